@@ -1,0 +1,65 @@
+#include "console/console.h"
+
+#include <charconv>
+#include <cstdint>
+
+#include "console/devices/startup_device.h"
+
+ConsoleDevice* hConsole = startupDevice();
+
+void color(int foreground, int background) {
+  if (hConsole) hConsole->setTextAttribute(static_cast<std::uint16_t>(foreground + 16 * background));
+}
+
+void gotoxy(int x, int y) {
+  if (hConsole) hConsole->setCursorPosition(x, y);
+}
+
+char getCursorChar() {
+  if (!hConsole) return 0;
+  return hConsole->readCharacterAtCursor().value_or(0);
+}
+
+char readChar(int x, int y) {
+  gotoxy(x, y);
+  return getCursorChar();
+}
+
+void vanishCursor() {
+  if (hConsole) hConsole->hideCursor();
+}
+
+void print(std::string_view text) {
+  if (hConsole) hConsole->write(text);
+}
+
+void print(char c) { print(std::string_view(&c, 1)); }
+
+void print(int number) {
+  char digits[16];
+  const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+  print(std::string_view(digits, static_cast<std::size_t>(end - digits)));
+}
+
+void clearScreen() {
+  if (hConsole) hConsole->clearScreen();
+}
+
+void waitKey() {
+  if (hConsole) hConsole->waitKey();
+}
+
+void delay(int milliseconds) {
+  if (!hConsole) return;
+  if (milliseconds < 0) {
+    hConsole->waitKey();
+  } else {
+    hConsole->sleep(milliseconds);
+  }
+}
+
+std::string readEquation() { return hConsole ? hConsole->readEquation() : std::string(); }
+
+void endRun() {
+  if (hConsole) hConsole->endRun();
+}

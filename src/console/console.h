@@ -1,0 +1,39 @@
+// The console primitives and the other operations the program needs of its platform. Every
+// drawing of the program goes through these free functions, over the device in hConsole.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "console/device.h"
+
+// The device in use, chosen once at start-up from what standard output is. Tests put a device
+// of their own here. A null handle is an invalid one: drawing does nothing, reading yields 0.
+extern ConsoleDevice* hConsole;
+
+// Later text takes foreground + 16 * background (console colour indices 0-15).
+void color(int foreground, int background);
+// The next text is written from cell (x, y) (column, row; zero-based) to the right.
+void gotoxy(int x, int y);
+// The character in the cell under the cursor, or 0 when it cannot be read. The cursor stays.
+char getCursorChar();
+// gotoxy(x, y), then getCursorChar(): the cursor is left on the cell just read.
+char readChar(int x, int y);
+// The cursor is no longer shown.
+void vanishCursor();
+
+// Text at the cursor, in the colour in force; numbers in plain decimal.
+void print(std::string_view text);
+void print(char c);
+void print(int number);
+
+// Clears the whole screen to blanks.
+void clearScreen();
+// Waits for one key press.
+void waitKey();
+// A step delay in milliseconds; a negative delay waits for a key instead (step mode).
+void delay(int milliseconds);
+// Reads the equation, one word, from standard input; it is left shown at the cursor.
+std::string readEquation();
+// The drawing is complete; the console is given back to the user.
+void endRun();

@@ -1,0 +1,97 @@
+#include "console/devices/ansi_encoding.h"
+
+#include <algorithm>
+
+namespace {
+int ansiColour(int index) {
+  const int swapped = (index & 0b1010) | ((index & 1) << 2) | ((index >> 2) & 1);
+  return swapped < 8 ? swapped : swapped - 8 + 60;
+}
+
+void moveTo(int x, int y, TerminalView& view, std::string& out) {
+  if (view.cursorX == x && view.cursorY == y) return;
+  out += "\x1b[";
+  out += std::to_string(y + 1);
+  out += ';';
+  out += std::to_string(x + 1);
+  out += 'H';
+  view.cursorX = x;
+  view.cursorY = y;
+}
+
+void sendCell(const ScreenModel& screen, int x, int y, TerminalView& view, std::string& out) {
+  const Cell& cell = screen.cell(x, y);
+  moveTo(x, y, view, out);
+  if (view.attribute != cell.attribute) {
+    out += sgrFor(cell.attribute);
+    view.attribute = cell.attribute;
+  }
+  out += displayByte(cell.ch);
+  // After the last column the terminal's cursor waits to wrap: its place is not known.
+  view.cursorX = x + 1 < view.columns ? x + 1 : -1;
+}
+
+bool visible(int x, int y, const TerminalView& view) { return x < view.columns && y < view.rows; }
+}  // namespace
+
+std::string sgrFor(std::uint16_t attribute) {
+  const int foreground = attribute & 0xF;
+  const int background = (attribute >> 4) & 0xF;
+  return "\x1b[" + std::to_string(30 + ansiColour(foreground)) + ';' +
+         std::to_string(40 + ansiColour(background)) + 'm';
+}
+
+void encodeChanges(const ScreenModel& screen, std::vector<ScreenModel::Change> changes,
+                   TerminalView& view, std::string& out) {
+  std::sort(changes.begin(), changes.end(), [](const auto& a, const auto& b) {
+    return a.y != b.y ? a.y < b.y : a.x < b.x;
+  });
+  for (const auto& change : changes) {
+    if (!visible(change.x, change.y, view)) continue;
+    if (screen.cell(change.x, change.y).looksLike(change.before)) continue;
+    sendCell(screen, change.x, change.y, view, out);
+  }
+}
+
+void encodeRedraw(const ScreenModel& screen, TerminalView& view, std::string& out) {
+  out += "\x1b[0m\x1b[H\x1b[2J";
+  view.attribute = -1;
+  view.cursorX = 0;
+  view.cursorY = 0;
+  const int rows = std::min(screen.rowCount(), view.rows);
+  for (int y = 0; y < rows; ++y) {
+    const int columns = std::min(screen.rowWidth(y), view.columns);
+    for (int x = 0; x < columns; ++x) {
+      if (screen.cell(x, y).written) sendCell(screen, x, y, view, out);
+    }
+  }
+}
+
+void encodeCursor(const ScreenModel& screen, TerminalView& view, std::string& out) {
+  if (!screen.cursorVisible()) {
+    if (view.cursorShown) out += "\x1b[?25l";
+    view.cursorShown = false;
+    return;
+  }
+  const int x = std::clamp(screen.cursorX(), 0, view.columns - 1);
+  const int y = std::clamp(screen.cursorY(), 0, view.rows - 1);
+  moveTo(x, y, view, out);
+  if (!view.cursorShown) out += "\x1b[?25h";
+  view.cursorShown = true;
+}
+
+void encodeRestore(const ScreenModel& screen, TerminalView& view, std::string& out) {
+  out += "\x1b[0m";
+  view.attribute = -1;
+  if (!view.cursorShown) out += "\x1b[?25h";
+  view.cursorShown = true;
+  const int below = screen.lowestWrittenRow() + 1;
+  if (below < view.rows) {
+    moveTo(0, below, view, out);
+  } else {
+    // The drawing reaches the last row: one line feed there makes room for the prompt.
+    moveTo(0, view.rows - 1, view, out);
+    out += "\r\n";
+    view.cursorX = view.cursorY = -1;
+  }
+}

@@ -1,0 +1,20 @@
+#include "console/devices/memory_device.h"
+
+void MemoryDevice::write(std::string_view text) {
+  if (recording_) {
+    writes_.push_back({screen_.cursorX(), screen_.cursorY(), screen_.attribute(), std::string(text)});
+  }
+  ScreenDevice::write(text);
+}
+
+void MemoryDevice::sleep(int milliseconds) {
+  waited_ += milliseconds;
+  ++sleeps_;
+}
+
+std::string MemoryDevice::readEquation() {
+  std::string word;
+  input_ >> word;
+  write(word);
+  return word;
+}

@@ -1,0 +1,85 @@
+#include "console/devices/posix_signals.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+
+namespace {
+std::atomic<int> pendingEnd{0};
+std::atomic<bool> pendingResize{false};
+int wakeRead = -1;
+int wakeWrite = -1;
+
+void noteSignal(int signal) {
+  const int savedErrno = errno;
+  if (signal == SIGWINCH) {
+    pendingResize = true;
+  } else {
+    int expected = 0;
+    pendingEnd.compare_exchange_strong(expected, signal);
+  }
+  if (wakeWrite >= 0) {
+    const char byte = 0;
+    [[maybe_unused]] auto ignored = ::write(wakeWrite, &byte, 1);
+  }
+  errno = savedErrno;
+}
+
+void drainWakePipe() {
+  char bytes[64];
+  while (::read(wakeRead, bytes, sizeof bytes) > 0) {
+  }
+}
+
+WaitResult waitUntil(int fd, bool hasDeadline, std::chrono::steady_clock::time_point deadline) {
+  for (;;) {
+    if (pendingEnd.load() != 0) return WaitResult::Signal;
+    if (pendingResize.load()) return WaitResult::Signal;
+    int timeoutMs = -1;
+    if (hasDeadline) {
+      const auto left = deadline - std::chrono::steady_clock::now();
+      if (left <= std::chrono::steady_clock::duration::zero()) return WaitResult::Deadline;
+      // Round up, so that the wait never ends before the deadline.
+      timeoutMs = static_cast<int>(
+          std::chrono::ceil<std::chrono::milliseconds>(left).count());
+    }
+    pollfd fds[2] = {{wakeRead, POLLIN, 0}, {fd, POLLIN, 0}};
+    const int ready = ::poll(fds, fd >= 0 ? 2 : 1, timeoutMs);
+    if (ready < 0) continue;  // interrupted by a signal: the flags are looked at above
+    if (fds[0].revents != 0) drainWakePipe();
+    if (fd >= 0 && fds[1].revents != 0) return WaitResult::Ready;
+  }
+}
+}  // namespace
+
+void watchSignals() {
+  if (wakeRead >= 0) return;
+  int fds[2];
+  if (::pipe(fds) == 0) {
+    for (int fd : fds) {
+      ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+      ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+    }
+    wakeRead = fds[0];
+    wakeWrite = fds[1];
+  }
+  struct sigaction action {};
+  action.sa_handler = noteSignal;
+  sigemptyset(&action.sa_mask);
+  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGWINCH}) sigaction(signal, &action, nullptr);
+  std::signal(SIGPIPE, SIG_IGN);
+}
+
+int endingSignal() { return pendingEnd.load(); }
+
+bool takeResize() { return pendingResize.exchange(false); }
+
+WaitResult waitFor(int fd, std::chrono::steady_clock::time_point deadline) {
+  return waitUntil(fd, true, deadline);
+}
+
+WaitResult waitFor(int fd) { return waitUntil(fd, false, {}); }

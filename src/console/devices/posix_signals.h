@@ -1,0 +1,22 @@
+// Signals on POSIX systems. The handlers only note the signal and write a byte to a pipe; every
+// wait of the program watches that pipe, and the reaction (a redraw after a resize, the restore
+// of the terminal before ending) runs outside the handlers.
+#pragma once
+
+#include <chrono>
+
+// Installs the handlers for SIGINT, SIGTERM, SIGHUP and SIGWINCH and ignores SIGPIPE, so that a
+// closed reader makes writes fail instead of ending the program.
+void watchSignals();
+
+// The signal that asks the program to end (SIGINT, SIGTERM or SIGHUP), or 0; it stays pending.
+int endingSignal();
+// True once after each change of the terminal's size.
+bool takeResize();
+
+enum class WaitResult { Deadline, Ready, Signal };
+
+// Waits until the deadline, until `fd` (when not -1) can be read, or until a signal arrives.
+WaitResult waitFor(int fd, std::chrono::steady_clock::time_point deadline);
+// Waits without a deadline until `fd` can be read or a signal arrives.
+WaitResult waitFor(int fd);

@@ -1,0 +1,60 @@
+#include "console/devices/screen_model.h"
+
+#include <algorithm>
+
+namespace {
+const Cell kBlank{};
+
+bool inRange(int x, int y) { return x >= 0 && y >= 0 && x <= kMaxCoordinate && y <= kMaxCoordinate; }
+}  // namespace
+
+void ScreenModel::clear() {
+  rows_.clear();
+  changes_.clear();
+  // A cleared screen is a change of every cell shown: devices that track changes redraw from
+  // scratch, so the list starts empty.
+}
+
+void ScreenModel::write(std::string_view text) {
+  for (char c : text) {
+    const int x = cursorX_;
+    ++cursorX_;
+    if (!inRange(x, cursorY_)) continue;
+    if (rows_.size() <= static_cast<std::size_t>(cursorY_)) rows_.resize(cursorY_ + 1);
+    auto& row = rows_[cursorY_];
+    if (row.size() <= static_cast<std::size_t>(x)) row.resize(x + 1);
+    Cell& cell = row[x];
+    if (tracking_ && !cell.changed) {
+      changes_.push_back({x, cursorY_, cell});
+      cell.changed = true;
+    }
+    cell.ch = c;
+    cell.attribute = attribute_;
+    cell.written = true;
+  }
+}
+
+std::optional<char> ScreenModel::charAtCursor() const {
+  if (!inRange(cursorX_, cursorY_)) return std::nullopt;
+  return cell(cursorX_, cursorY_).ch;
+}
+
+const Cell& ScreenModel::cell(int x, int y) const {
+  if (y < 0 || y >= rowCount() || x < 0 || x >= rowWidth(y)) return kBlank;
+  return rows_[y][x];
+}
+
+int ScreenModel::lowestWrittenRow() const {
+  for (int y = rowCount() - 1; y >= 0; --y) {
+    if (std::any_of(rows_[y].begin(), rows_[y].end(), [](const Cell& c) { return c.written; }))
+      return y;
+  }
+  return -1;
+}
+
+std::vector<ScreenModel::Change> ScreenModel::takeChanges() {
+  std::vector<Change> taken;
+  taken.swap(changes_);
+  for (const Change& change : taken) rows_[change.y][change.x].changed = false;
+  return taken;
+}

@@ -1,0 +1,97 @@
+// The memory screen: cells of one byte and one attribute, the cursor, the current attribute and
+// the cursor's visibility. It is the device of the tests and the truth from which the terminal
+// and text devices draw.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "console/device.h"
+
+// The highest column and row a cell can have (the console's 16-bit coordinates).
+inline constexpr int kMaxCoordinate = 32767;
+
+struct Cell {
+  char ch = ' ';
+  bool written = false;  // false: untouched since the screen was cleared (the console's colours)
+  bool changed = false;  // already listed among the changes of the current frame
+  std::uint16_t attribute = 0x07;
+
+  // Two cells look alike when they show the same byte in the same colours.
+  bool looksLike(const Cell& other) const {
+    return ch == other.ch && written == other.written && attribute == other.attribute;
+  }
+};
+
+// How a stored byte is shown: printable ASCII as itself, every other byte as '?', so that no
+// byte of input can ever act as a control sequence.
+inline char displayByte(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return u >= 32 && u < 127 ? c : '?';
+}
+
+class ScreenModel {
+ public:
+  struct Change {
+    int x;
+    int y;
+    Cell before;  // the cell as it was at the start of the frame
+  };
+
+  void clear();
+  void moveCursor(int x, int y) {
+    cursorX_ = x;
+    cursorY_ = y;
+  }
+  void setAttribute(std::uint16_t attribute) { attribute_ = attribute; }
+  // Writes at the cursor and moves it one cell per byte; bytes outside the coordinate range
+  // are dropped.
+  void write(std::string_view text);
+  std::optional<char> charAtCursor() const;
+
+  // The cell at (x, y); a blank never-written cell outside what has been drawn.
+  const Cell& cell(int x, int y) const;
+  int rowCount() const { return static_cast<int>(rows_.size()); }
+  int rowWidth(int y) const { return static_cast<int>(rows_[y].size()); }
+  // The lowest row that holds a written cell, or -1.
+  int lowestWrittenRow() const;
+
+  int cursorX() const { return cursorX_; }
+  int cursorY() const { return cursorY_; }
+  std::uint16_t attribute() const { return attribute_; }
+  bool cursorVisible() const { return cursorVisible_; }
+  void setCursorVisible(bool visible) { cursorVisible_ = visible; }
+
+  // Change tracking for devices that send only what changed: every cell written since the last
+  // takeChanges(), listed once, with its look at the start of that frame.
+  void trackChanges(bool on) { tracking_ = on; }
+  std::vector<Change> takeChanges();
+
+ private:
+  std::vector<std::vector<Cell>> rows_;
+  std::vector<Change> changes_;
+  int cursorX_ = 0;
+  int cursorY_ = 0;
+  std::uint16_t attribute_ = 0x07;
+  bool cursorVisible_ = true;
+  bool tracking_ = false;
+};
+
+// A device whose screen is a ScreenModel; the devices differ in their clock, keyboard and in
+// what they show of the model.
+class ScreenDevice : public ConsoleDevice {
+ public:
+  void setTextAttribute(std::uint16_t attribute) override { screen_.setAttribute(attribute); }
+  void setCursorPosition(int x, int y) override { screen_.moveCursor(x, y); }
+  void write(std::string_view text) override { screen_.write(text); }
+  std::optional<char> readCharacterAtCursor() override { return screen_.charAtCursor(); }
+  void hideCursor() override { screen_.setCursorVisible(false); }
+  void clearScreen() override { screen_.clear(); }
+
+  const ScreenModel& screen() const { return screen_; }
+
+ protected:
+  ScreenModel screen_;
+};

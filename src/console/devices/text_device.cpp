@@ -1,0 +1,57 @@
+#include "console/devices/text_device.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <iostream>
+
+#include "console/devices/posix_signals.h"
+
+std::string screenAsText(const ScreenModel& screen) {
+  std::string text;
+  std::size_t lastLine = 0;  // the length of text up to the last row that is not blank
+  for (int y = 0; y < screen.rowCount(); ++y) {
+    int width = screen.rowWidth(y);
+    while (width > 0 && displayByte(screen.cell(width - 1, y).ch) == ' ') --width;
+    for (int x = 0; x < width; ++x) text += displayByte(screen.cell(x, y).ch);
+    text += '\n';
+    if (width > 0) lastLine = text.size();
+  }
+  text.resize(lastLine);
+  return text;
+}
+
+void TextDevice::clearScreen() {
+  watchSignals();
+  ScreenDevice::clearScreen();
+  pace_.restart();
+}
+
+void TextDevice::sleep(int milliseconds) {
+  const auto deadline = pace_.next(milliseconds);
+  while (waitFor(-1, deadline) == WaitResult::Signal) {
+    takeResize();  // no terminal, nothing to redraw
+    if (const int signal = endingSignal()) std::_Exit(128 + signal);
+  }
+}
+
+std::string TextDevice::readEquation() {
+  std::string word;
+  std::cin >> word;
+  if (const int signal = endingSignal()) std::_Exit(128 + signal);  // it cut the read short
+  write(word);
+  pace_.restart();
+  return word;
+}
+
+void TextDevice::endRun() {
+  const std::string text = screenAsText(screen_);
+  std::size_t sent = 0;
+  while (sent < text.size()) {
+    const ssize_t n = ::write(STDOUT_FILENO, text.data() + sent, text.size() - sent);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    sent += static_cast<std::size_t>(n);
+  }
+}

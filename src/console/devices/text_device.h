@@ -1,0 +1,25 @@
+// The text device, for standard output that is not a terminal (a file, a pipe): the run draws
+// into the screen model, and when the drawing is complete the screen is written once as plain
+// text. Nobody can see a screen, so nobody is asked for a key; the timed pauses stay.
+#pragma once
+
+#include <string>
+
+#include "console/devices/pace.h"
+#include "console/devices/screen_model.h"
+
+// The rows from 0 to the last one that holds a non-blank byte, each with its trailing blanks
+// removed and a line feed after it; bytes that are not printable ASCII as '?'.
+std::string screenAsText(const ScreenModel& screen);
+
+class TextDevice : public ScreenDevice {
+ public:
+  void clearScreen() override;
+  void waitKey() override {}
+  void sleep(int milliseconds) override;
+  std::string readEquation() override;
+  void endRun() override;
+
+ private:
+  Pace pace_;
+};

@@ -1,0 +1,141 @@
+#include "pipeline/converter.h"
+
+#include <vector>
+
+#include "console/console.h"
+#include "console/heap_panel.h"
+
+namespace {
+bool isOperator(char c) { return c == '+' || c == '-' || c == '*' || c == '/'; }
+
+// The conversion of one equation: the operator stack, its depth, and the ONP string with the
+// part of it already shown on row 3.
+struct Conversion {
+  std::vector<char> slots;  // grows as needed; a slot never used holds 0, the empty mark
+  int depth = 0;
+  std::string result;
+  std::size_t shown = 0;
+
+  char slot(int i) const {
+    return i >= 0 && static_cast<std::size_t>(i) < slots.size() ? slots[i] : 0;
+  }
+  void setSlot(int i, char c) {
+    if (static_cast<std::size_t>(i) >= slots.size()) slots.resize(i + 1, 0);
+    slots[i] = c;
+  }
+
+  // Row 3 shows the whole result from column 42; only what is new is written.
+  void showResult() {
+    gotoxy(42 + static_cast<int>(shown), 3);
+    print(std::string_view(result).substr(shown));
+    shown = result.size();
+  }
+
+  void push(char c) {
+    setSlot(depth, c);
+    heapPointer(depth + 1);
+    gotoxy(2, depth + 4);
+    color(6, 13);
+    print(c);
+    ++depth;
+    color(7, 0);
+  }
+
+  // Sends out the operators of the same or higher priority than c from the top of the stack.
+  void popLoop(char c) {
+    while (depth != 0 && priority(c) <= priority(slot(depth - 1))) {
+      --depth;
+      result += slot(depth);
+      heapPointer(depth);
+      setSlot(depth, 0);
+      gotoxy(2, depth + 3);
+      color(6, 13);
+      if (depth != 0) print(" ");  // at depth 0 the cell lies in the "MEMORY HEAP" title
+      color(7, 0);
+    }
+  }
+
+  // At ')': walks down from the free slot to the nearest '(', sending out the operators above
+  // it, and removes the '('. The panel is left one row below the true depth.
+  void bracketWalk() {
+    int level = depth;
+    while (slot(level) != '(') {
+      heapPointer(level);
+      if (priority(slot(level)) > priority(slot(level - 1))) {
+        result += slot(level);
+        setSlot(level, 0);
+        gotoxy(2, level + 4);
+        color(6, 13);
+        print(" ");
+      }
+      color(7, 0);
+      if (level == 0) {  // no '(' down to the bottom: the walk ends there
+        depth = 0;
+        return;
+      }
+      --level;
+    }
+    setSlot(level, 0);
+    heapPointer(level + 1);
+    gotoxy(2, level + 4);
+    color(6, 13);
+    print(" ");
+    color(7, 0);
+    depth = level;
+  }
+
+  // At '=': everything left on the stack goes to the result, then the two fixed waits.
+  void finalUnwinding(int n) {
+    while (depth > 0) {
+      result += slot(depth - 1);
+      gotoxy(2, depth + 3);
+      color(6, 13);
+      print(" ");
+      heapPointer(depth);
+      --depth;
+    }
+    delay(500);
+    color(4, 0);
+    gotoxy(n + 50, 2);
+    print(" ");
+    color(7, 0);
+    showResult();
+    heapPointer(0);
+    delay(1000);
+  }
+};
+}  // namespace
+
+int priority(char c) {
+  if (c == '*' || c == '/') return 2;
+  if (c == '+' || c == '-') return 1;
+  return 0;
+}
+
+std::string stringToONP(std::string equation, int conversionDelay) {
+  heapPointer(0);
+  Conversion conversion;
+  const int n = static_cast<int>(equation.size());
+  for (int j = 0; j < n; ++j) {
+    color(7, 0);
+    gotoxy(j + 50, 2);
+    print(" ^");
+    const char c = equation[j];
+    if (c >= '0' && c <= '9') {
+      conversion.result += c;
+    } else if (c == '(') {
+      conversion.push(c);
+    } else if (isOperator(c)) {
+      conversion.popLoop(c);
+      conversion.push(c);
+    } else if (c == ')') {
+      conversion.bracketWalk();
+    } else if (c == '=') {
+      conversion.finalUnwinding(n);
+      return conversion.result;
+    }
+    conversion.showResult();
+    delay(conversionDelay);
+  }
+  return conversion.result;
+}

@@ -1,0 +1,102 @@
+#include "console/heap_panel.h"
+
+#include "driver.h"
+#include "memory_screen.h"
+
+class HeapPanel : public OnMemoryDevice {
+ protected:
+  void SetUp() override {
+    OnMemoryDevice::SetUp();
+    drawFrame();
+    color(7, 0);
+  }
+  // Columns 1 to 13 of row y: the frame's sides and the stack area between them.
+  std::string panel(int y) const { return cells(y, 1, 13); }
+  std::string panelColours(int y) const { return colours(y, 1, 13); }
+};
+
+TEST_F(HeapPanel, AtDepthZeroTheBarIsUnderTheTitle) {
+  heapPointer(0);
+  EXPECT_EQ(cells(0, 0, 0), "0");
+  EXPECT_EQ(panel(3), "#MEMORY HEAP#");
+  EXPECT_EQ(panelColours(3), "#ttttttttttt#");
+  EXPECT_EQ(panel(4), ">           <");
+  EXPECT_EQ(panelColours(4), "byyyyyyyyyyyb");
+  EXPECT_EQ(panel(5), "             ");  // repainted: frame blanks in green, red on black inside
+  EXPECT_EQ(panelColours(5), "#rrrrrrrrrrr#");
+  EXPECT_EQ(panelColours(6), "#           #");  // left alone
+  EXPECT_EQ(attr(0, 0), 0x07);                  // the depth takes the colour in force
+  EXPECT_EQ(device.screen().attribute(), 0xD6);
+  EXPECT_EQ(device.screen().cursorX(), 13);
+  EXPECT_EQ(device.screen().cursorY(), 4);
+}
+
+TEST_F(HeapPanel, TheRowAboveTheBarKeepsItsEntryInRedOnBlack) {
+  heapPointer(0);
+  gotoxy(2, 4);
+  color(6, 13);
+  print("+");
+  heapPointer(1);
+  EXPECT_EQ(panel(4), " +           ");
+  EXPECT_EQ(panelColours(4), "#rrrrrrrrrrr#");
+  EXPECT_EQ(panel(5), ">           <");
+  EXPECT_EQ(panelColours(6), "#rrrrrrrrrrr#");
+}
+
+TEST_F(HeapPanel, ARepaintWipesTheOldBarBelowAndAbove) {
+  heapPointer(1);
+  heapPointer(2);  // the old bar on row 5 is now the row above
+  EXPECT_EQ(panel(5), "             ");
+  EXPECT_EQ(panelColours(5), "#rrrrrrrrrrr#");
+  EXPECT_EQ(panel(6), ">           <");
+  heapPointer(1);  // and back up: row 6 is now the row below
+  EXPECT_EQ(panel(6), "             ");
+  EXPECT_EQ(panelColours(6), "#rrrrrrrrrrr#");
+  EXPECT_EQ(panel(5), ">           <");
+}
+
+TEST_F(HeapPanel, ADepthNumberIsPrintedWithoutClearingTheOneBefore) {
+  heapPointer(10);
+  heapPointer(9);
+  EXPECT_EQ(cells(0, 0, 1), "90");
+}
+
+TEST_F(HeapPanel, TheBarMeetsTheFramesBottomEdge) {
+  heapPointer(23);
+  EXPECT_EQ(panel(27), ">           <");
+  EXPECT_EQ(panel(28), " ########### ");
+  EXPECT_EQ(panelColours(28), "#rrrrrrrrrrr#");
+  heapPointer(24);
+  EXPECT_EQ(panel(28), ">           <");
+}
+
+TEST_F(HeapPanel, RowsBelowTheBarAreRepaintedUpToDepth26) {
+  heapPointer(26);
+  EXPECT_EQ(panel(30), ">           <");
+  EXPECT_EQ(panelColours(29), "#rrrrrrrrrrr#");
+  EXPECT_EQ(panelColours(31), "#rrrrrrrrrrr#");
+  heapPointer(27);
+  EXPECT_EQ(panel(31), ">           <");
+  EXPECT_EQ(panelColours(30), "#rrrrrrrrrrr#");
+  EXPECT_EQ(panelColours(32), "             ");  // no repaint below the bar any more
+}
+
+TEST(CheckChar, ClassesOfCharacters) {
+  struct Case {
+    char c;
+    bool classes[5];  // classes 0 to 4
+  };
+  const Case cases[] = {
+      {'7', {true, false, true, false, false}},  {'0', {true, false, true, false, false}},
+      {'(', {true, true, false, false, false}},  {'=', {true, true, false, false, false}},
+      {'+', {true, true, false, false, false}},  {' ', {false, false, false, true, false}},
+      {'\0', {false, false, false, true, false}}, {'a', {false, false, false, false, false}},
+      {'#', {false, false, false, false, false}},
+  };
+  for (const Case& test : cases) {
+    for (int n = 0; n < 5; ++n) {
+      EXPECT_EQ(checkChar(test.c, n), test.classes[n]) << "'" << test.c << "' class " << n;
+    }
+  }
+  EXPECT_FALSE(checkChar('+', -1));
+}

@@ -1,0 +1,56 @@
+// Test helpers: a fixture that runs the program's code on a memory device, and ways to read its
+// screen back as text and as a picture of colours.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "console/console.h"
+#include "console/devices/memory_device.h"
+
+class OnMemoryDevice : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = hConsole;
+    hConsole = &device;
+  }
+  void TearDown() override { hConsole = saved_; }
+
+  // Columns x0 to x1 of row y as they read back.
+  std::string cells(int y, int x0, int x1) const {
+    std::string s;
+    for (int x = x0; x <= x1; ++x) s += device.screen().cell(x, y).ch;
+    return s;
+  }
+  // Row y from column x0 to its last non-blank cell.
+  std::string row(int y, int x0 = 0) const {
+    std::string s = cells(y, x0, x0 + 400);
+    return s.substr(0, s.find_last_not_of(' ') + 1);
+  }
+  std::uint16_t attr(int x, int y) const { return device.screen().cell(x, y).attribute; }
+
+  // One letter per cell for the colour pairs the program uses; ' ' for a cell never written.
+  std::string colours(int y, int x0, int x1) const {
+    static const std::map<std::uint16_t, char> kLetters = {
+        {0x07, '.'}, {0x0A, 'G'}, {0x0C, 'R'}, {0x04, 'r'}, {0x02, 'g'},
+        {0x22, '#'}, {0x24, 't'}, {0x54, 'b'}, {0xD6, 'y'}};
+    std::string s;
+    for (int x = x0; x <= x1; ++x) {
+      const Cell& cell = device.screen().cell(x, y);
+      if (!cell.written) {
+        s += ' ';
+        continue;
+      }
+      const auto it = kLetters.find(cell.attribute);
+      s += it == kLetters.end() ? '?' : it->second;
+    }
+    return s;
+  }
+
+  MemoryDevice device;
+
+ private:
+  ConsoleDevice* saved_ = nullptr;
+};

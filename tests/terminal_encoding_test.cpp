@@ -1,0 +1,119 @@
+#include "console/devices/ansi_encoding.h"
+
+#include <gtest/gtest.h>
+
+#include "console/devices/keys.h"
+
+namespace {
+class TerminalEncoding : public ::testing::Test {
+ protected:
+  TerminalEncoding() {
+    screen.trackChanges(true);
+    view.columns = 20;
+    view.rows = 5;
+  }
+  void write(int x, int y, std::uint16_t attribute, std::string_view text) {
+    screen.moveCursor(x, y);
+    screen.setAttribute(attribute);
+    screen.write(text);
+  }
+  std::string frame() {
+    std::string bytes;
+    encodeChanges(screen, screen.takeChanges(), view, bytes);
+    return bytes;
+  }
+  ScreenModel screen;
+  TerminalView view;
+};
+}  // namespace
+
+TEST(Sgr, ConsoleColoursMapToAnsiWithRedAndBlueSwapped) {
+  EXPECT_EQ(sgrFor(0x07), "\x1b[37;40m");
+  EXPECT_EQ(sgrFor(0x0A), "\x1b[92;40m");   // light green
+  EXPECT_EQ(sgrFor(0x0C), "\x1b[91;40m");   // light red
+  EXPECT_EQ(sgrFor(0x04), "\x1b[31;40m");   // red
+  EXPECT_EQ(sgrFor(0x01), "\x1b[34;40m");   // blue
+  EXPECT_EQ(sgrFor(0x22), "\x1b[32;42m");   // green on green
+  EXPECT_EQ(sgrFor(0x54), "\x1b[31;45m");   // red on purple
+  EXPECT_EQ(sgrFor(0xD6), "\x1b[33;105m");  // yellow on light purple
+  EXPECT_EQ(sgrFor(0xFB), "\x1b[96;107m");
+}
+
+TEST_F(TerminalEncoding, PositionAndColourAreSentOnlyWhenTheyChange) {
+  write(2, 1, 0x0A, "ab");
+  write(4, 1, 0x0A, "c");  // continues where the cursor stands, same colour
+  write(0, 3, 0x0C, "d");
+  EXPECT_EQ(frame(), "\x1b[2;3H\x1b[92;40mabc\x1b[4;1H\x1b[91;40md");
+  write(1, 3, 0x0C, "e");
+  EXPECT_EQ(frame(), "e");
+}
+
+TEST_F(TerminalEncoding, CellsThatLookAsBeforeAreNotSent) {
+  write(0, 0, 0x07, "xy");
+  frame();
+  write(0, 0, 0x07, "x");   // the same look again
+  write(1, 0, 0x0C, "q");   // changed ...
+  write(1, 0, 0x07, "y");   // ... and back within the frame
+  EXPECT_EQ(frame(), "");
+  write(0, 0, 0x0C, "x");   // the same byte in another colour is a change
+  EXPECT_EQ(frame(), "\x1b[1;1H\x1b[91;40mx");
+}
+
+TEST_F(TerminalEncoding, ChangesAreSentInScreenOrder) {
+  write(5, 2, 0x07, "b");
+  write(3, 0, 0x07, "a");
+  EXPECT_EQ(frame(), "\x1b[1;4H\x1b[37;40ma\x1b[3;6Hb");
+}
+
+TEST_F(TerminalEncoding, CellsBeyondTheTerminalAreNotSent) {
+  write(18, 0, 0x07, "abcd");  // columns 20 and 21 lie beyond 20 columns
+  write(0, 5, 0x07, "z");      // row 5 lies beyond 5 rows
+  EXPECT_EQ(frame(), "\x1b[1;19H\x1b[37;40mab");
+  write(0, 1, 0x07, "w");  // after the last column the cursor's place is not trusted
+  EXPECT_EQ(frame(), "\x1b[2;1Hw");
+}
+
+TEST_F(TerminalEncoding, BytesThatAreNotPrintableAreSentAsQuestionMarks) {
+  write(0, 0, 0x07, "a\x1b[2J\x07\n\xc3\xa9");
+  EXPECT_EQ(frame(), "\x1b[1;1H\x1b[37;40ma?[2J????");
+}
+
+TEST_F(TerminalEncoding, ARedrawClearsAndSendsTheVisibleWrittenCells) {
+  write(1, 0, 0x22, "#");
+  write(3, 0, 0x22, "#");
+  write(30, 1, 0x07, "hidden");
+  std::string bytes;
+  screen.takeChanges();
+  encodeRedraw(screen, view, bytes);
+  EXPECT_EQ(bytes, "\x1b[0m\x1b[H\x1b[2J\x1b[1;2H\x1b[32;42m#\x1b[1;4H#");
+}
+
+TEST_F(TerminalEncoding, TheCursorFollowsTheModelAndTheRestoreGoesBelowTheDrawing) {
+  std::string bytes;
+  screen.moveCursor(7, 2);
+  encodeCursor(screen, view, bytes);
+  EXPECT_EQ(bytes, "\x1b[3;8H");
+  bytes.clear();
+  screen.setCursorVisible(false);
+  encodeCursor(screen, view, bytes);
+  encodeCursor(screen, view, bytes);
+  EXPECT_EQ(bytes, "\x1b[?25l");
+  bytes.clear();
+  write(0, 2, 0x07, "x");
+  encodeRestore(screen, view, bytes);
+  EXPECT_EQ(bytes, "\x1b[0m\x1b[?25h\x1b[4;1H");
+  bytes.clear();
+  write(0, 4, 0x07, "x");  // the drawing reaches the last row: a line feed makes room
+  encodeRestore(screen, view, bytes);
+  EXPECT_EQ(bytes, "\x1b[0m\x1b[5;1H\r\n");
+}
+
+TEST(KeyLength, OneKeyAtATime) {
+  const std::pair<std::string, std::size_t> cases[] = {
+      {"a", 1},           {"ab", 1},          {"\r", 1},         {"\x1b[A", 3},
+      {"\x1b[Ax", 3},     {"\x1b[15~", 5},    {"\x1bOP", 3},     {"\x1b", 0},
+      {"\x1b[", 0},       {"\x1b[1;5", 0},    {"\x1bx", 2},      {"\xc3\xa9", 2},
+      {"\xc3", 0},        {"\xe2\x82\xac!", 3}, {"\x1b[1\x1b[B", 3}, {"", 0},
+  };
+  for (const auto& [bytes, length] : cases) EXPECT_EQ(keyLength(bytes), length) << bytes;
+}
