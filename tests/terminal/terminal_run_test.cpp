@@ -1,0 +1,140 @@
+// The real program on a real terminal emulator: what a person sees must be the memory device's
+// screen of the same run, and the terminal must be given back as it was.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sstream>
+
+#include "console/console.h"
+#include "console/devices/memory_device.h"
+#include "driver.h"
+#include "pty_terminal.h"
+
+namespace {
+using namespace std::chrono_literals;
+
+// The screen of the same run on the memory device.
+ScreenModel memoryScreen(const std::vector<std::string>& arguments, const std::string& input = {}) {
+  MemoryDevice device(input);
+  ConsoleDevice* saved = hConsole;
+  hConsole = &device;
+  runEquation(parseCommandLine(arguments).options);
+  hConsole = saved;
+  return device.screen();
+}
+
+int ansiIndex(int consoleIndex) {
+  return (consoleIndex & 0b1010) | ((consoleIndex & 1) << 2) | ((consoleIndex >> 2) & 1);
+}
+
+// Every cell inside the terminal that differs from the model, described; empty when none does.
+std::string differences(const PtyTerminal& terminal, const ScreenModel& model) {
+  std::ostringstream found;
+  int count = 0;
+  for (int y = 0; y < terminal.rows(); ++y) {
+    for (int x = 0; x < terminal.columns(); ++x) {
+      const Cell& expected = model.cell(x, y);
+      const PtyTerminal::Shown shown = terminal.cell(y, x);
+      const char ch = expected.written ? displayByte(expected.ch) : ' ';
+      const int fg = expected.written ? ansiIndex(expected.attribute & 15) : -1;
+      const int bg = expected.written ? ansiIndex((expected.attribute >> 4) & 15) : -1;
+      if (shown.ch == ch && shown.foreground == fg && shown.background == bg) continue;
+      if (++count <= 8) {
+        found << "(" << x << "," << y << ") shows '" << shown.ch << "' " << shown.foreground
+              << "/" << shown.background << ", model '" << ch << "' " << fg << "/" << bg << "\n";
+      }
+    }
+  }
+  if (count > 8) found << count - 8 << " more\n";
+  return found.str();
+}
+
+bool sameModes(const termios& a, const termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+         a.c_lflag == b.c_lflag && std::equal(a.c_cc, a.c_cc + NCCS, b.c_cc);
+}
+
+// What must hold once the program has ended: no alternate screen, the cursor shown on the row below the drawing, default colours, the modes as before.
+void expectTerminalGivenBack(PtyTerminal& terminal, int lowestRow) {
+  EXPECT_FALSE(terminal.alternateScreenUsed());
+  EXPECT_TRUE(terminal.cursorVisible());
+  EXPECT_EQ(terminal.cursor().col, 0);
+  EXPECT_EQ(terminal.cursor().row, std::min(lowestRow + 1, terminal.rows() - 1));
+  EXPECT_TRUE(sameModes(terminal.modesNow(), terminal.modesAtStart()));
+  // What the shell prints next comes out in the terminal's own colours.
+  const VTermPos at = terminal.cursor();
+  terminal.emulate("$");
+  const PtyTerminal::Shown prompt = terminal.cell(at.row, at.col);
+  EXPECT_EQ(prompt.ch, '$');
+  EXPECT_EQ(prompt.foreground, -1);
+  EXPECT_EQ(prompt.background, -1);
+}
+
+// Presses a key once the program waits for one.
+void pressWhenWaiting(PtyTerminal& terminal) {
+  ASSERT_TRUE(terminal.waitForInputWait()) << terminal.received();
+  terminal.pressKey(VTERM_KEY_ENTER);
+}
+
+struct RunCase {
+  std::string name;
+  std::vector<std::string> arguments;
+  int rows = 35;
+  int columns = 100;
+};
+
+std::string nested(int depth) {
+  std::string equation;
+  for (int i = 0; i < depth; ++i) equation += "1+(";
+  equation += "1";
+  equation += std::string(depth, ')');
+  return equation + "=";
+}
+
+std::string wide(int terms) {
+  std::string equation = "1";
+  for (int i = 1; i < terms; ++i) equation += "+1";
+  return equation + "=";
+}
+
+const RunCase kRuns[] = {
+    {"TooShort", {"", "0", "0", "0"}},
+    {"OperatorAfterOperator", {"2++3=", "0", "0", "0"}},
+    {"BracketsDoNotMatch", {")(", "0", "0", "0"}},
+    {"NotInCharset", {"2 + \x1b[31m3=", "0", "0", "0"}},
+    {"MissingEquationMark", {"2+3", "0", "0", "0"}},
+    {"Result", {"(2+3)*4=", "0", "0", "0"}},
+    {"DivisionByZero", {"8/(2-2)=", "0", "0", "0"}},
+    {"MissingOperand", {"2+=", "0", "0", "0"}},
+    {"NoValue", {"==", "0", "0", "0"}},
+    {"StackDeeperThanThePanel", {nested(30), "0", "0", "0"}},
+    {"EquationWiderThanTheTerminal", {wide(40), "0", "0", "0"}},
+    {"TerminalSmallerThanTheLayout", {"(2+3)*4=", "0", "0", "0"}, 12, 40},
+};
+
+void PrintTo(const RunCase& run, std::ostream* out) { *out << run.name; }
+
+class TerminalRun : public ::testing::TestWithParam<RunCase> {};
+}  // namespace
+
+TEST_P(TerminalRun, ShowsTheMemoryScreenAndGivesTheTerminalBack) {
+  const RunCase& run = GetParam();
+  const ScreenModel model = memoryScreen(run.arguments);
+  PtyTerminal terminal({run.arguments, run.rows, run.columns, std::nullopt});
+  pressWhenWaiting(terminal);
+  ASSERT_TRUE(terminal.waitForInputWait()) << terminal.received();
+  EXPECT_EQ(differences(terminal, model), "");
+  EXPECT_FALSE(terminal.cursorVisible());
+  terminal.pressKey(VTERM_KEY_ENTER);
+  EXPECT_EQ(terminal.waitForExit(), 0);
+  const int lowest = model.lowestWrittenRow();
+  if (lowest + 1 < run.rows) {
+    EXPECT_EQ(differences(terminal, model), "");  // the drawing stays
+  }
+  expectTerminalGivenBack(terminal, lowest);
+  // No byte of the equation reached the terminal as a control sequence of its own.
+  EXPECT_EQ(terminal.received().find("\x1b[31m"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Outcomes, TerminalRun, ::testing::ValuesIn(kRuns),
+                         [](const auto& info) { return info.param.name; });
