@@ -5,14 +5,10 @@
 #include <csignal>
 
 #include "pty_terminal.h"
+#include "screen_compare.h"
 
 namespace {
 using namespace std::chrono_literals;
-
-bool sameModes(const termios& a, const termios& b) {
-  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
-         a.c_lflag == b.c_lflag && std::equal(a.c_cc, a.c_cc + NCCS, b.c_cc);
-}
 
 // Row 1 from the equation's first column.
 std::string equationRow(const PtyTerminal& terminal) { return terminal.text(1).substr(51); }
@@ -162,7 +158,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Resize, TheVisiblePartIsDrawnAgainAndTheRunGoesOn) {
-  PtyTerminal terminal({{"(2+3)*4=", "100", "100", "100"}, 35, 100, std::nullopt});
+  const std::vector<std::string> arguments = {"(2+3)*4=", "100", "100", "100"};
+  const ScreenModel model = memoryScreen(arguments);
+  PtyTerminal terminal({arguments, 35, 100, std::nullopt});
   passFirstKeyWait(terminal);
   ASSERT_TRUE(terminal.waitUntil([&] { return terminal.cell(1, 53).foreground == 10; }));
   terminal.resize(20, 60);
@@ -170,11 +168,11 @@ TEST(Resize, TheVisiblePartIsDrawnAgainAndTheRunGoesOn) {
   EXPECT_EQ(terminal.text(1), " #NUM BUILDER# EQUATION PROVIDED IN STANDARD FORM: (2+3)*4=");
   terminal.resize(35, 100);
   ASSERT_TRUE(terminal.waitForInputWait(60s));
-  EXPECT_EQ(terminal.text(1), " #NUM BUILDER# EQUATION PROVIDED IN STANDARD FORM: (2+3)*4= (success)");
-  EXPECT_EQ(terminal.text(3), " #MEMORY HEAP# EQUATION CONVERTED TO ONP: 23+4*");
-  EXPECT_EQ(terminal.text(5).substr(15), "RESULT: 20");
-  EXPECT_EQ(terminal.text(28), " #############");
-  for (int y = 0; y < 35; ++y) EXPECT_LE(terminal.text(y).size(), 73u) << y;
+  EXPECT_EQ(differences(terminal, model), "");
+  terminal.resize(10, 30);  // during the final key wait, smaller than the drawing
+  ASSERT_TRUE(terminal.waitUntil([&] { return terminal.text(9).size() == 14; }));
+  terminal.pump(100ms);
+  EXPECT_EQ(differences(terminal, model), "");
   terminal.pressKey(VTERM_KEY_ENTER);
   EXPECT_EQ(terminal.waitForExit(), 0);
 }

@@ -2,57 +2,12 @@
 // screen of the same run, and the terminal must be given back as it was.
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sstream>
 
-#include "console/console.h"
-#include "console/devices/memory_device.h"
-#include "driver.h"
 #include "pty_terminal.h"
+#include "screen_compare.h"
 
 namespace {
 using namespace std::chrono_literals;
-
-// The screen of the same run on the memory device.
-ScreenModel memoryScreen(const std::vector<std::string>& arguments, const std::string& input = {}) {
-  MemoryDevice device(input);
-  ConsoleDevice* saved = hConsole;
-  hConsole = &device;
-  runEquation(parseCommandLine(arguments).options);
-  hConsole = saved;
-  return device.screen();
-}
-
-int ansiIndex(int consoleIndex) {
-  return (consoleIndex & 0b1010) | ((consoleIndex & 1) << 2) | ((consoleIndex >> 2) & 1);
-}
-
-// Every cell inside the terminal that differs from the model, described; empty when none does.
-std::string differences(const PtyTerminal& terminal, const ScreenModel& model) {
-  std::ostringstream found;
-  int count = 0;
-  for (int y = 0; y < terminal.rows(); ++y) {
-    for (int x = 0; x < terminal.columns(); ++x) {
-      const Cell& expected = model.cell(x, y);
-      const PtyTerminal::Shown shown = terminal.cell(y, x);
-      const char ch = expected.written ? displayByte(expected.ch) : ' ';
-      const int fg = expected.written ? ansiIndex(expected.attribute & 15) : -1;
-      const int bg = expected.written ? ansiIndex((expected.attribute >> 4) & 15) : -1;
-      if (shown.ch == ch && shown.foreground == fg && shown.background == bg) continue;
-      if (++count <= 8) {
-        found << "(" << x << "," << y << ") shows '" << shown.ch << "' " << shown.foreground
-              << "/" << shown.background << ", model '" << ch << "' " << fg << "/" << bg << "\n";
-      }
-    }
-  }
-  if (count > 8) found << count - 8 << " more\n";
-  return found.str();
-}
-
-bool sameModes(const termios& a, const termios& b) {
-  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
-         a.c_lflag == b.c_lflag && std::equal(a.c_cc, a.c_cc + NCCS, b.c_cc);
-}
 
 // What must hold once the program has ended: no alternate screen, the cursor shown on the row below the drawing, default colours, the modes as before.
 void expectTerminalGivenBack(PtyTerminal& terminal, int lowestRow) {
@@ -110,6 +65,7 @@ const RunCase kRuns[] = {
     {"StackDeeperThanThePanel", {nested(30), "0", "0", "0"}},
     {"EquationWiderThanTheTerminal", {wide(40), "0", "0", "0"}},
     {"TerminalSmallerThanTheLayout", {"(2+3)*4=", "0", "0", "0"}, 12, 40},
+    {"OneByOneTerminal", {"(2+3)*4=", "0", "0", "0"}, 1, 1},
 };
 
 void PrintTo(const RunCase& run, std::ostream* out) { *out << run.name; }
