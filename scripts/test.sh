@@ -8,9 +8,11 @@ jobs=$(nproc)
 for variant in plain sanitize; do
   dir=build-test-$variant
   sanitize=OFF
-  [ "$variant" = sanitize ] && sanitize=ON
+  benchmarks=ON  # built, so that they keep building; scripts/bench.sh runs them
+  [ "$variant" = sanitize ] && sanitize=ON && benchmarks=OFF
   echo "== $variant build"
-  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DONP_WERROR=ON -DONP_REQUIRE_TESTS=ON -DONP_SANITIZE=$sanitize >/dev/null
+  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DONP_WERROR=ON -DONP_REQUIRE_TESTS=ON -DONP_SANITIZE=$sanitize \
+    -DONP_BENCHMARKS=$benchmarks >/dev/null
   cmake --build "$dir" -j "$jobs"
   echo "== $variant tests"
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \

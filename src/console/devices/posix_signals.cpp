@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <climits>
+#include <ctime>
 #include <cerrno>
 #include <csignal>
 
@@ -29,6 +31,18 @@ void noteSignal(int signal) {
   errno = savedErrno;
 }
 
+// poll() with a timeout to the nanosecond where the system has ppoll(); none waits forever.
+int pollUntil(pollfd* fds, nfds_t count, const timespec* timeout) {
+#ifdef __linux__
+  return ::ppoll(fds, count, timeout, nullptr);
+#else
+  if (!timeout) return ::poll(fds, count, -1);
+  // Rounded up, so that the wait never ends before its deadline.
+  const long long ms = timeout->tv_sec * 1000LL + (timeout->tv_nsec + 999'999) / 1'000'000;
+  return ::poll(fds, count, static_cast<int>(ms > INT_MAX ? INT_MAX : ms));
+#endif
+}
+
 void drainWakePipe() {
   char bytes[64];
   while (::read(wakeRead, bytes, sizeof bytes) > 0) {
@@ -37,18 +51,17 @@ void drainWakePipe() {
 
 WaitResult waitUntil(int fd, bool hasDeadline, std::chrono::steady_clock::time_point deadline) {
   for (;;) {
-    if (pendingEnd.load() != 0) return WaitResult::Signal;
-    if (pendingResize.load()) return WaitResult::Signal;
-    int timeoutMs = -1;
+    if (pendingEnd.load() != 0 || pendingResize.load()) return WaitResult::Signal;
+    timespec left{};
     if (hasDeadline) {
-      const auto left = deadline - std::chrono::steady_clock::now();
-      if (left <= std::chrono::steady_clock::duration::zero()) return WaitResult::Deadline;
-      // Round up, so that the wait never ends before the deadline.
-      timeoutMs = static_cast<int>(
-          std::chrono::ceil<std::chrono::milliseconds>(left).count());
+      const auto remaining = deadline - std::chrono::steady_clock::now();
+      if (remaining <= std::chrono::steady_clock::duration::zero()) return WaitResult::Deadline;
+      const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(remaining).count();
+      left.tv_sec = static_cast<time_t>(ns / 1'000'000'000);
+      left.tv_nsec = static_cast<long>(ns % 1'000'000'000);
     }
     pollfd fds[2] = {{wakeRead, POLLIN, 0}, {fd, POLLIN, 0}};
-    const int ready = ::poll(fds, fd >= 0 ? 2 : 1, timeoutMs);
+    const int ready = pollUntil(fds, fd >= 0 ? 2 : 1, hasDeadline ? &left : nullptr);
     if (ready < 0) continue;  // interrupted by a signal: the flags are looked at above
     if (fds[0].revents != 0) drainWakePipe();
     if (fd >= 0 && fds[1].revents != 0) return WaitResult::Ready;

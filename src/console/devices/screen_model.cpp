@@ -52,6 +52,12 @@ int ScreenModel::lowestWrittenRow() const {
   return -1;
 }
 
+std::size_t ScreenModel::memoryBytes() const {
+  std::size_t bytes = rows_.capacity() * sizeof(rows_[0]) + changes_.capacity() * sizeof(Change);
+  for (const auto& row : rows_) bytes += row.capacity() * sizeof(Cell);
+  return bytes;
+}
+
 std::vector<ScreenModel::Change> ScreenModel::takeChanges() {
   std::vector<Change> taken;
   taken.swap(changes_);

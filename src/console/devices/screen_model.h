@@ -55,6 +55,8 @@ class ScreenModel {
   const Cell& cell(int x, int y) const;
   int rowCount() const { return static_cast<int>(rows_.size()); }
   int rowWidth(int y) const { return static_cast<int>(rows_[y].size()); }
+  // The memory the cells take, in bytes.
+  std::size_t memoryBytes() const;
   // The lowest row that holds a written cell, or -1.
   int lowestWrittenRow() const;
 

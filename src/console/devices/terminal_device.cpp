@@ -62,6 +62,9 @@ void TerminalDevice::readTerminalSize() {
 }
 
 void TerminalDevice::send(const std::string& bytes) {
+  if (bytes.empty()) return;
+  bytesSent_ += static_cast<long long>(bytes.size());
+  ++writesSent_;
   std::size_t sent = 0;
   while (sent < bytes.size()) {
     const ssize_t n = ::write(outputFd_, bytes.data() + sent, bytes.size() - sent);

@@ -25,6 +25,10 @@ class TerminalDevice : public ScreenDevice {
   std::string readEquation() override;
   void endRun() override;
 
+  // What has been sent to the terminal so far: bytes, and the writes they took.
+  long long bytesSent() const { return bytesSent_; }
+  long long writesSent() const { return writesSent_; }
+
  private:
   void start();
   void flush();
@@ -48,4 +52,6 @@ class TerminalDevice : public ScreenDevice {
   Pace pace_;
   std::string keyBytes_;
   std::chrono::steady_clock::time_point lastFlush_{};
+  long long bytesSent_ = 0;
+  long long writesSent_ = 0;
 };

@@ -1,0 +1,286 @@
+// Whole-process figures of onp: how closely its pauses keep to the time asked for, the CPU time
+// and peak memory of runs, and the bytes it sends to a terminal against the cells that changed.
+// Every run is the real program or the real terminal device, with no terminal to wait on keys.
+#include <fcntl.h>
+#include <pty.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "console/devices/memory_device.h"
+#include "console/devices/terminal_device.h"
+#include "driver.h"
+#include "equations.h"
+
+namespace {
+using Clock = std::chrono::steady_clock;
+
+struct ProcessRun {
+  double wallSeconds = 0;
+  double cpuSeconds = 0;
+  long peakKilobytes = 0;
+};
+
+// Reads and drops everything the program writes to a terminal, until it closes.
+void drain(int fd) {
+  char bytes[65536];
+  while (::read(fd, bytes, sizeof bytes) > 0) {
+  }
+}
+
+// Runs the program with standard input from /dev/null and standard output to /dev/null, or to
+// a terminal of its own in a session without a controlling terminal (so no key is awaited).
+ProcessRun runProgram(const std::vector<std::string>& arguments, bool onTerminal) {
+  int master = -1;
+  int slave = -1;
+  if (onTerminal) {
+    winsize size{};
+    size.ws_row = 60;
+    size.ws_col = 1100;
+    ::openpty(&master, &slave, nullptr, nullptr, &size);
+  }
+  std::vector<std::string> argv = {ONP_BINARY};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  const auto start = Clock::now();
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::setsid();
+    const int null = ::open("/dev/null", O_RDWR);
+    ::dup2(null, STDIN_FILENO);
+    ::dup2(onTerminal ? slave : null, STDOUT_FILENO);
+    if (onTerminal) ::close(master);
+    std::vector<char*> raw;
+    for (auto& a : argv) raw.push_back(a.data());
+    raw.push_back(nullptr);
+    ::execv(raw[0], raw.data());
+    ::_exit(127);
+  }
+  if (onTerminal) {
+    ::close(slave);
+    drain(master);
+    ::close(master);
+  }
+  int status = 0;
+  rusage usage{};
+  ::wait4(child, &status, 0, &usage);
+  ProcessRun run;
+  run.wallSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+  run.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                   static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+  run.peakKilobytes = usage.ru_maxrss;
+  return run;
+}
+
+// The sum of the waits a run asks for: its pauses as the memory device counts them.
+double askedSeconds(const std::vector<std::string>& arguments) {
+  MemoryDevice device;
+  hConsole = &device;
+  runEquation(parseCommandLine(arguments).options);
+  hConsole = nullptr;
+  return static_cast<double>(device.waitedMilliseconds()) / 1000.0;
+}
+
+void pace() {
+  std::printf("\nPace: wall time of a whole run / the waits it asks for (limit 1.000, goal <= 1.002)\n");
+  const std::vector<std::vector<std::string>> runs = {
+      {"(2+3)*4=", "100", "200", "300"},
+      {benchEquation(300), "5", "5", "5"},
+  };
+  for (const auto& arguments : runs) {
+    const double asked = askedSeconds(arguments);
+    for (bool onTerminal : {false, true}) {
+      const ProcessRun run = runProgram(arguments, onTerminal);
+      std::printf("  %-8s %4zu chars, delays %s/%s/%s ms: %7.3f s asked, ratio %.4f\n",
+                  onTerminal ? "terminal" : "text", arguments[0].size(), arguments[1].c_str(),
+                  arguments[2].c_str(), arguments[3].c_str(), asked, run.wallSeconds / asked);
+    }
+  }
+}
+
+void cost() {
+  std::printf("\nCost: CPU time of zero-delay runs on the text device (goal: linear, 10^5 < 0.5 s)\n");
+  double previous = 0;
+  for (std::size_t length : {100, 1000, 10000, 100000}) {
+    const ProcessRun run = runProgram({benchEquation(length), "0", "0", "0"}, false);
+    std::printf("  %6zu chars: %.4f s CPU, %.2f us/char", length, run.cpuSeconds,
+                run.cpuSeconds / static_cast<double>(length) * 1e6);
+    if (previous > 0) std::printf(", x%.1f for x10 chars", run.cpuSeconds / previous);
+    std::printf("\n");
+    previous = run.cpuSeconds;
+  }
+}
+
+void memory() {
+  std::printf("\nMemory: peak resident size of whole runs\n");
+  for (std::size_t length : {100, 100000}) {
+    const ProcessRun run = runProgram({benchEquation(length), "0", "0", "0"}, false);
+    std::printf("  %6zu chars: %ld KiB\n", length, run.peakKilobytes);
+  }
+  const ProcessRun deep = runProgram({nestedEquation(50000), "0", "0", "0"}, false);
+  std::printf("  brackets 50000 deep (%zu chars): %ld KiB\n", nestedEquation(50000).size(),
+              deep.peakKilobytes);
+}
+
+// A device in front of the terminal device that keeps its own copy of the screen and counts,
+// at every point where the terminal device sends its changes (pauses, key waits, the end),
+// the cells that changed and the least bytes that can show them: for every run of changed
+// cells in a row a cursor position, one byte per cell, and a colour sequence wherever the
+// colour differs from that of the cell sent before.
+class CountingDevice : public ConsoleDevice {
+ public:
+  explicit CountingDevice(TerminalDevice& terminal) : terminal_(terminal) {
+    mirror_.trackChanges(true);
+  }
+  void setTextAttribute(std::uint16_t attribute) override {
+    mirror_.setAttribute(attribute);
+    terminal_.setTextAttribute(attribute);
+  }
+  void setCursorPosition(int x, int y) override {
+    mirror_.moveCursor(x, y);
+    terminal_.setCursorPosition(x, y);
+  }
+  void write(std::string_view text) override {
+    mirror_.write(text);
+    terminal_.write(text);
+  }
+  std::optional<char> readCharacterAtCursor() override {
+    return terminal_.readCharacterAtCursor();
+  }
+  void hideCursor() override { terminal_.hideCursor(); }
+  void clearScreen() override {
+    mirror_.clear();
+    terminal_.clearScreen();
+  }
+  void waitKey() override {
+    count();
+    terminal_.waitKey();
+  }
+  void sleep(int milliseconds) override {
+    count();
+    terminal_.sleep(milliseconds);
+  }
+  std::string readEquation() override {
+    count();
+    return terminal_.readEquation();
+  }
+  void endRun() override {
+    count();
+    terminal_.endRun();
+  }
+
+  long long changedCells = 0;
+  long long neededBytes = 0;
+
+ private:
+  void count() {
+    auto changes = mirror_.takeChanges();
+    std::sort(changes.begin(), changes.end(),
+              [](const auto& a, const auto& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
+    int lastX = -2;
+    int lastY = -2;
+    for (const auto& change : changes) {
+      const Cell& now = mirror_.cell(change.x, change.y);
+      if (now.looksLike(change.before)) continue;
+      ++changedCells;
+      if (change.y != lastY || change.x != lastX + 1) {
+        neededBytes += static_cast<long long>(
+            4 + std::to_string(change.y + 1).size() + std::to_string(change.x + 1).size());
+      }
+      if (now.attribute != lastAttribute_) {
+        neededBytes += 8;  // ESC [ f f ; b b m, the shortest sequence for two colours
+        lastAttribute_ = now.attribute;
+      }
+      ++neededBytes;
+      lastX = change.x;
+      lastY = change.y;
+    }
+  }
+
+  TerminalDevice& terminal_;
+  ScreenModel mirror_;
+  int lastAttribute_ = -1;
+};
+
+struct OutputFigures {
+  long long bytes, writes, changedCells, neededBytes;
+  double seconds;
+};
+
+// One run of the terminal device in a child process without a controlling terminal.
+OutputFigures measureOutput(const std::string& equation, int delay) {
+  int master = -1;
+  int slave = -1;
+  winsize size{};
+  size.ws_row = 60;
+  size.ws_col = 1100;
+  ::openpty(&master, &slave, nullptr, nullptr, &size);
+  int report[2];
+  if (::pipe(report) != 0) return {};
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::setsid();
+    ::close(master);
+    ::close(report[0]);
+    TerminalDevice terminal(slave);
+    CountingDevice counting(terminal);
+    hConsole = &counting;
+    const auto start = Clock::now();
+    runEquation({equation, delay, delay, delay});
+    OutputFigures figures{terminal.bytesSent(), terminal.writesSent(), counting.changedCells,
+                          counting.neededBytes,
+                          std::chrono::duration<double>(Clock::now() - start).count()};
+    [[maybe_unused]] auto n = ::write(report[1], &figures, sizeof figures);
+    ::_exit(0);
+  }
+  ::close(slave);
+  ::close(report[1]);
+  drain(master);
+  OutputFigures figures{};
+  [[maybe_unused]] auto n = ::read(report[0], &figures, sizeof figures);
+  ::close(report[0]);
+  ::close(master);
+  ::waitpid(child, nullptr, 0);
+  return figures;
+}
+
+void output() {
+  std::printf("\nOutput: bytes sent to a terminal against the least that shows the changed cells"
+              " (goal: linear, <= 2x)\n");
+  for (std::size_t length : {200, 900}) {
+    const OutputFigures f = measureOutput(benchEquation(length), 1);
+    std::printf("  %4zu chars, 1 ms delays: %lld bytes in %lld writes, %lld cells changed, "
+                "%lld bytes needed: x%.3f, %.1f bytes/char\n",
+                length, f.bytes, f.writes, f.changedCells, f.neededBytes,
+                static_cast<double>(f.bytes) / static_cast<double>(f.neededBytes),
+                static_cast<double>(f.bytes) / static_cast<double>(length));
+  }
+  std::printf("\nFrames: writes of zero-delay runs (goal: no more than one per 16 ms of drawing,"
+              " beside the run's fixed flush points)\n");
+  for (std::size_t length : {200, 900, 100000}) {
+    const OutputFigures f = measureOutput(benchEquation(length), 0);
+    // Always sent: the clear, the two key waits, the three timed waits and a frame after each,
+    // the end.
+    const int fixedPoints = 10;
+    const double drawingSeconds = std::max(0.0, f.seconds - 2.5);
+    const double bound = fixedPoints + drawingSeconds / 0.016;
+    std::printf("  %6zu chars: %lld writes in %.3f s, %.3f s of it drawing: bound %.0f\n", length,
+                f.writes, f.seconds, drawingSeconds, bound);
+  }
+}
+}  // namespace
+
+int main() {
+  std::printf("onp whole-process benchmarks (%s)\n", ONP_BINARY);
+  pace();
+  cost();
+  memory();
+  output();
+  return 0;
+}
