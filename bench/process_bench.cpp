@@ -170,9 +170,9 @@ class CountingDevice : public ConsoleDevice {
     count();
     return terminal_.readEquation();
   }
-  void endRun() override {
+  bool endRun() override {
     count();
-    terminal_.endRun();
+    return terminal_.endRun();
   }
 
   long long changedCells = 0;

@@ -90,8 +90,7 @@ void drawFrame() {
 namespace {
 int finish() {
   waitKey();
-  endRun();
-  return 0;
+  return endRun() ? 0 : 1;
 }
 }  // namespace
 

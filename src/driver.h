@@ -36,5 +36,6 @@ std::string versionText();
 // The memory heap panel's frame and its two titles.
 void drawFrame();
 
-// The whole run on the console in hConsole; the exit code, 0.
+// The whole run on the console in hConsole; the exit code: 0, or 1 when the drawing could not
+// be written out.
 int runEquation(const RunOptions& options);

@@ -11,10 +11,12 @@ int main(int argc, char** argv) {
   const CommandLine line = parseCommandLine(arguments);
   switch (line.command) {
     case Command::Help:
-      std::cout << usageText();
-      return 0;
     case Command::Version:
-      std::cout << versionText();
+      std::cout << (line.command == Command::Help ? usageText() : versionText()) << std::flush;
+      if (!std::cout) {
+        std::cerr << "onp: cannot write to standard output\n";
+        return 1;
+      }
       return 0;
     case Command::Run:
       break;

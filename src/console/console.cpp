@@ -60,6 +60,4 @@ void delay(int milliseconds) {
 
 std::string readEquation() { return hConsole ? hConsole->readEquation() : std::string(); }
 
-void endRun() {
-  if (hConsole) hConsole->endRun();
-}
+bool endRun() { return hConsole ? hConsole->endRun() : true; }

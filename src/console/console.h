@@ -35,5 +35,6 @@ void waitKey();
 void delay(int milliseconds);
 // Reads the equation, one word, from standard input; it is left shown at the cursor.
 std::string readEquation();
-// The drawing is complete; the console is given back to the user.
-void endRun();
+// The drawing is complete; the console is given back to the user. False when the drawing could
+// not be written out (the device has said why on standard error).
+bool endRun();

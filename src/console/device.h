@@ -31,5 +31,6 @@ class ConsoleDevice {
   // cursor, in the colour in force.
   virtual std::string readEquation() = 0;
   // The run's drawing is complete: the device shows its last state and gives the console back.
-  virtual void endRun() = 0;
+  // False when the drawing could not be written out.
+  virtual bool endRun() = 0;
 };

@@ -26,7 +26,10 @@ class MemoryDevice : public ScreenDevice {
   void waitKey() override { ++keyWaits_; }
   void sleep(int milliseconds) override;
   std::string readEquation() override;
-  void endRun() override { ++runsEnded_; }
+  bool endRun() override {
+    ++runsEnded_;
+    return true;
+  }
 
   long long waitedMilliseconds() const { return waited_; }
   int sleeps() const { return sleeps_; }

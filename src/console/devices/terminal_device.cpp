@@ -215,9 +215,10 @@ std::string TerminalDevice::readEquation() {
   return word;
 }
 
-void TerminalDevice::endRun() {
+bool TerminalDevice::endRun() {
   start();
   flush();
   restoreTerminal();
   ended_ = true;
+  return true;
 }

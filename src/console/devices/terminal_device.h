@@ -23,7 +23,7 @@ class TerminalDevice : public ScreenDevice {
   void waitKey() override;
   void sleep(int milliseconds) override;
   std::string readEquation() override;
-  void endRun() override;
+  bool endRun() override;
 
   // What has been sent to the terminal so far: bytes, and the writes they took.
   long long bytesSent() const { return bytesSent_; }

@@ -3,7 +3,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 
 #include "console/devices/posix_signals.h"
@@ -45,13 +47,19 @@ std::string TextDevice::readEquation() {
   return word;
 }
 
-void TextDevice::endRun() {
+bool TextDevice::endRun() {
   const std::string text = screenAsText(screen_);
   std::size_t sent = 0;
   while (sent < text.size()) {
     const ssize_t n = ::write(STDOUT_FILENO, text.data() + sent, text.size() - sent);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
+    if (n <= 0) {
+      if (n < 0 && errno != EPIPE) {
+        std::fprintf(stderr, "onp: cannot write the screen: %s\n", std::strerror(errno));
+      }
+      return false;
+    }
     sent += static_cast<std::size_t>(n);
   }
+  return true;
 }

@@ -18,7 +18,9 @@ class TextDevice : public ScreenDevice {
   void waitKey() override {}
   void sleep(int milliseconds) override;
   std::string readEquation() override;
-  void endRun() override;
+  // Writes the screen; on failure says why on standard error, except for a reader that has
+  // gone away (a broken pipe), which asked for nothing more.
+  bool endRun() override;
 
  private:
   Pace pace_;

@@ -1,0 +1,262 @@
+// Hostile runs of the real program: huge and malformed equations, odd delays, standard streams
+// that are closed, full or broken, and signals at random moments. None may crash or hang it,
+// and nothing of the input may reach the terminal as a control sequence.
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <random>
+
+#include "pty_terminal.h"
+#include "screen_compare.h"
+
+namespace {
+using namespace std::chrono_literals;
+
+enum class Input { Empty, Closed, Text };
+enum class Output { Pipe, Closed, Full, BrokenPipe };
+
+struct Outcome {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string readAll(int fd) {
+  std::string all;
+  char bytes[65536];
+  ssize_t n;
+  while ((n = ::read(fd, bytes, sizeof bytes)) > 0) all.append(bytes, static_cast<std::size_t>(n));
+  return all;
+}
+
+// Runs the program without a terminal: standard input empty, closed or from a file holding
+// `text`; standard output a pipe, closed, /dev/full, or a pipe whose reader has gone.
+Outcome runPlain(const std::vector<std::string>& arguments, Input input, Output output,
+                 const std::string& text = {}) {
+  char inputPath[] = "/tmp/onp-input-XXXXXX";
+  const int inputFile = ::mkstemp(inputPath);
+  if (input == Input::Text) {
+    std::FILE* file = ::fdopen(::dup(inputFile), "w");
+    std::fwrite(text.data(), 1, text.size(), file);
+    std::fclose(file);
+  }
+  int out[2];
+  int err[2];
+  if (::pipe(out) != 0 || ::pipe(err) != 0) return {};
+  if (output == Output::BrokenPipe) ::close(out[0]);
+  std::vector<std::string> argv = {ONP_BINARY};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::setsid();  // no controlling terminal
+    ::close(STDIN_FILENO);
+    if (input != Input::Closed) ::open(input == Input::Text ? inputPath : "/dev/null", O_RDONLY);
+    ::close(STDOUT_FILENO);
+    if (output == Output::Pipe || output == Output::BrokenPipe) ::dup2(out[1], STDOUT_FILENO);
+    if (output == Output::Full) ::open("/dev/full", O_WRONLY);
+    ::dup2(err[1], STDERR_FILENO);
+    for (int fd : {out[0], out[1], err[0], err[1], inputFile}) ::close(fd);
+    std::vector<char*> raw;
+    for (auto& a : argv) raw.push_back(a.data());
+    raw.push_back(nullptr);
+    ::execv(raw[0], raw.data());
+    ::_exit(127);
+  }
+  ::close(out[1]);
+  ::close(err[1]);
+  Outcome outcome;
+  if (output != Output::BrokenPipe) outcome.out = readAll(out[0]);
+  outcome.err = readAll(err[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  if (output != Output::BrokenPipe) ::close(out[0]);
+  ::close(err[0]);
+  ::close(inputFile);
+  ::unlink(inputPath);
+  return outcome;
+}
+
+// The text's row y (0-based).
+std::string line(const std::string& text, int y) {
+  std::size_t begin = 0;
+  for (int i = 0; i < y && begin != std::string::npos; ++i) {
+    begin = text.find('\n', begin);
+    if (begin != std::string::npos) ++begin;
+  }
+  if (begin == std::string::npos) return {};
+  return text.substr(begin, text.find('\n', begin) - begin);
+}
+
+// The first byte the terminal received that is neither printable ASCII, CR, LF, nor part of
+// the sequences the terminal device sends (cursor position, SGR colours, erase, cursor shown or
+// hidden); empty when there is none.
+std::string unexpectedBytes(const std::string& bytes) {
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const auto c = static_cast<unsigned char>(bytes[i]);
+    if (c == 0x1b) {
+      std::size_t j = i + 1;
+      if (j >= bytes.size() || bytes[j] != '[') return "ESC not followed by [ at " + std::to_string(i);
+      ++j;
+      const std::size_t params = j;
+      while (j < bytes.size() && (std::isdigit(static_cast<unsigned char>(bytes[j])) ||
+                                  bytes[j] == ';' || bytes[j] == '?'))
+        ++j;
+      if (j >= bytes.size()) return "unfinished sequence at " + std::to_string(i);
+      const std::string body = bytes.substr(params, j - params);
+      const char final = bytes[j];
+      const bool known = final == 'H' || final == 'm' || (final == 'J' && body == "2") ||
+                         ((final == 'l' || final == 'h') && body == "?25");
+      if (!known) return "sequence " + body + final + " at " + std::to_string(i);
+      i = j;
+      continue;
+    }
+    if ((c < 0x20 && c != '\r' && c != '\n') || c >= 0x7f) {
+      return "byte " + std::to_string(c) + " at " + std::to_string(i);
+    }
+  }
+  return {};
+}
+
+const std::string kDeepAndLong =
+    std::string(30000, '(') + std::string(60000, '7') + std::string(30000, ')') + "=";
+}  // namespace
+
+TEST(HostileRuns, A128KiBEquationInTheFirstArgument) {
+  ASSERT_LT(kDeepAndLong.size(), 131072u);
+  Outcome outcome = runPlain({kDeepAndLong, "0", "0", "0"}, Input::Empty, Output::Pipe);
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(line(outcome.out, 5).substr(15), "RESULT: 7");
+  outcome = runPlain({std::string(131000, '(') + "1=", "0", "0", "0"}, Input::Empty, Output::Pipe);
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(line(outcome.out, 5).substr(15), "RESULT: 1");
+}
+
+TEST(HostileRuns, AOneMebibyteWordOnStandardInput) {
+  // Without arguments every delay is 250 ms, so the fault comes early: after two delays.
+  const std::string word = "2+" + std::string(1 << 20, '+') + "=";
+  const Outcome outcome = runPlain({}, Input::Text, Output::Pipe, word + "\nrest\n");
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(line(outcome.out, 3).substr(15),
+            "Invalid character '+' at position 3 (cannot use operator as element)");
+  EXPECT_EQ(line(outcome.out, 1).size(), 32768u);  // cut at the last column there is
+  EXPECT_EQ(line(outcome.out, 1).substr(51), word.substr(0, 32768 - 51));
+}
+
+TEST(HostileRuns, ControlBytesAndInvalidUtf8AreShownAsQuestionMarks) {
+  struct Case {
+    std::string equation;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"\x1b[2J\x07=", "Invalid character '?' at position 1 (not present in charset)"},
+      {"1+\xff\xfe=", "Invalid character '?' at position 3 (not present in charset)"},
+      {"\xc3(2+3)=", "Invalid character '?' at position 1 (not present in charset)"},
+      {"2\r\n3=", "Invalid character '?' at position 2 (not present in charset)"},
+  };
+  for (const Case& test : cases) {
+    const Outcome outcome = runPlain({test.equation, "0", "0", "0"}, Input::Empty, Output::Pipe);
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(line(outcome.out, 3).substr(15), test.message);
+    EXPECT_EQ(unexpectedBytes(outcome.out), "");
+  }
+}
+
+TEST(HostileRuns, OddDelays) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string row5;
+  };
+  const Case cases[] = {
+      {{"2+3=", "abc", "+", "-5"}, "RESULT: 5"},  // 250 ms, 250 ms, step mode (no key to wait)
+      {{"x=", "99999999999", "99999999999", "99999999999"}, ""},  // fails before any wait
+      {{"7=", "0", "0", "-99999999999"}, "RESULT: 7"},
+  };
+  for (const Case& test : cases) {
+    const Outcome outcome = runPlain(test.arguments, Input::Empty, Output::Pipe);
+    EXPECT_EQ(outcome.status, 0) << test.arguments[0];
+    EXPECT_EQ(line(outcome.out, 5).substr(std::min<std::size_t>(15, line(outcome.out, 5).size())),
+              test.row5);
+  }
+}
+
+TEST(HostileRuns, StandardInputClosedOrEmpty) {
+  for (Input input : {Input::Closed, Input::Empty}) {
+    const Outcome outcome = runPlain({}, input, Output::Pipe);
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(line(outcome.out, 3).substr(15), "Invalid formula (too short)");
+  }
+}
+
+TEST(HostileRuns, AnOutputThatCannotBeWrittenIsAFailure) {
+  Outcome outcome = runPlain({"2+3=", "0", "0", "0"}, Input::Empty, Output::Closed);
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.err, "onp: cannot write the screen: Bad file descriptor\n");
+  outcome = runPlain({"2+3=", "0", "0", "0"}, Input::Empty, Output::Full);
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.err, "onp: cannot write the screen: No space left on device\n");
+  outcome = runPlain({"2+3=", "0", "0", "0"}, Input::Empty, Output::BrokenPipe);
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.err, "");  // the reader has gone: nobody to tell
+  outcome = runPlain({"--help"}, Input::Empty, Output::Full);
+  EXPECT_EQ(outcome.status, 1);
+}
+
+TEST(HostileTerminal, EscapeSequencesInTheEquationNeverReachTheTerminal) {
+  const std::vector<std::string> arguments = {
+      "\x1b]0;title\x07\x1b[2J\x1b[?1049h\x9b" "31m\x1bP+q\x1b\\=", "0", "0", "0"};
+  PtyTerminal terminal({arguments, 35, 100, std::nullopt});
+  ASSERT_TRUE(terminal.waitForInputWait());
+  terminal.pressKey(VTERM_KEY_ENTER);
+  ASSERT_TRUE(terminal.waitForInputWait());
+  EXPECT_EQ(differences(terminal, memoryScreen(arguments)), "");
+  terminal.pressKey(VTERM_KEY_ENTER);
+  EXPECT_EQ(terminal.waitForExit(), 0);
+  EXPECT_EQ(unexpectedBytes(terminal.received()), "");
+  EXPECT_FALSE(terminal.alternateScreenUsed());
+}
+
+TEST(HostileTerminal, A128KiBEquationOnATerminal) {
+  PtyTerminal terminal({{kDeepAndLong, "0", "0", "0"}, 35, 100, std::nullopt});
+  ASSERT_TRUE(terminal.waitForInputWait());
+  terminal.pressKey(VTERM_KEY_ENTER);
+  ASSERT_TRUE(terminal.waitForInputWait(60s));
+  EXPECT_EQ(terminal.text(5).substr(15), "RESULT: 7");
+  terminal.pressKey(VTERM_KEY_ENTER);
+  EXPECT_EQ(terminal.waitForExit(), 0);
+  EXPECT_EQ(unexpectedBytes(terminal.received()), "");
+}
+
+namespace {
+class SignalAtRandom : public ::testing::TestWithParam<int> {};
+}  // namespace
+
+TEST_P(SignalAtRandom, EndsTheRunAndGivesTheTerminalBack) {
+  std::mt19937 random(static_cast<unsigned>(GetParam()));
+  const int signals[] = {SIGINT, SIGTERM, SIGHUP};
+  const int signal = signals[random() % 3];
+  const auto moment = std::chrono::milliseconds(random() % 4000);
+  PtyTerminal terminal({{"(2+3)*4=", "100", "100", "100"}, 35, 100, std::nullopt});
+  ASSERT_TRUE(terminal.waitForInputWait());
+  terminal.pressKey(VTERM_KEY_ENTER);
+  terminal.pump(moment);
+  if (signal == SIGINT) {
+    terminal.sendBytes("\x03");
+  } else {
+    terminal.sendSignal(signal);
+  }
+  const int status = terminal.waitForExit();
+  EXPECT_EQ(status, 128 + signal) << "signal " << signal << " after " << moment.count() << " ms";
+  EXPECT_TRUE(terminal.cursorVisible());
+  EXPECT_TRUE(sameModes(terminal.modesNow(), terminal.modesAtStart()));
+  EXPECT_EQ(unexpectedBytes(terminal.received()), "");
+  const PtyTerminal::Shown prompt = (terminal.emulate("$"), terminal.cell(terminal.cursor().row, 0));
+  EXPECT_EQ(prompt.foreground, -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, SignalAtRandom, ::testing::Range(1, 11));
