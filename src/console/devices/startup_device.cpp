@@ -1,12 +1,28 @@
 #include "console/devices/startup_device.h"
 
+#include "console/devices/text_device.h"
+
+#ifdef _WIN32
+#include "console/devices/windows_device.h"
+
+ConsoleDevice* startupDevice() {
+  const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+  DWORD mode = 0;
+  if (GetConsoleMode(output, &mode)) {
+    static WindowsConsoleDevice console(output);
+    return &console;
+  }
+  static TextDevice text;
+  return &text;
+}
+
+#else
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 
 #include "console/devices/terminal_device.h"
-#include "console/devices/text_device.h"
 
 namespace {
 // A standard stream that was closed keeps its number taken, so that no file the program opens
@@ -30,3 +46,4 @@ ConsoleDevice* startupDevice() {
   static TextDevice text;
   return &text;
 }
+#endif

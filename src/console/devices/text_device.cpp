@@ -1,14 +1,48 @@
 #include "console/devices/text_device.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <thread>
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
 
 #include "console/devices/posix_signals.h"
+#endif
+
+namespace {
+#ifdef _WIN32
+// Ctrl-C keeps the system's own handling here: nothing of the console needs restoring.
+void watchForSignals() {}
+void waitUntil(Pace::Clock::time_point deadline) { std::this_thread::sleep_until(deadline); }
+void endOnSignal() {}
+long writeOut(const char* bytes, std::size_t length) {
+  return _write(1, bytes, static_cast<unsigned>(length));
+}
+#else
+void watchForSignals() { watchSignals(); }
+
+void endOnSignal() {
+  if (const int signal = endingSignal()) std::_Exit(128 + signal);
+}
+
+void waitUntil(Pace::Clock::time_point deadline) {
+  while (waitFor(-1, deadline) == WaitResult::Signal) {
+    takeResize();  // no terminal, nothing to redraw
+    endOnSignal();
+  }
+}
+
+long writeOut(const char* bytes, std::size_t length) {
+  return static_cast<long>(::write(STDOUT_FILENO, bytes, length));
+}
+#endif
+}  // namespace
 
 std::string screenAsText(const ScreenModel& screen) {
   std::string text;
@@ -25,23 +59,17 @@ std::string screenAsText(const ScreenModel& screen) {
 }
 
 void TextDevice::clearScreen() {
-  watchSignals();
+  watchForSignals();
   ScreenDevice::clearScreen();
   pace_.restart();
 }
 
-void TextDevice::sleep(int milliseconds) {
-  const auto deadline = pace_.next(milliseconds);
-  while (waitFor(-1, deadline) == WaitResult::Signal) {
-    takeResize();  // no terminal, nothing to redraw
-    if (const int signal = endingSignal()) std::_Exit(128 + signal);
-  }
-}
+void TextDevice::sleep(int milliseconds) { waitUntil(pace_.next(milliseconds)); }
 
 std::string TextDevice::readEquation() {
   std::string word;
   std::cin >> word;
-  if (const int signal = endingSignal()) std::_Exit(128 + signal);  // it cut the read short
+  endOnSignal();  // a signal may have cut the read short
   write(word);
   pace_.restart();
   return word;
@@ -51,7 +79,7 @@ bool TextDevice::endRun() {
   const std::string text = screenAsText(screen_);
   std::size_t sent = 0;
   while (sent < text.size()) {
-    const ssize_t n = ::write(STDOUT_FILENO, text.data() + sent, text.size() - sent);
+    const long n = writeOut(text.data() + sent, text.size() - sent);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       if (n < 0 && errno != EPIPE) {

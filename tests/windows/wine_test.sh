@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# Cross-builds onp.exe with MinGW-w64 and runs it on wine's console inside a headless tmux
+# session: for each run the keys are pressed, the pane is captured with its colours and
+# compared, cell by cell, with the memory device's screen of the same run.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+
+missing=()
+for package in g++-mingw-w64-x86-64 wine64 tmux cmake; do
+  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
+    missing+=("$package")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}" >/dev/null
+fi
+
+echo "== cross build"
+cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DBUILD_TESTING=OFF \
+  -DONP_WERROR=ON >/dev/null
+cmake --build build-win -j "$(nproc)"
+if x86_64-w64-mingw32-objdump -p build-win/onp.exe | grep 'DLL Name' | grep -viE 'kernel32|msvcrt'; then
+  echo "onp.exe needs DLLs beyond the system's"
+  exit 1
+fi
+[ -x build-test-plain/tests/pane_compare ] ||
+  cmake -S . -B build-test-plain -DONP_WERROR=ON >/dev/null
+cmake --build build-test-plain -j "$(nproc)" --target pane_compare >/dev/null
+compare=build-test-plain/tests/pane_compare
+
+export WINEDEBUG=-all
+export WINEPREFIX="$PWD/build-win/wineprefix"
+# The prefix is made first, off-screen, so that its first-start messages stay out of the panes.
+WINEDLLOVERRIDES="mscoree,mshtml=" wine cmd /c exit >/dev/null 2>&1 || true
+
+session=onp-wine-$$
+trap 'tmux kill-session -t "$session" 2>/dev/null || true' EXIT
+failures=0
+
+# Polls the pane until its plain text matches the pattern; presses the key each time if given.
+poll() {
+  local pattern=$1 key=${2:-} tries=0
+  until tmux capture-pane -t "$session" -p | grep -q -- "$pattern"; do
+    [ -n "$key" ] && tmux send-keys -t "$session" "$key"
+    tries=$((tries + 1))
+    if [ $tries -gt 100 ]; then
+      echo "timed out waiting for: $pattern"
+      tmux capture-pane -t "$session" -p
+      return 1
+    fi
+    sleep 0.3
+  done
+}
+
+run() {
+  local marker=$1
+  shift
+  echo "== wine: onp.exe $*"
+  local quoted
+  quoted=$(printf "'%s' " "$@")
+  tmux new-session -d -s "$session" -x 100 -y 35 \
+    "WINEDEBUG=-all WINEPREFIX='$WINEPREFIX' wine build-win/onp.exe $quoted; echo EXIT=\$?; sleep 600"
+  # The first key wait starts on the cleared screen: a letter until the frame shows.
+  poll 'NUM BUILDER' x && poll "$marker" || { failures=$((failures + 1)); tmux kill-session -t "$session"; return; }
+  sleep 0.3
+  tmux capture-pane -t "$session" -p -e -N > build-win/pane.txt
+  "$compare" build-win/pane.txt "$@" || failures=$((failures + 1))
+  poll 'EXIT=' x || failures=$((failures + 1))
+  # The program ends with status 0 and gives the row below its drawing to what comes next.
+  if ! tmux capture-pane -t "$session" -p | sed -n 30p | grep -q '^EXIT=0$'; then
+    echo "exit status or prompt row is wrong:"
+    tmux capture-pane -t "$session" -p | tail -8
+    failures=$((failures + 1))
+  fi
+  tmux kill-session -t "$session"
+}
+
+run '(failure)' '2++3=' 0 0 0
+run 'RESULT: 20' '(2+3)*4=' 0 0 0
+run 'division by zero' '8/(2-2)=' 0 0 0
+run 'missing operand' '2+=' 0 0 0
+
+if [ $failures -ne 0 ]; then
+  echo "wine: $failures failures"
+  exit 1
+fi
+echo "wine: all runs match the memory device"
