@@ -19,8 +19,8 @@ void RunOnMemoryDevice(benchmark::State& state) {
   hConsole = nullptr;
   state.SetComplexityN(state.range(0));
   state.counters["ns_per_char"] = benchmark::Counter(
-      static_cast<double>(state.range(0)), benchmark::Counter::kIsIterationInvariantRate |
-                                               benchmark::Counter::kInvert);
+      static_cast<double>(state.range(0)),
+      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(RunOnMemoryDevice)
     ->RangeMultiplier(10)

@@ -88,7 +88,8 @@ double askedSeconds(const std::vector<std::string>& arguments) {
 }
 
 void pace() {
-  std::printf("\nPace: wall time of a whole run / the waits it asks for (limit 1.000, goal <= 1.002)\n");
+  std::printf(
+      "\nPace: wall time of a whole run / the waits it asks for (limit 1.000, goal <= 1.002)\n");
   const std::vector<std::vector<std::string>> runs = {
       {"(2+3)*4=", "100", "200", "300"},
       {benchEquation(300), "5", "5", "5"},
@@ -105,7 +106,8 @@ void pace() {
 }
 
 void cost() {
-  std::printf("\nCost: CPU time of zero-delay runs on the text device (goal: linear, 10^5 < 0.5 s)\n");
+  std::printf(
+      "\nCost: CPU time of zero-delay runs on the text device (goal: linear, 10^5 < 0.5 s)\n");
   double previous = 0;
   for (std::size_t length : {100, 1000, 10000, 100000}) {
     const ProcessRun run = runProgram({benchEquation(length), "0", "0", "0"}, false);
@@ -150,9 +152,7 @@ class CountingDevice : public ConsoleDevice {
     mirror_.write(text);
     terminal_.write(text);
   }
-  std::optional<char> readCharacterAtCursor() override {
-    return terminal_.readCharacterAtCursor();
-  }
+  std::optional<char> readCharacterAtCursor() override { return terminal_.readCharacterAtCursor(); }
   void hideCursor() override { terminal_.hideCursor(); }
   void clearScreen() override {
     mirror_.clear();
@@ -190,8 +190,8 @@ class CountingDevice : public ConsoleDevice {
       if (now.looksLike(change.before)) continue;
       ++changedCells;
       if (change.y != lastY || change.x != lastX + 1) {
-        neededBytes += static_cast<long long>(
-            4 + std::to_string(change.y + 1).size() + std::to_string(change.x + 1).size());
+        neededBytes += static_cast<long long>(4 + std::to_string(change.y + 1).size() +
+                                              std::to_string(change.x + 1).size());
       }
       if (now.attribute != lastAttribute_) {
         neededBytes += 8;  // ESC [ f f ; b b m, the shortest sequence for two colours
@@ -251,18 +251,21 @@ OutputFigures measureOutput(const std::string& equation, int delay) {
 }
 
 void output() {
-  std::printf("\nOutput: bytes sent to a terminal against the least that shows the changed cells"
-              " (goal: linear, <= 2x)\n");
+  std::printf(
+      "\nOutput: bytes sent to a terminal against the least that shows the changed cells"
+      " (goal: linear, <= 2x)\n");
   for (std::size_t length : {200, 900}) {
     const OutputFigures f = measureOutput(benchEquation(length), 1);
-    std::printf("  %4zu chars, 1 ms delays: %lld bytes in %lld writes, %lld cells changed, "
-                "%lld bytes needed: x%.3f, %.1f bytes/char\n",
-                length, f.bytes, f.writes, f.changedCells, f.neededBytes,
-                static_cast<double>(f.bytes) / static_cast<double>(f.neededBytes),
-                static_cast<double>(f.bytes) / static_cast<double>(length));
+    std::printf(
+        "  %4zu chars, 1 ms delays: %lld bytes in %lld writes, %lld cells changed, "
+        "%lld bytes needed: x%.3f, %.1f bytes/char\n",
+        length, f.bytes, f.writes, f.changedCells, f.neededBytes,
+        static_cast<double>(f.bytes) / static_cast<double>(f.neededBytes),
+        static_cast<double>(f.bytes) / static_cast<double>(length));
   }
-  std::printf("\nFrames: writes of zero-delay runs (goal: no more than one per 16 ms of drawing,"
-              " beside the run's fixed flush points)\n");
+  std::printf(
+      "\nFrames: writes of zero-delay runs (goal: no more than one per 16 ms of drawing,"
+      " beside the run's fixed flush points)\n");
   for (std::size_t length : {200, 900, 100000}) {
     const OutputFigures f = measureOutput(benchEquation(length), 0);
     // Always sent: the clear, the two key waits, the three timed waits and a frame after each,

@@ -14,8 +14,12 @@
 #include "pipeline/converter.h"
 
 namespace {
-bool isOperator(char c) { return c == '+' || c == '-' || c == '*' || c == '/'; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isOperator(char c) {
+  return c == '+' || c == '-' || c == '*' || c == '/';
+}
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 // The rules of a valid equation, written out again.
 bool referenceValid(const std::string& equation) {

@@ -62,7 +62,9 @@ std::string usageText() {
          "Exit status: 0; 128 + the signal's number when a signal ends the run.\n";
 }
 
-std::string versionText() { return "onp 1.0.0\n"; }
+std::string versionText() {
+  return "onp 1.0.0\n";
+}
 
 void drawFrame() {
   color(2, 2);

@@ -83,7 +83,7 @@ TEST_F(Converter, WorkedExample) {
 }
 
 TEST_F(Converter, APopLoopHidesTheEntryBelow) {
-  stringToONP("(1*2+", 0);  // stops after the '+', before any '='
+  stringToONP("(1*2+", 0);               // stops after the '+', before any '='
   EXPECT_EQ(panel(4), "             ");  // the '(' is still on the stack but not shown
   EXPECT_EQ(panel(5), " +           ");
   EXPECT_EQ(colours(5, 2, 2), "y");

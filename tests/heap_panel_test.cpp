@@ -87,9 +87,9 @@ TEST(CheckChar, ClassesOfCharacters) {
     bool classes[5];  // classes 0 to 4
   };
   const Case cases[] = {
-      {'7', {true, false, true, false, false}},  {'0', {true, false, true, false, false}},
-      {'(', {true, true, false, false, false}},  {'=', {true, true, false, false, false}},
-      {'+', {true, true, false, false, false}},  {' ', {false, false, false, true, false}},
+      {'7', {true, false, true, false, false}},   {'0', {true, false, true, false, false}},
+      {'(', {true, true, false, false, false}},   {'=', {true, true, false, false, false}},
+      {'+', {true, true, false, false, false}},   {' ', {false, false, false, true, false}},
       {'\0', {false, false, false, true, false}}, {'a', {false, false, false, false, false}},
       {'#', {false, false, false, false, false}},
   };

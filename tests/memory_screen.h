@@ -33,9 +33,9 @@ class OnMemoryDevice : public ::testing::Test {
 
   // One letter per cell for the colour pairs the program uses; ' ' for a cell never written.
   std::string colours(int y, int x0, int x1) const {
-    static const std::map<std::uint16_t, char> kLetters = {
-        {0x07, '.'}, {0x0A, 'G'}, {0x0C, 'R'}, {0x04, 'r'}, {0x02, 'g'},
-        {0x22, '#'}, {0x24, 't'}, {0x54, 'b'}, {0xD6, 'y'}};
+    static const std::map<std::uint16_t, char> kLetters = {{0x07, '.'}, {0x0A, 'G'}, {0x0C, 'R'},
+                                                           {0x04, 'r'}, {0x02, 'g'}, {0x22, '#'},
+                                                           {0x24, 't'}, {0x54, 'b'}, {0xD6, 'y'}};
     std::string s;
     for (int x = x0; x <= x1; ++x) {
       const Cell& cell = device.screen().cell(x, y);

@@ -1,7 +1,6 @@
-#include "console/devices/ansi_encoding.h"
-
 #include <gtest/gtest.h>
 
+#include "console/devices/ansi_encoding.h"
 #include "console/devices/keys.h"
 
 namespace {
@@ -51,11 +50,11 @@ TEST_F(TerminalEncoding, PositionAndColourAreSentOnlyWhenTheyChange) {
 TEST_F(TerminalEncoding, CellsThatLookAsBeforeAreNotSent) {
   write(0, 0, 0x07, "xy");
   frame();
-  write(0, 0, 0x07, "x");   // the same look again
-  write(1, 0, 0x0C, "q");   // changed ...
-  write(1, 0, 0x07, "y");   // ... and back within the frame
+  write(0, 0, 0x07, "x");  // the same look again
+  write(1, 0, 0x0C, "q");  // changed ...
+  write(1, 0, 0x07, "y");  // ... and back within the frame
   EXPECT_EQ(frame(), "");
-  write(0, 0, 0x0C, "x");   // the same byte in another colour is a change
+  write(0, 0, 0x0C, "x");  // the same byte in another colour is a change
   EXPECT_EQ(frame(), "\x1b[1;1H\x1b[91;40mx");
 }
 
@@ -110,10 +109,10 @@ TEST_F(TerminalEncoding, TheCursorFollowsTheModelAndTheRestoreGoesBelowTheDrawin
 
 TEST(KeyLength, OneKeyAtATime) {
   const std::pair<std::string, std::size_t> cases[] = {
-      {"a", 1},           {"ab", 1},          {"\r", 1},         {"\x1b[A", 3},
-      {"\x1b[Ax", 3},     {"\x1b[15~", 5},    {"\x1bOP", 3},     {"\x1b", 0},
-      {"\x1b[", 0},       {"\x1b[1;5", 0},    {"\x1bx", 2},      {"\xc3\xa9", 2},
-      {"\xc3", 0},        {"\xe2\x82\xac!", 3}, {"\x1b[1\x1b[B", 3}, {"", 0},
+      {"a", 1},        {"ab", 1},       {"\r", 1},   {"\x1b[A", 3},        {"\x1b[Ax", 3},
+      {"\x1b[15~", 5}, {"\x1bOP", 3},   {"\x1b", 0}, {"\x1b[", 0},         {"\x1b[1;5", 0},
+      {"\x1bx", 2},    {"\xc3\xa9", 2}, {"\xc3", 0}, {"\xe2\x82\xac!", 3}, {"\x1b[1\x1b[B", 3},
+      {"", 0},
   };
   for (const auto& [bytes, length] : cases) EXPECT_EQ(keyLength(bytes), length) << bytes;
 }

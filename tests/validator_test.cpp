@@ -13,7 +13,9 @@ struct Case {
   int delays;           // validation delays waited
 };
 
-void PrintTo(const Case& test, std::ostream* out) { *out << '"' << test.equation << '"'; }
+void PrintTo(const Case& test, std::ostream* out) {
+  *out << '"' << test.equation << '"';
+}
 
 const int kDelay = 10;
 
@@ -89,11 +91,11 @@ TEST_P(Validator, VerdictMessageAndCells) {
   EXPECT_EQ(row(2), std::string(51 + i, ' ') + "^");
   // The fixed text in red, the character and the position in light red.
   const std::string position = std::to_string(i + 1);
-  const int reasonLength = static_cast<int>(test.message.size()) - 34 -
-                           static_cast<int>(position.size());
+  const int reasonLength =
+      static_cast<int>(test.message.size()) - 34 - static_cast<int>(position.size());
   EXPECT_EQ(colours(3, 15, 14 + static_cast<int>(test.message.size())),
-            std::string(19, 'r') + "R" + std::string(14, 'r') +
-                std::string(position.size(), 'R') + std::string(reasonLength, 'r'));
+            std::string(19, 'r') + "R" + std::string(14, 'r') + std::string(position.size(), 'R') +
+                std::string(reasonLength, 'r'));
 }
 
 // Names each case by its equation, with characters that a test name cannot hold spelled out.

@@ -8,7 +8,8 @@
 ConsoleDevice* hConsole = startupDevice();
 
 void color(int foreground, int background) {
-  if (hConsole) hConsole->setTextAttribute(static_cast<std::uint16_t>(foreground + 16 * background));
+  if (hConsole)
+    hConsole->setTextAttribute(static_cast<std::uint16_t>(foreground + 16 * background));
 }
 
 void gotoxy(int x, int y) {
@@ -33,7 +34,9 @@ void print(std::string_view text) {
   if (hConsole) hConsole->write(text);
 }
 
-void print(char c) { print(std::string_view(&c, 1)); }
+void print(char c) {
+  print(std::string_view(&c, 1));
+}
 
 void print(int number) {
   char digits[16];
@@ -58,6 +61,10 @@ void delay(int milliseconds) {
   }
 }
 
-std::string readEquation() { return hConsole ? hConsole->readEquation() : std::string(); }
+std::string readEquation() {
+  return hConsole ? hConsole->readEquation() : std::string();
+}
 
-bool endRun() { return hConsole ? hConsole->endRun() : true; }
+bool endRun() {
+  return hConsole ? hConsole->endRun() : true;
+}

@@ -9,7 +9,9 @@ namespace {
 constexpr std::array<char, 7> kSymbols = {'+', '-', '*', '/', '(', ')', '='};
 constexpr std::array<int, 10> kDigits = {1, 2, 3, 4, 5, 6, 7, 8, 9, 0};
 
-bool isSymbol(char c) { return std::find(kSymbols.begin(), kSymbols.end(), c) != kSymbols.end(); }
+bool isSymbol(char c) {
+  return std::find(kSymbols.begin(), kSymbols.end(), c) != kSymbols.end();
+}
 
 bool isDigit(char c) {
   return std::find(kDigits.begin(), kDigits.end(), c - '0') != kDigits.end();

@@ -6,7 +6,9 @@
 #include "console/heap_panel.h"
 
 namespace {
-bool isOperator(char c) { return c == '+' || c == '-' || c == '*' || c == '/'; }
+bool isOperator(char c) {
+  return c == '+' || c == '-' || c == '*' || c == '/';
+}
 
 // The conversion of one equation: the operator stack, its depth, and the ONP string with the
 // part of it already shown on row 3.

@@ -8,9 +8,13 @@
 #include "console/heap_panel.h"
 
 namespace {
-bool isOperator(char c) { return c == '+' || c == '-' || c == '*' || c == '/'; }
+bool isOperator(char c) {
+  return c == '+' || c == '-' || c == '*' || c == '/';
+}
 
-int wrap(std::int64_t value) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(value)); }
+int wrap(std::int64_t value) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
+}
 
 // Marks the consumed character j on row 3 and draws the caret under it again.
 void markConsumed(char c, int j) {

@@ -3,8 +3,12 @@
 #include "console/console.h"
 
 namespace {
-bool isOperator(char c) { return c == '+' || c == '-' || c == '*' || c == '/'; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isOperator(char c) {
+  return c == '+' || c == '-' || c == '*' || c == '/';
+}
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 void drawAccepted(char c, int i) {
   gotoxy(51 + i, 1);
@@ -77,6 +81,7 @@ bool validate(std::string equation, int validationDelay) {
     drawAccepted(c, i);
     delay(validationDelay);
   }
-  if (equation.back() != '=') return reportFailure(equation, length - 1, " (missing equation mark '=')");
+  if (equation.back() != '=')
+    return reportFailure(equation, length - 1, " (missing equation mark '=')");
   return true;
 }

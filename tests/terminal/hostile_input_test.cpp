@@ -2,10 +2,9 @@
 // that are closed, full or broken, and signals at random moments. None may crash or hang it,
 // and nothing of the input may reach the terminal as a control sequence.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <csignal>
 #include <cstdio>
@@ -101,7 +100,8 @@ std::string unexpectedBytes(const std::string& bytes) {
     const auto c = static_cast<unsigned char>(bytes[i]);
     if (c == 0x1b) {
       std::size_t j = i + 1;
-      if (j >= bytes.size() || bytes[j] != '[') return "ESC not followed by [ at " + std::to_string(i);
+      if (j >= bytes.size() || bytes[j] != '[')
+        return "ESC not followed by [ at " + std::to_string(i);
       ++j;
       const std::size_t params = j;
       while (j < bytes.size() && (std::isdigit(static_cast<unsigned char>(bytes[j])) ||
@@ -209,7 +209,9 @@ TEST(HostileRuns, AnOutputThatCannotBeWrittenIsAFailure) {
 
 TEST(HostileTerminal, EscapeSequencesInTheEquationNeverReachTheTerminal) {
   const std::vector<std::string> arguments = {
-      "\x1b]0;title\x07\x1b[2J\x1b[?1049h\x9b" "31m\x1bP+q\x1b\\=", "0", "0", "0"};
+      "\x1b]0;title\x07\x1b[2J\x1b[?1049h\x9b"
+      "31m\x1bP+q\x1b\\=",
+      "0", "0", "0"};
   PtyTerminal terminal({arguments, 35, 100, std::nullopt});
   ASSERT_TRUE(terminal.waitForInputWait());
   terminal.pressKey(VTERM_KEY_ENTER);
@@ -255,7 +257,8 @@ TEST_P(SignalAtRandom, EndsTheRunAndGivesTheTerminalBack) {
   EXPECT_TRUE(terminal.cursorVisible());
   EXPECT_TRUE(sameModes(terminal.modesNow(), terminal.modesAtStart()));
   EXPECT_EQ(unexpectedBytes(terminal.received()), "");
-  const PtyTerminal::Shown prompt = (terminal.emulate("$"), terminal.cell(terminal.cursor().row, 0));
+  const PtyTerminal::Shown prompt =
+      (terminal.emulate("$"), terminal.cell(terminal.cursor().row, 0));
   EXPECT_EQ(prompt.foreground, -1);
 }
 

@@ -174,7 +174,9 @@ void PtyTerminal::type(const std::string& text) {
   flushKeyboard();
 }
 
-void PtyTerminal::sendBytes(const std::string& bytes) { writeAll(master_, bytes); }
+void PtyTerminal::sendBytes(const std::string& bytes) {
+  writeAll(master_, bytes);
+}
 
 void PtyTerminal::emulate(const std::string& bytes) {
   vterm_input_write(vt_, bytes.data(), bytes.size());
@@ -192,12 +194,16 @@ void PtyTerminal::resize(int rows, int columns) {
   ::ioctl(master_, TIOCSWINSZ, &size);  // the kernel sends SIGWINCH to the program
 }
 
-void PtyTerminal::sendSignal(int signal) { ::kill(child_, signal); }
+void PtyTerminal::sendSignal(int signal) {
+  ::kill(child_, signal);
+}
 
 PtyTerminal::Shown PtyTerminal::cell(int row, int column) const {
   VTermScreenCell cell{};
   vterm_screen_get_cell(screen_, VTermPos{row, column}, &cell);
-  const char ch = cell.chars[0] == 0 ? ' ' : cell.chars[0] < 128 ? static_cast<char>(cell.chars[0]) : '\x7f';
+  const char ch = cell.chars[0] == 0    ? ' '
+                  : cell.chars[0] < 128 ? static_cast<char>(cell.chars[0])
+                                        : '\x7f';
   return {ch, colourIndex(cell.fg, true), colourIndex(cell.bg, false)};
 }
 

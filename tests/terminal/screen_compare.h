@@ -14,7 +14,8 @@
 #include "pty_terminal.h"
 
 // The screen of the same run on the memory device.
-inline ScreenModel memoryScreen(const std::vector<std::string>& arguments, const std::string& input = {}) {
+inline ScreenModel memoryScreen(const std::vector<std::string>& arguments,
+                                const std::string& input = {}) {
   MemoryDevice device(input);
   ConsoleDevice* saved = hConsole;
   hConsole = &device;
@@ -40,8 +41,8 @@ inline std::string differences(const PtyTerminal& terminal, const ScreenModel& m
       const int bg = expected.written ? ansiIndex((expected.attribute >> 4) & 15) : -1;
       if (shown.ch == ch && shown.foreground == fg && shown.background == bg) continue;
       if (++count <= 8) {
-        found << "(" << x << "," << y << ") shows '" << shown.ch << "' " << shown.foreground
-              << "/" << shown.background << ", model '" << ch << "' " << fg << "/" << bg << "\n";
+        found << "(" << x << "," << y << ") shows '" << shown.ch << "' " << shown.foreground << "/"
+              << shown.background << ", model '" << ch << "' " << fg << "/" << bg << "\n";
       }
     }
   }
@@ -53,4 +54,3 @@ inline bool sameModes(const termios& a, const termios& b) {
   return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
          a.c_lflag == b.c_lflag && std::equal(a.c_cc, a.c_cc + NCCS, b.c_cc);
 }
-

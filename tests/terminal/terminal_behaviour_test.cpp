@@ -11,7 +11,9 @@ namespace {
 using namespace std::chrono_literals;
 
 // Row 1 from the equation's first column.
-std::string equationRow(const PtyTerminal& terminal) { return terminal.text(1).substr(51); }
+std::string equationRow(const PtyTerminal& terminal) {
+  return terminal.text(1).substr(51);
+}
 
 // Starts a run and lets it past the first key wait, onto its frame.
 void passFirstKeyWait(PtyTerminal& terminal) {
@@ -112,7 +114,9 @@ struct SignalCase {
 
 class Signals : public ::testing::TestWithParam<SignalCase> {};
 
-void PrintTo(const SignalCase& test, std::ostream* out) { *out << test.name; }
+void PrintTo(const SignalCase& test, std::ostream* out) {
+  *out << test.name;
+}
 }  // namespace
 
 TEST_P(Signals, EndTheRunAndGiveTheTerminalBack) {
@@ -147,15 +151,15 @@ TEST_P(Signals, EndTheRunAndGiveTheTerminalBack) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Moments, Signals,
-    ::testing::Values(SignalCase{"CtrlCInAPause", SIGINT, "pause"},
-                      SignalCase{"CtrlCInTheFirstKeyWait", SIGINT, "first key wait"},
-                      SignalCase{"CtrlCInAKeyWait", SIGINT, "key wait"},
-                      SignalCase{"CtrlCWhileTyping", SIGINT, "typing"},
-                      SignalCase{"TermInAPause", SIGTERM, "pause"},
-                      SignalCase{"HangUpInAPause", SIGHUP, "pause"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Moments, Signals,
+                         ::testing::Values(SignalCase{"CtrlCInAPause", SIGINT, "pause"},
+                                           SignalCase{"CtrlCInTheFirstKeyWait", SIGINT,
+                                                      "first key wait"},
+                                           SignalCase{"CtrlCInAKeyWait", SIGINT, "key wait"},
+                                           SignalCase{"CtrlCWhileTyping", SIGINT, "typing"},
+                                           SignalCase{"TermInAPause", SIGTERM, "pause"},
+                                           SignalCase{"HangUpInAPause", SIGHUP, "pause"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Resize, TheVisiblePartIsDrawnAgainAndTheRunGoesOn) {
   const std::vector<std::string> arguments = {"(2+3)*4=", "100", "100", "100"};

@@ -2,14 +2,14 @@
 // screen of the same run, and the terminal must be given back as it was.
 #include <gtest/gtest.h>
 
-
 #include "pty_terminal.h"
 #include "screen_compare.h"
 
 namespace {
 using namespace std::chrono_literals;
 
-// What must hold once the program has ended: no alternate screen, the cursor shown on the row below the drawing, default colours, the modes as before.
+// What must hold once the program has ended: no alternate screen, the cursor shown on the row below
+// the drawing, default colours, the modes as before.
 void expectTerminalGivenBack(PtyTerminal& terminal, int lowestRow) {
   EXPECT_FALSE(terminal.alternateScreenUsed());
   EXPECT_TRUE(terminal.cursorVisible());
@@ -68,7 +68,9 @@ const RunCase kRuns[] = {
     {"OneByOneTerminal", {"(2+3)*4=", "0", "0", "0"}, 1, 1},
 };
 
-void PrintTo(const RunCase& run, std::ostream* out) { *out << run.name; }
+void PrintTo(const RunCase& run, std::ostream* out) {
+  *out << run.name;
+}
 
 class TerminalRun : public ::testing::TestWithParam<RunCase> {};
 }  // namespace

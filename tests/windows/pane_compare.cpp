@@ -53,7 +53,8 @@ std::vector<std::vector<Shown>> parseCapture(std::istream& in) {
       if (line[i] == '\x1b' && i + 1 < line.size() && line[i + 1] == '[') {
         std::size_t j = i + 2;
         while (j < line.size() && !(line[j] >= 0x40 && line[j] <= 0x7e)) ++j;
-        if (j < line.size() && line[j] == 'm') applySgr(line.substr(i + 2, j - i - 2), foreground, background);
+        if (j < line.size() && line[j] == 'm')
+          applySgr(line.substr(i + 2, j - i - 2), foreground, background);
         i = j;
         continue;
       }

@@ -31,7 +31,9 @@ void sendCell(const ScreenModel& screen, int x, int y, TerminalView& view, std::
   view.cursorX = x + 1 < view.columns ? x + 1 : -1;
 }
 
-bool visible(int x, int y, const TerminalView& view) { return x < view.columns && y < view.rows; }
+bool visible(int x, int y, const TerminalView& view) {
+  return x < view.columns && y < view.rows;
+}
 }  // namespace
 
 std::string sgrFor(std::uint16_t attribute) {
@@ -43,9 +45,8 @@ std::string sgrFor(std::uint16_t attribute) {
 
 void encodeChanges(const ScreenModel& screen, std::vector<ScreenModel::Change> changes,
                    TerminalView& view, std::string& out) {
-  std::sort(changes.begin(), changes.end(), [](const auto& a, const auto& b) {
-    return a.y != b.y ? a.y < b.y : a.x < b.x;
-  });
+  std::sort(changes.begin(), changes.end(),
+            [](const auto& a, const auto& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
   for (const auto& change : changes) {
     if (!visible(change.x, change.y, view)) continue;
     if (screen.cell(change.x, change.y).looksLike(change.before)) continue;

@@ -2,7 +2,8 @@
 
 void MemoryDevice::write(std::string_view text) {
   if (recording_) {
-    writes_.push_back({screen_.cursorX(), screen_.cursorY(), screen_.attribute(), std::string(text)});
+    writes_.push_back(
+        {screen_.cursorX(), screen_.cursorY(), screen_.attribute(), std::string(text)});
   }
   ScreenDevice::write(text);
 }

@@ -5,10 +5,10 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <climits>
-#include <ctime>
 #include <cerrno>
+#include <climits>
 #include <csignal>
+#include <ctime>
 
 namespace {
 std::atomic<int> pendingEnd{0};
@@ -87,12 +87,18 @@ void watchSignals() {
   std::signal(SIGPIPE, SIG_IGN);
 }
 
-int endingSignal() { return pendingEnd.load(); }
+int endingSignal() {
+  return pendingEnd.load();
+}
 
-bool takeResize() { return pendingResize.exchange(false); }
+bool takeResize() {
+  return pendingResize.exchange(false);
+}
 
 WaitResult waitFor(int fd, std::chrono::steady_clock::time_point deadline) {
   return waitUntil(fd, true, deadline);
 }
 
-WaitResult waitFor(int fd) { return waitUntil(fd, false, {}); }
+WaitResult waitFor(int fd) {
+  return waitUntil(fd, false, {});
+}

@@ -5,7 +5,9 @@
 namespace {
 const Cell kBlank{};
 
-bool inRange(int x, int y) { return x >= 0 && y >= 0 && x <= kMaxCoordinate && y <= kMaxCoordinate; }
+bool inRange(int x, int y) {
+  return x >= 0 && y >= 0 && x <= kMaxCoordinate && y <= kMaxCoordinate;
+}
 }  // namespace
 
 void ScreenModel::clear() {

@@ -17,7 +17,9 @@ constexpr auto kFrameInterval = std::chrono::milliseconds(16);
 // How long the rest of an escape sequence may take to arrive after its Esc.
 constexpr auto kEscapeWait = std::chrono::milliseconds(30);
 
-bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool isSpace(char c) {
+  return c == ' ' || (c >= '\t' && c <= '\r');
+}
 
 std::string firstWord(const std::string& line) {
   std::size_t begin = 0;
@@ -175,7 +177,7 @@ std::string TerminalDevice::readTypedEquation() {
     flush();
     const std::string key = readKey();
     if (key.empty()) return firstWord(line);  // the terminal has gone
-    if (key == "\x04") {                         // Ctrl-D: end of input on an empty line
+    if (key == "\x04") {                      // Ctrl-D: end of input on an empty line
       if (line.empty()) return {};
     } else if (key == "\r" || key == "\n") {
       const std::string word = firstWord(line);

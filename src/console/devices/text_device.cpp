@@ -19,13 +19,17 @@ namespace {
 #ifdef _WIN32
 // Ctrl-C keeps the system's own handling here: nothing of the console needs restoring.
 void watchForSignals() {}
-void waitUntil(Pace::Clock::time_point deadline) { std::this_thread::sleep_until(deadline); }
+void waitUntil(Pace::Clock::time_point deadline) {
+  std::this_thread::sleep_until(deadline);
+}
 void endOnSignal() {}
 long writeOut(const char* bytes, std::size_t length) {
   return _write(1, bytes, static_cast<unsigned>(length));
 }
 #else
-void watchForSignals() { watchSignals(); }
+void watchForSignals() {
+  watchSignals();
+}
 
 void endOnSignal() {
   if (const int signal = endingSignal()) std::_Exit(128 + signal);
@@ -64,7 +68,9 @@ void TextDevice::clearScreen() {
   pace_.restart();
 }
 
-void TextDevice::sleep(int milliseconds) { waitUntil(pace_.next(milliseconds)); }
+void TextDevice::sleep(int milliseconds) {
+  waitUntil(pace_.next(milliseconds));
+}
 
 std::string TextDevice::readEquation() {
   std::string word;

@@ -60,8 +60,9 @@ void WindowsConsoleDevice::setTextAttribute(std::uint16_t attribute) {
 void WindowsConsoleDevice::setCursorPosition(int x, int y) {
   cursorX_ = x;
   cursorY_ = y;
-  positioned_ = x >= 0 && y >= 0 && x <= kMaxCoordinate && y <= kMaxCoordinate &&
-                SetConsoleCursorPosition(output_, COORD{static_cast<SHORT>(x), static_cast<SHORT>(y)});
+  positioned_ =
+      x >= 0 && y >= 0 && x <= kMaxCoordinate && y <= kMaxCoordinate &&
+      SetConsoleCursorPosition(output_, COORD{static_cast<SHORT>(x), static_cast<SHORT>(y)});
 }
 
 void WindowsConsoleDevice::write(std::string_view text) {
