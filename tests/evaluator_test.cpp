@@ -135,3 +135,40 @@ TEST_F(Evaluator, TheStackGrowsPastAHundredValues) {
   EXPECT_EQ(calculateONP(digits + std::string(119, '+'), 0), 120);
   EXPECT_EQ(row(5, 15), "RESULT: 120");
 }
+
+TEST_F(Evaluator, TheWholeFinalScreenOfADivisionByZero) {
+  MemoryDevice run;
+  hConsole = &run;
+  runEquation({"8/(2-2)=", 0, 0, 0});
+  device = std::move(run);
+  const std::string frameRow = " #           #";
+  EXPECT_EQ(row(0), "2");
+  EXPECT_EQ(row(1), " #NUM BUILDER# EQUATION PROVIDED IN STANDARD FORM: 8/(2-2)= (success)");
+  EXPECT_EQ(row(2), frameRow);
+  EXPECT_EQ(row(3), " #MEMORY HEAP# EQUATION CONVERTED TO ONP: 822-/ (failure)");
+  EXPECT_EQ(row(4), "  8                                           ^");
+  EXPECT_EQ(row(5), "  0            Invalid operation at position 5 (division by zero)");
+  EXPECT_EQ(row(6), " >           <");
+  EXPECT_EQ(row(7), "");
+  EXPECT_EQ(row(8), "");
+  for (int y = 9; y <= 27; ++y) EXPECT_EQ(row(y), frameRow) << y;
+  EXPECT_EQ(row(28), " #############");
+  EXPECT_EQ(device.screen().lowestWrittenRow(), 28);
+
+  const std::string repainted = "#rrrrrrrrrrr#";  // green frame blanks, red-on-black inside
+  EXPECT_EQ(colours(0, 0, 1), "y ");
+  EXPECT_EQ(colours(1, 0, 73),
+            " #ttttttttttt# " + std::string(36, '.') + std::string(8, 'G') + " " +
+                std::string(13, 'g') + " ");
+  EXPECT_EQ(colours(2, 0, 59), " #           #" + std::string(36, ' ') + "........r ");
+  EXPECT_EQ(colours(3, 0, 57),
+            " #ttttttttttt# " + std::string(27, '.') + "GGGGR rrrrrrrrr ");
+  EXPECT_EQ(colours(4, 0, 47), " " + repainted + std::string(27, ' ') + "GGGGRR ");
+  EXPECT_EQ(colours(5, 0, 65), " #yrrrrrrrrrr# " + std::string(30, 'r') + "R" +
+                                   std::string(19, 'r') + " ");
+  EXPECT_EQ(colours(6, 0, 14), " byyyyyyyyyyyb ");
+  EXPECT_EQ(colours(7, 0, 14), " " + repainted + " ");
+  EXPECT_EQ(colours(8, 0, 14), " " + repainted + " ");
+  EXPECT_EQ(colours(9, 0, 14), " #           # ");
+  EXPECT_EQ(colours(28, 0, 14), " ############# ");
+}
