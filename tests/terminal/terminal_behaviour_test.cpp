@@ -180,3 +180,20 @@ TEST(Resize, TheVisiblePartIsDrawnAgainAndTheRunGoesOn) {
   terminal.pressKey(VTERM_KEY_ENTER);
   EXPECT_EQ(terminal.waitForExit(), 0);
 }
+
+TEST(Suspend, CtrlZGivesTheTerminalBackAndTheRunGoesOnWhereItWas) {
+  // The run is alone in its session here, where the system does not stop it (nobody could
+  // continue it): what is checked is the way back, the modes and the drawing restored.
+  const std::vector<std::string> arguments = {"(2+3)*4=", "100", "0", "0"};
+  const ScreenModel model = memoryScreen(arguments);
+  PtyTerminal terminal({arguments, 35, 100, std::nullopt});
+  passFirstKeyWait(terminal);
+  ASSERT_TRUE(terminal.waitUntil([&] { return terminal.cell(1, 52).foreground == 10; }));
+  terminal.sendBytes("\x1a");
+  ASSERT_TRUE(terminal.waitForInputWait(60s));
+  EXPECT_EQ(differences(terminal, model), "");
+  EXPECT_FALSE(terminal.cursorVisible());
+  terminal.pressKey(VTERM_KEY_ENTER);
+  EXPECT_EQ(terminal.waitForExit(), 0);
+  EXPECT_TRUE(sameModes(terminal.modesNow(), terminal.modesAtStart()));
+}

@@ -13,6 +13,7 @@
 namespace {
 std::atomic<int> pendingEnd{0};
 std::atomic<bool> pendingResize{false};
+std::atomic<bool> pendingSuspend{false};
 int wakeRead = -1;
 int wakeWrite = -1;
 
@@ -20,6 +21,8 @@ void noteSignal(int signal) {
   const int savedErrno = errno;
   if (signal == SIGWINCH) {
     pendingResize = true;
+  } else if (signal == SIGTSTP) {
+    pendingSuspend = true;
   } else {
     int expected = 0;
     pendingEnd.compare_exchange_strong(expected, signal);
@@ -51,7 +54,8 @@ void drainWakePipe() {
 
 WaitResult waitUntil(int fd, bool hasDeadline, std::chrono::steady_clock::time_point deadline) {
   for (;;) {
-    if (pendingEnd.load() != 0 || pendingResize.load()) return WaitResult::Signal;
+    if (pendingEnd.load() != 0 || pendingResize.load() || pendingSuspend.load())
+      return WaitResult::Signal;
     timespec left{};
     if (hasDeadline) {
       const auto remaining = deadline - std::chrono::steady_clock::now();
@@ -67,6 +71,13 @@ WaitResult waitUntil(int fd, bool hasDeadline, std::chrono::steady_clock::time_p
     if (fd >= 0 && fds[1].revents != 0) return WaitResult::Ready;
   }
 }
+
+void installHandlers() {
+  struct sigaction action {};
+  action.sa_handler = noteSignal;
+  sigemptyset(&action.sa_mask);
+  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGWINCH, SIGTSTP}) sigaction(signal, &action, nullptr);
+}
 }  // namespace
 
 void watchSignals() {
@@ -80,11 +91,16 @@ void watchSignals() {
     wakeRead = fds[0];
     wakeWrite = fds[1];
   }
-  struct sigaction action {};
-  action.sa_handler = noteSignal;
-  sigemptyset(&action.sa_mask);
-  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGWINCH}) sigaction(signal, &action, nullptr);
+  installHandlers();
   std::signal(SIGPIPE, SIG_IGN);
+}
+
+bool takeSuspend() { return pendingSuspend.exchange(false); }
+
+void suspendNow() {
+  std::signal(SIGTSTP, SIG_DFL);
+  ::raise(SIGTSTP);  // the program stops here until it is continued
+  installHandlers();
 }
 
 int endingSignal() {

@@ -5,14 +5,18 @@
 
 #include <chrono>
 
-// Installs the handlers for SIGINT, SIGTERM, SIGHUP and SIGWINCH and ignores SIGPIPE, so that a
-// closed reader makes writes fail instead of ending the program.
+// Installs the handlers for SIGINT, SIGTERM, SIGHUP, SIGWINCH and SIGTSTP and ignores SIGPIPE,
+// so that a closed reader makes writes fail instead of ending the program.
 void watchSignals();
 
 // The signal that asks the program to end (SIGINT, SIGTERM or SIGHUP), or 0; it stays pending.
 int endingSignal();
 // True once after each change of the terminal's size.
 bool takeResize();
+// True once after each request to suspend (Ctrl-Z).
+bool takeSuspend();
+// Suspends the program as Ctrl-Z does by default; returns once it is continued.
+void suspendNow();
 
 enum class WaitResult { Deadline, Ready, Signal };
 

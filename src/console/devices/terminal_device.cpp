@@ -43,16 +43,28 @@ void TerminalDevice::start() {
   readTerminalSize();
   screen_.trackChanges(true);
   ttyFd_ = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-  if (ttyFd_ >= 0 && ::tcgetattr(ttyFd_, &savedModes_) == 0) {
-    modesSaved_ = true;
-    termios modes = savedModes_;
-    // No echo and no line editing: keys come one by one and never land on the drawing.
-    // Ctrl-C still raises its signal.
-    modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
-    modes.c_cc[VMIN] = 1;
-    modes.c_cc[VTIME] = 0;
-    ::tcsetattr(ttyFd_, TCSANOW, &modes);
-  }
+  modesSaved_ = ttyFd_ >= 0 && ::tcgetattr(ttyFd_, &savedModes_) == 0;
+  enterRunModes();
+}
+
+void TerminalDevice::enterRunModes() {
+  if (!modesSaved_) return;
+  termios modes = savedModes_;
+  // No echo and no line editing: keys come one by one and never land on the drawing.
+  // Ctrl-C and Ctrl-Z still raise their signals.
+  modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+  modes.c_cc[VMIN] = 1;
+  modes.c_cc[VTIME] = 0;
+  ::tcsetattr(ttyFd_, TCSANOW, &modes);
+}
+
+void TerminalDevice::redraw() {
+  readTerminalSize();
+  std::string bytes;
+  screen_.takeChanges();
+  encodeRedraw(screen_, view_, bytes);
+  encodeCursor(screen_, view_, bytes);
+  send(bytes);
 }
 
 void TerminalDevice::readTerminalSize() {
@@ -90,14 +102,17 @@ void TerminalDevice::handleSignals() {
     restoreTerminal();
     std::_Exit(128 + signal);
   }
-  if (takeResize()) {
-    readTerminalSize();
-    std::string bytes;
-    screen_.takeChanges();
-    encodeRedraw(screen_, view_, bytes);
-    encodeCursor(screen_, view_, bytes);
-    send(bytes);
+  if (takeSuspend()) {
+    // The shell gets the terminal as it was; on return the run's modes and drawing come back.
+    flush();
+    restoreTerminal();
+    suspendNow();
+    enterRunModes();
+    takeResize();
+    redraw();
+    pace_.restart();
   }
+  if (takeResize()) redraw();
 }
 
 void TerminalDevice::restoreTerminal() {

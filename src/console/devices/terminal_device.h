@@ -31,6 +31,9 @@ class TerminalDevice : public ScreenDevice {
 
  private:
   void start();
+  // Puts the terminal into the mode of the run: no echo, no line editing.
+  void enterRunModes();
+  void redraw();
   void flush();
   void send(const std::string& bytes);
   void readTerminalSize();

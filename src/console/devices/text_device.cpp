@@ -38,6 +38,7 @@ void endOnSignal() {
 void waitUntil(Pace::Clock::time_point deadline) {
   while (waitFor(-1, deadline) == WaitResult::Signal) {
     takeResize();  // no terminal, nothing to redraw
+    if (takeSuspend()) suspendNow();
     endOnSignal();
   }
 }
