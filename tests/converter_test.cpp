@@ -11,24 +11,7 @@ TEST(Priority, MultiplicationAndDivisionRankAboveAdditionAndSubtraction) {
   for (char c : {'(', ')', '=', '7', '\0'}) EXPECT_EQ(priority(c), 0);
 }
 
-class Converter : public OnMemoryDevice {
- protected:
-  void SetUp() override {
-    OnMemoryDevice::SetUp();
-    drawFrame();
-    color(7, 0);
-  }
-  std::string panel(int y) const { return cells(y, 1, 13); }
-  // The stack depth numbers printed at (0, 0), in order, each with its colour letter.
-  std::string depthNumbers() const {
-    std::string numbers;
-    for (const auto& write : device.writes()) {
-      if (write.x == 0 && write.y == 0)
-        numbers += write.text + (write.attribute == 0xD6 ? "y " : ". ");
-    }
-    return numbers;
-  }
-};
+using Converter = OnPanel;
 
 TEST_F(Converter, EquationsToOnp) {
   const std::pair<std::string, std::string> cases[] = {

@@ -29,21 +29,7 @@ TEST(ApplyOperator, ThirtyTwoBitArithmetic) {
   }
 }
 
-class Evaluator : public OnMemoryDevice {
- protected:
-  void SetUp() override {
-    OnMemoryDevice::SetUp();
-    drawFrame();
-    color(7, 0);
-  }
-  std::string panel(int y) const { return cells(y, 1, 13); }
-  std::string depthNumbers() const {
-    std::string numbers;
-    for (const auto& write : device.writes())
-      if (write.x == 0 && write.y == 0) numbers += write.text + " ";
-    return numbers;
-  }
-};
+using Evaluator = OnPanel;
 
 // The whole program on one equation: what row 5 says at the end.
 TEST_F(Evaluator, EquationsToResults) {
@@ -85,7 +71,8 @@ TEST_F(Evaluator, EquationsToResults) {
 TEST_F(Evaluator, WorkedExample) {
   device.recordWrites(true);
   EXPECT_EQ(calculateONP("23+4*", 10), 20);
-  EXPECT_EQ(depthNumbers(), "0 1 2 0 1 2 0 1 ");
+  // A digit step leaves 7 on 0 in force for its number, an operator step 6 on 13.
+  EXPECT_EQ(depthNumbers(), "0. 1. 2. 0y 1y 2. 0y 1y ");
   EXPECT_EQ(device.waitedMilliseconds(), 50);
   EXPECT_EQ(row(5, 15), "RESULT: 20");
   EXPECT_EQ(colours(5, 15, 24), "..........");  // an operator came last: 7 on 0
@@ -157,15 +144,13 @@ TEST_F(Evaluator, TheWholeFinalScreenOfADivisionByZero) {
 
   const std::string repainted = "#rrrrrrrrrrr#";  // green frame blanks, red-on-black inside
   EXPECT_EQ(colours(0, 0, 1), "y ");
-  EXPECT_EQ(colours(1, 0, 73),
-            " #ttttttttttt# " + std::string(36, '.') + std::string(8, 'G') + " " +
-                std::string(13, 'g') + " ");
+  EXPECT_EQ(colours(1, 0, 73), " #ttttttttttt# " + std::string(36, '.') + std::string(8, 'G') +
+                                   " " + std::string(13, 'g') + " ");
   EXPECT_EQ(colours(2, 0, 59), " #           #" + std::string(36, ' ') + "........r ");
-  EXPECT_EQ(colours(3, 0, 57),
-            " #ttttttttttt# " + std::string(27, '.') + "GGGGR rrrrrrrrr ");
+  EXPECT_EQ(colours(3, 0, 57), " #ttttttttttt# " + std::string(27, '.') + "GGGGR rrrrrrrrr ");
   EXPECT_EQ(colours(4, 0, 47), " " + repainted + std::string(27, ' ') + "GGGGRR ");
-  EXPECT_EQ(colours(5, 0, 65), " #yrrrrrrrrrr# " + std::string(30, 'r') + "R" +
-                                   std::string(19, 'r') + " ");
+  EXPECT_EQ(colours(5, 0, 65),
+            " #yrrrrrrrrrr# " + std::string(30, 'r') + "R" + std::string(19, 'r') + " ");
   EXPECT_EQ(colours(6, 0, 14), " byyyyyyyyyyyb ");
   EXPECT_EQ(colours(7, 0, 14), " " + repainted + " ");
   EXPECT_EQ(colours(8, 0, 14), " " + repainted + " ");

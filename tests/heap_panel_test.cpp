@@ -3,15 +3,8 @@
 #include "driver.h"
 #include "memory_screen.h"
 
-class HeapPanel : public OnMemoryDevice {
+class HeapPanel : public OnPanel {
  protected:
-  void SetUp() override {
-    OnMemoryDevice::SetUp();
-    drawFrame();
-    color(7, 0);
-  }
-  // Columns 1 to 13 of row y: the frame's sides and the stack area between them.
-  std::string panel(int y) const { return cells(y, 1, 13); }
   std::string panelColours(int y) const { return colours(y, 1, 13); }
 };
 

@@ -9,6 +9,7 @@
 
 #include "console/console.h"
 #include "console/devices/memory_device.h"
+#include "driver.h"
 
 class OnMemoryDevice : public ::testing::Test {
  protected:
@@ -53,4 +54,25 @@ class OnMemoryDevice : public ::testing::Test {
 
  private:
   ConsoleDevice* saved_ = nullptr;
+};
+
+// The memory device with the panel's frame and titles drawn, as the stages find it.
+class OnPanel : public OnMemoryDevice {
+ protected:
+  void SetUp() override {
+    OnMemoryDevice::SetUp();
+    drawFrame();
+    color(7, 0);
+  }
+  // Columns 1 to 13 of row y: the frame's sides and the stack area between them.
+  std::string panel(int y) const { return cells(y, 1, 13); }
+  // The stack depth numbers printed at (0, 0), in order, each with its colour letter.
+  std::string depthNumbers() const {
+    std::string numbers;
+    for (const auto& write : device.writes()) {
+      if (write.x == 0 && write.y == 0)
+        numbers += write.text + (write.attribute == 0xD6 ? "y " : ". ");
+    }
+    return numbers;
+  }
 };

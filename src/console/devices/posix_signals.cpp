@@ -76,7 +76,8 @@ void installHandlers() {
   struct sigaction action {};
   action.sa_handler = noteSignal;
   sigemptyset(&action.sa_mask);
-  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGWINCH, SIGTSTP}) sigaction(signal, &action, nullptr);
+  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGWINCH, SIGTSTP})
+    sigaction(signal, &action, nullptr);
 }
 }  // namespace
 
@@ -95,7 +96,9 @@ void watchSignals() {
   std::signal(SIGPIPE, SIG_IGN);
 }
 
-bool takeSuspend() { return pendingSuspend.exchange(false); }
+bool takeSuspend() {
+  return pendingSuspend.exchange(false);
+}
 
 void suspendNow() {
   std::signal(SIGTSTP, SIG_DFL);
