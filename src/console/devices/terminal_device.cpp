@@ -125,10 +125,7 @@ void TerminalDevice::restoreTerminal() {
 void TerminalDevice::clearScreen() {
   start();
   ScreenDevice::clearScreen();
-  std::string bytes;
-  encodeRedraw(screen_, view_, bytes);
-  encodeCursor(screen_, view_, bytes);
-  send(bytes);
+  redraw();
   pace_.restart();
 }
 
