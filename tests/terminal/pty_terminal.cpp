@@ -119,6 +119,9 @@ void PtyTerminal::pump(std::chrono::milliseconds timeout) {
 }
 
 bool PtyTerminal::blockedOnTerminal() const {
+  // Keys sent but not yet read: the program has still to see them.
+  int unread = 0;
+  if (::ioctl(slave_, TIOCINQ, &unread) == 0 && unread > 0) return false;
   std::ifstream file("/proc/" + std::to_string(child_) + "/syscall");
   std::string number, first, second, third;
   file >> number >> first >> second >> third;

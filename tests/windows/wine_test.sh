@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 
 missing=()
-for package in g++-mingw-w64-x86-64 wine64 tmux cmake; do
+for package in g++-mingw-w64-x86-64 wine wine64 tmux cmake make g++; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
     missing+=("$package")
 done
