@@ -11,10 +11,9 @@ bool inRange(int x, int y) {
 }  // namespace
 
 void ScreenModel::clear() {
+  // Devices that track changes send a whole redraw after a clear, so no change is kept.
   rows_.clear();
   changes_.clear();
-  // A cleared screen is a change of every cell shown: devices that track changes redraw from
-  // scratch, so the list starts empty.
 }
 
 void ScreenModel::write(std::string_view text) {
