@@ -58,8 +58,10 @@ std::string usageText() {
          "A missing delay, or one that is not a number, is 250 ms. A negative delay is step\n"
          "mode: that stage waits for a key instead of pausing.\n"
          "\n"
-         "Keys: any key starts the run and any key ends it. Ctrl-C stops at once.\n"
-         "Exit status: 0; 128 + the signal's number when a signal ends the run.\n";
+         "Keys: any key starts the run and any key ends it. Ctrl-C stops at once, Ctrl-Z\n"
+         "suspends.\n"
+         "Exit status: 0; 128 + the signal's number when a signal ends the run; 1 when the\n"
+         "screen could not be written out.\n";
 }
 
 std::string versionText() {
