@@ -122,6 +122,8 @@ bool PtyTerminal::blockedOnTerminal() const {
   // Keys sent but not yet read: the program has still to see them.
   int unread = 0;
   if (::ioctl(slave_, TIOCINQ, &unread) == 0 && unread > 0) return false;
+  // Keys are sent once the program has left canonical mode, reading them one by one.
+  if (modesNow().c_lflag & ICANON) return false;
   std::ifstream file("/proc/" + std::to_string(child_) + "/syscall");
   std::string number, first, second, third;
   file >> number >> first >> second >> third;
