@@ -124,7 +124,7 @@ std::string unexpectedBytes(const std::string& bytes) {
 }
 
 const std::string kDeepAndLong =
-    std::string(30000, '(') + std::string(60000, '7') + std::string(30000, ')') + "=";
+    std::string(32000, '(') + std::string(67000, '7') + std::string(32000, ')') + "=";
 }  // namespace
 
 TEST(HostileRuns, A128KiBEquationInTheFirstArgument) {
