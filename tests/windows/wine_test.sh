@@ -82,6 +82,20 @@ run 'RESULT: 20' '(2+3)*4=' 0 0 0
 run 'division by zero' '8/(2-2)=' 0 0 0
 run 'missing operand' '2+=' 0 0 0
 
+# Ctrl-C in a pause ends the run with status 130, the console given back below the drawing.
+echo "== wine: Ctrl-C during the validation"
+tmux new-session -d -s "$session" -x 100 -y 35 \
+  "WINEDEBUG=-all WINEPREFIX='$WINEPREFIX' wine build-win/onp.exe '(2+3)*4=' 5000 0 0; echo EXIT=\$?; sleep 600"
+if poll 'NUM BUILDER' x && poll 'checking'; then
+  tmux send-keys -t "$session" C-c
+  poll 'EXIT=' || true
+  tmux capture-pane -t "$session" -p | sed -n 30p | grep -q '^EXIT=130$' ||
+    { echo "Ctrl-C did not end the run with 130 below the drawing"; failures=$((failures + 1)); }
+else
+  failures=$((failures + 1))
+fi
+tmux kill-session -t "$session"
+
 if [ $failures -ne 0 ]; then
   echo "wine: $failures failures"
   exit 1
