@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../palette_index.h"
 #include "console/console.h"
 #include "console/devices/memory_device.h"
 #include "driver.h"
@@ -24,10 +25,6 @@ inline ScreenModel memoryScreen(const std::vector<std::string>& arguments,
   return device.screen();
 }
 
-inline int ansiIndex(int consoleIndex) {
-  return (consoleIndex & 0b1010) | ((consoleIndex & 1) << 2) | ((consoleIndex >> 2) & 1);
-}
-
 // Every cell inside the terminal that differs from the model, described; empty when none does.
 inline std::string differences(const PtyTerminal& terminal, const ScreenModel& model) {
   std::ostringstream found;
@@ -37,8 +34,8 @@ inline std::string differences(const PtyTerminal& terminal, const ScreenModel& m
       const Cell& expected = model.cell(x, y);
       const PtyTerminal::Shown shown = terminal.cell(y, x);
       const char ch = expected.written ? displayByte(expected.ch) : ' ';
-      const int fg = expected.written ? ansiIndex(expected.attribute & 15) : -1;
-      const int bg = expected.written ? ansiIndex((expected.attribute >> 4) & 15) : -1;
+      const int fg = expected.written ? paletteIndex(expected.attribute & 15) : -1;
+      const int bg = expected.written ? paletteIndex((expected.attribute >> 4) & 15) : -1;
       if (shown.ch == ch && shown.foreground == fg && shown.background == bg) continue;
       if (++count <= 8) {
         found << "(" << x << "," << y << ") shows '" << shown.ch << "' " << shown.foreground << "/"

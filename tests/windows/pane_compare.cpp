@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "../palette_index.h"
 #include "console/console.h"
 #include "console/devices/memory_device.h"
 #include "driver.h"
@@ -65,9 +66,6 @@ std::vector<std::vector<Shown>> parseCapture(std::istream& in) {
   return rows;
 }
 
-int ansiIndex(int consoleIndex) {
-  return (consoleIndex & 0b1010) | ((consoleIndex & 1) << 2) | ((consoleIndex >> 2) & 1);
-}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -89,8 +87,8 @@ int main(int argc, char** argv) {
       const Shown shown = x < static_cast<int>(rows[y].size()) ? rows[y][x] : Shown{};
       const Cell& cell = model.cell(x, y);
       const char ch = cell.written ? displayByte(cell.ch) : ' ';
-      const int foreground = ansiIndex(cell.attribute & 15);
-      const int background = ansiIndex((cell.attribute >> 4) & 15);
+      const int foreground = paletteIndex(cell.attribute & 15);
+      const int background = paletteIndex((cell.attribute >> 4) & 15);
       // The console's own colours, light grey on black, may show as the terminal's defaults;
       // a blank shows no foreground at all.
       const bool foregroundOk = shown.foreground == foreground || ch == ' ' ||

@@ -10,7 +10,6 @@ void MemoryDevice::write(std::string_view text) {
 
 void MemoryDevice::sleep(int milliseconds) {
   waited_ += milliseconds;
-  ++sleeps_;
 }
 
 std::string MemoryDevice::readEquation() {

@@ -32,7 +32,6 @@ class MemoryDevice : public ScreenDevice {
   }
 
   long long waitedMilliseconds() const { return waited_; }
-  int sleeps() const { return sleeps_; }
   int keyWaits() const { return keyWaits_; }
   int runsEnded() const { return runsEnded_; }
   // Every write, in order; off by default, since a long run writes a lot.
@@ -43,7 +42,6 @@ class MemoryDevice : public ScreenDevice {
   std::istringstream input_;
   std::vector<Write> writes_;
   long long waited_ = 0;
-  int sleeps_ = 0;
   int keyWaits_ = 0;
   int runsEnded_ = 0;
   bool recording_ = false;
