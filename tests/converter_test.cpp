@@ -106,6 +106,23 @@ TEST_F(Converter, The24thEntryMeetsTheBottomEdge) {
   EXPECT_EQ(panel(28), ">           <");
 }
 
+TEST_F(Converter, ADeepStackEndsWithOneBarAndAWholeFrame) {
+  for (const std::string& equation :
+       {std::string(30, '(') + "1" + std::string(30, ')') + "=",
+        std::string(25, '(') + "1=", std::string("((((((((((1))))))))))=")}) {
+    device = MemoryDevice();
+    drawFrame();
+    stringToONP(equation, 0);
+    int bars = 0;
+    for (int y = 0; y < device.screen().rowCount(); ++y) bars += cells(y, 1, 1) == ">";
+    EXPECT_EQ(bars, 1) << equation;
+    EXPECT_EQ(panel(4), ">           <") << equation;
+    EXPECT_EQ(panel(28), "#############") << equation;
+    EXPECT_EQ(colours(28, 1, 13), "#############") << equation;
+    EXPECT_EQ(row(0), "0") << equation;  // no digit of a deeper number is left in the corner
+  }
+}
+
 TEST_F(Converter, TheStackGrowsPastAHundredEntries) {
   const std::string open(110, '(');
   EXPECT_EQ(stringToONP(open + "1" + std::string(110, ')') + "=", 0), "1");

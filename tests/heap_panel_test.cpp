@@ -48,30 +48,47 @@ TEST_F(HeapPanel, ARepaintWipesTheOldBarBelowAndAbove) {
   EXPECT_EQ(panel(5), ">           <");
 }
 
-TEST_F(HeapPanel, ADepthNumberIsPrintedWithoutClearingTheOneBefore) {
+TEST_F(HeapPanel, ADepthNumberBlanksTheDigitsOfALongerOneBefore) {
   heapPointer(10);
+  color(6, 13);
   heapPointer(9);
-  EXPECT_EQ(cells(0, 0, 1), "90");
+  EXPECT_EQ(cells(0, 0, 2), "9  ");
+  EXPECT_EQ(colours(0, 0, 1), "yy");  // the blank takes the colour of the number
+  heapPointer(123);
+  heapPointer(1);
+  EXPECT_EQ(cells(0, 0, 3), "1   ");
 }
 
-TEST_F(HeapPanel, TheBarMeetsTheFramesBottomEdge) {
-  heapPointer(23);
-  EXPECT_EQ(panel(27), ">           <");
-  EXPECT_EQ(panel(28), " ########### ");
-  EXPECT_EQ(panelColours(28), "#rrrrrrrrrrr#");
-  heapPointer(24);
-  EXPECT_EQ(panel(28), ">           <");
-}
-
-TEST_F(HeapPanel, RowsBelowTheBarAreRepaintedUpToDepth26) {
-  heapPointer(26);
-  EXPECT_EQ(panel(30), ">           <");
-  EXPECT_EQ(panelColours(29), "#rrrrrrrrrrr#");
-  EXPECT_EQ(panelColours(31), "#rrrrrrrrrrr#");
-  heapPointer(27);
-  EXPECT_EQ(panel(31), ">           <");
-  EXPECT_EQ(panelColours(30), "#rrrrrrrrrrr#");
-  EXPECT_EQ(panelColours(32), "             ");  // no repaint below the bar any more
+TEST_F(HeapPanel, TheRowsNextToTheBarAtTheFramesBottomEdge) {
+  struct Case {
+    int depth;
+    int row;
+    std::string cells;
+    std::string colours;
+  };
+  const std::string repainted = "#rrrrrrrrrrr#";  // green frame blanks, red on black inside
+  const std::string belowTheFrame = ".rrrrrrrrrrr.";
+  const Case cases[] = {
+      {23, 27, ">           <", "byyyyyyyyyyyb"},
+      {23, 28, "#############", "#############"},  // the bottom edge comes back whole
+      {24, 28, ">           <", "byyyyyyyyyyyb"},
+      {24, 29, "             ", belowTheFrame},
+      {25, 28, " ########### ", repainted},  // the row above the bar, as inside the frame
+      {26, 29, "             ", belowTheFrame},
+      {26, 31, "             ", belowTheFrame},
+      {27, 32, "             ", belowTheFrame},  // repainted at every depth
+      {28, 31, "             ", belowTheFrame},
+      {28, 33, "             ", belowTheFrame},
+  };
+  for (const Case& test : cases) {
+    device = MemoryDevice();
+    drawFrame();
+    heapPointer(test.depth + 1);  // a bar below, which the repaint must wipe
+    heapPointer(test.depth);
+    EXPECT_EQ(panel(test.row), test.cells) << "depth " << test.depth << " row " << test.row;
+    EXPECT_EQ(panelColours(test.row), test.colours)
+        << "depth " << test.depth << " row " << test.row;
+  }
 }
 
 TEST(CheckChar, ClassesOfCharacters) {

@@ -4,7 +4,9 @@
 
 #include <array>
 #include <cstdio>
+#include <fstream>
 #include <memory>
+#include <sstream>
 
 TEST(ScreenAsText, RowsWithoutTrailingBlanksUpToTheLastThatShowsSomething) {
   ScreenModel screen;
@@ -14,7 +16,14 @@ TEST(ScreenAsText, RowsWithoutTrailingBlanksUpToTheLastThatShowsSomething) {
   screen.write("\x1b!\x80");
   screen.moveCursor(0, 5);
   screen.write("     ");  // written, but blank
+  screen.setAttribute(0x00);
+  screen.moveCursor(0, 6);
+  screen.write("x");  // black on black shows nothing
   EXPECT_EQ(screenAsText(screen), "\n  ab\n\n?!?\n");
+  screen.setAttribute(0x22);
+  screen.moveCursor(1, 4);
+  screen.write(" a");  // green on green is a solid block, whatever its byte
+  EXPECT_EQ(screenAsText(screen), "\n  ab\n\n?!?\n ##\n");
   EXPECT_EQ(screenAsText(ScreenModel{}), "");
 }
 
@@ -29,19 +38,64 @@ std::string runProgram(const std::string& arguments) {
     output.append(buffer.data(), n);
   return output;
 }
+
+std::string frameRows(int from, int to) {
+  std::string rows;
+  for (int y = from; y <= to; ++y) rows += " #           #\n";
+  return rows;
+}
 }  // namespace
 
 TEST(TextDevice, TheProgramPrintsItsFinalScreenOnceWhenItsOutputIsAPipe) {
-  const std::string output = runProgram("'2++3=' 0 0 0");
-  std::string expected =
-      "\n"
-      " #NUM BUILDER# EQUATION PROVIDED IN STANDARD FORM: 2++3= (failure)\n"
-      " #           #                                       ^\n"
-      " #MEMORY HEAP# Invalid character '+' at position 3 (cannot use operator as element)\n";
-  for (int y = 4; y <= 27; ++y) expected += " #           #\n";
-  expected += " #############\n";
-  EXPECT_EQ(output, expected);
-  EXPECT_EQ(output.find('\x1b'), std::string::npos);
+  struct Case {
+    std::string arguments;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"'2++3=' 0 0 0",
+       "\n"
+       " #NUM BUILDER# EQUATION PROVIDED IN STANDARD FORM: 2++3= (failure)\n"
+       " #           #                                       ^\n"
+       " #MEMORY HEAP# Invalid character '+' at position 3 (cannot use operator as element)\n" +
+           frameRows(4, 27) + " #############\n"},
+      // The repainted frame cells next to the bar are solid too.
+      {"'(2+3)*4=' 0 0 0",
+       "1\n"
+       " #NUM BUILDER# EQUATION PROVIDED IN STANDARD FORM: (2+3)*4= (success)\n"
+       " #           #\n"
+       " #MEMORY HEAP# EQUATION CONVERTED TO ONP: 23+4*\n"
+       " #20         #                                ^\n"
+       " >           < RESULT: 20\n" +
+           frameRows(6, 27) + " #############\n"},
+      // A stack that went below the frame: the panel is there, with its bottom edge.
+      {"'" + std::string(25, '(') + "1=' 0 0 0",
+       "1\n"
+       " #NUM BUILDER# EQUATION PROVIDED IN STANDARD FORM: " +
+           std::string(25, '(') +
+           "1= (success)\n"
+           " #           #\n"
+           " #MEMORY HEAP# EQUATION CONVERTED TO ONP: 1" +
+           std::string(25, '(') + "\n #1          #" + std::string(53, ' ') + "^\n" +
+           " >           < RESULT: 1\n" + frameRows(6, 27) + " #############\n"},
+  };
+  for (const Case& test : cases) {
+    const std::string output = runProgram(test.arguments);
+    EXPECT_EQ(output, test.expected) << test.arguments;
+    EXPECT_EQ(output.find('\x1b'), std::string::npos);
+  }
+}
+
+TEST(TextDevice, TheReadmePictureIsTheProgramsOutput) {
+  std::ifstream readme(ONP_SOURCE_DIR "/README.md");
+  std::stringstream text;
+  text << readme.rdbuf();
+  const std::string all = text.str();
+  const std::string fence = "```\n";
+  const std::size_t begin = all.find(fence + "1\n #NUM BUILDER#");
+  ASSERT_NE(begin, std::string::npos);
+  const std::size_t end = all.find(fence, begin + fence.size());
+  EXPECT_EQ(all.substr(begin + fence.size(), end - begin - fence.size()),
+            runProgram("'(2+3)*4=' 0 0 0"));
 }
 
 TEST(TextDevice, HelpAndVersionPrintWithoutDrawing) {

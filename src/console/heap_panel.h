@@ -7,6 +7,8 @@
 // + - * / ( ) =; 2: a digit; 3: a blank (space or code 0); any other class: never.
 bool checkChar(char c, int characterClass);
 
-// Prints the stack depth d at (0, 0), repaints the rows next to the bar from what they hold and
-// draws the bar on row d + 4. Leaves colour 6 on 13 in force and the cursor at (13, d + 4).
+// Prints the stack depth d at (0, 0), blanking the digits of a longer number shown before,
+// repaints the rows next to the bar from what they hold (the row below the bar at row 28 gets
+// the frame's bottom edge back) and draws the bar on row d + 4. Leaves colour 6 on 13 in force
+// and the cursor at (13, d + 4).
 void heapPointer(int d);

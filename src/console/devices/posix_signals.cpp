@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <climits>
 #include <csignal>
+#include <cstdlib>
 #include <ctime>
 
 namespace {
@@ -104,6 +105,16 @@ void suspendNow() {
   std::signal(SIGTSTP, SIG_DFL);
   ::raise(SIGTSTP);  // the program stops here until it is continued
   installHandlers();
+}
+
+void endBySignal(int signal) {
+  std::signal(signal, SIG_DFL);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, signal);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  ::raise(signal);
+  std::_Exit(128 + signal);
 }
 
 int endingSignal() {

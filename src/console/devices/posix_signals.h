@@ -17,6 +17,9 @@ bool takeResize();
 bool takeSuspend();
 // Suspends the program as Ctrl-Z does by default; returns once it is continued.
 void suspendNow();
+// Ends the program by `signal` with its default action, so that the shell sees a death by that
+// signal (and a loop or a make rule stops); 128 + signal should that not end it.
+[[noreturn]] void endBySignal(int signal);
 
 enum class WaitResult { Deadline, Ready, Signal };
 

@@ -5,11 +5,10 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
-#include <iostream>
 
 #include "console/devices/keys.h"
 #include "console/devices/posix_signals.h"
+#include "console/devices/standard_input.h"
 
 namespace {
 // Zero delays are drawn no more often than a person can see.
@@ -17,15 +16,11 @@ constexpr auto kFrameInterval = std::chrono::milliseconds(16);
 // How long the rest of an escape sequence may take to arrive after its Esc.
 constexpr auto kEscapeWait = std::chrono::milliseconds(30);
 
-bool isSpace(char c) {
-  return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
 std::string firstWord(const std::string& line) {
   std::size_t begin = 0;
-  while (begin < line.size() && isSpace(line[begin])) ++begin;
+  while (begin < line.size() && isWordSpace(line[begin])) ++begin;
   std::size_t end = begin;
-  while (end < line.size() && !isSpace(line[end])) ++end;
+  while (end < line.size() && !isWordSpace(line[end])) ++end;
   return line.substr(begin, end - begin);
 }
 }  // namespace
@@ -100,7 +95,7 @@ void TerminalDevice::handleSignals() {
   if (const int signal = endingSignal()) {
     flush();
     restoreTerminal();
-    std::_Exit(128 + signal);
+    endBySignal(signal);
   }
   if (takeSuspend()) {
     // The shell gets the terminal as it was; on return the run's modes and drawing come back.
@@ -207,9 +202,11 @@ std::string TerminalDevice::readTypedEquation() {
         screen_.write(" ");
         screen_.moveCursor(startX + static_cast<int>(line.size()), y);
       }
-    } else if (key.size() == 1 && key[0] >= 32 && key[0] < 127) {
+    } else {
+      // Every byte of the key goes into the line, as it would on a pipe; whitespace is echoed
+      // as a blank, the rest as it is stored (shown as '?' when not printable).
       line += key;
-      screen_.write(key);
+      for (char c : key) screen_.write(std::string_view(isWordSpace(c) ? " " : &c, 1));
     }
   }
 }
@@ -221,10 +218,9 @@ std::string TerminalDevice::readEquation() {
     word = readTypedEquation();
   } else {
     flush();
-    std::cin >> word;
+    word = readWord(STDIN_FILENO, [this] { handleSignals(); });
     write(word);
   }
-  handleSignals();  // a signal may have cut the read short
   pace_.restart();
   return word;
 }

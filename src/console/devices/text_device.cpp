@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "console/devices/posix_signals.h"
+#include "console/devices/standard_input.h"
 #endif
 
 namespace {
@@ -22,7 +23,11 @@ void watchForSignals() {}
 void waitUntil(Pace::Clock::time_point deadline) {
   std::this_thread::sleep_until(deadline);
 }
-void endOnSignal() {}
+std::string readStandardInput() {
+  std::string word;
+  std::cin >> word;
+  return word;
+}
 long writeOut(const char* bytes, std::size_t length) {
   return _write(1, bytes, static_cast<unsigned>(length));
 }
@@ -31,16 +36,19 @@ void watchForSignals() {
   watchSignals();
 }
 
-void endOnSignal() {
-  if (const int signal = endingSignal()) std::_Exit(128 + signal);
+// Nothing to restore here: an ending signal ends at once, a suspend suspends.
+void handleSignals() {
+  if (const int signal = endingSignal()) endBySignal(signal);
+  takeResize();  // no terminal, nothing to redraw
+  if (takeSuspend()) suspendNow();
 }
 
 void waitUntil(Pace::Clock::time_point deadline) {
-  while (waitFor(-1, deadline) == WaitResult::Signal) {
-    takeResize();  // no terminal, nothing to redraw
-    if (takeSuspend()) suspendNow();
-    endOnSignal();
-  }
+  while (waitFor(-1, deadline) == WaitResult::Signal) handleSignals();
+}
+
+std::string readStandardInput() {
+  return readWord(STDIN_FILENO, handleSignals);
 }
 
 long writeOut(const char* bytes, std::size_t length) {
@@ -49,13 +57,21 @@ long writeOut(const char* bytes, std::size_t length) {
 #endif
 }  // namespace
 
+char shownGlyph(const Cell& cell) {
+  const int foreground = cell.attribute & 0xF;
+  const int background = (cell.attribute >> 4) & 0xF;
+  // Same colour on same colour shows no glyph: a solid block, or nothing on black.
+  if (foreground == background) return background == 0 ? ' ' : '#';
+  return displayByte(cell.ch);
+}
+
 std::string screenAsText(const ScreenModel& screen) {
   std::string text;
   std::size_t lastLine = 0;  // the length of text up to the last row that is not blank
   for (int y = 0; y < screen.rowCount(); ++y) {
     int width = screen.rowWidth(y);
-    while (width > 0 && displayByte(screen.cell(width - 1, y).ch) == ' ') --width;
-    for (int x = 0; x < width; ++x) text += displayByte(screen.cell(x, y).ch);
+    while (width > 0 && shownGlyph(screen.cell(width - 1, y)) == ' ') --width;
+    for (int x = 0; x < width; ++x) text += shownGlyph(screen.cell(x, y));
     text += '\n';
     if (width > 0) lastLine = text.size();
   }
@@ -74,9 +90,7 @@ void TextDevice::sleep(int milliseconds) {
 }
 
 std::string TextDevice::readEquation() {
-  std::string word;
-  std::cin >> word;
-  endOnSignal();  // a signal may have cut the read short
+  const std::string word = readStandardInput();
   write(word);
   pace_.restart();
   return word;

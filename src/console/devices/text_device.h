@@ -8,8 +8,12 @@
 #include "console/devices/pace.h"
 #include "console/devices/screen_model.h"
 
-// The rows from 0 to the last one that holds a non-blank byte, each with its trailing blanks
-// removed and a line feed after it; bytes that are not printable ASCII as '?'.
+// What a person sees in a cell: its byte ('?' when not printable ASCII), or, when its
+// foreground and background are the same colour, '#' for a solid block and ' ' on black.
+char shownGlyph(const Cell& cell);
+
+// The rows from 0 to the last one that shows a glyph, each as shownGlyph gives its cells,
+// with its trailing blanks removed and a line feed after it.
 std::string screenAsText(const ScreenModel& screen);
 
 class TextDevice : public ScreenDevice {
