@@ -4,11 +4,14 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <climits>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -57,6 +60,7 @@ PtyTerminal::PtyTerminal(const Options& options) : rows_(options.rows), columns_
 
   std::vector<std::string> argv = {ONP_BINARY};
   argv.insert(argv.end(), options.arguments.begin(), options.arguments.end());
+  if (!options.shellScript.empty()) argv = {"/bin/bash", "-c", options.shellScript};
   child_ = ::fork();
   if (child_ == 0) {
     ::setsid();
@@ -65,6 +69,11 @@ PtyTerminal::PtyTerminal(const Options& options) : rows_(options.rows), columns_
     ::dup2(slave_, STDOUT_FILENO);
     ::dup2(slave_, STDERR_FILENO);
     ::close(master_);
+    if (options.standardInput) {
+      ::close(input[0]);
+      ::close(input[1]);
+    }
+    ::setenv("ONP", ONP_BINARY, 1);
     std::vector<char*> raw;
     for (auto& a : argv) raw.push_back(a.data());
     raw.push_back(nullptr);
@@ -74,7 +83,8 @@ PtyTerminal::PtyTerminal(const Options& options) : rows_(options.rows), columns_
   if (options.standardInput) {
     ::close(input[0]);
     writeAll(input[1], *options.standardInput);
-    ::close(input[1]);
+    inputPipe_ = input[1];
+    if (!options.slowStandardInput) closeStandardInput();
   }
   ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
 }
@@ -84,6 +94,7 @@ PtyTerminal::~PtyTerminal() {
     ::kill(child_, SIGKILL);
     ::waitpid(child_, nullptr, 0);
   }
+  closeStandardInput();
   if (master_ >= 0) ::close(master_);
   if (slave_ >= 0) ::close(slave_);
   vterm_free(vt_);
@@ -118,33 +129,67 @@ void PtyTerminal::pump(std::chrono::milliseconds timeout) {
   }
 }
 
-bool PtyTerminal::blockedOnTerminal() const {
+pid_t PtyTerminal::programPid() const {
+  if (child_ <= 0) return -1;
+  char self[4096] = {};
+  char program[4096] = {};
+  const std::string childExe = "/proc/" + std::to_string(child_) + "/exe";
+  if (::realpath(ONP_BINARY, program) == nullptr) return -1;
+  if (::readlink(childExe.c_str(), self, sizeof self - 1) > 0 && std::string(self) == program)
+    return child_;
+  // A process of the shell's: its parent is the shell.
+  std::ifstream children("/proc/" + std::to_string(child_) + "/task/" + std::to_string(child_) +
+                         "/children");
+  pid_t pid = 0;
+  while (children >> pid) {
+    char exe[4096] = {};
+    const std::string link = "/proc/" + std::to_string(pid) + "/exe";
+    if (::readlink(link.c_str(), exe, sizeof exe - 1) > 0 && std::string(exe) == program)
+      return pid;
+  }
+  return -1;
+}
+
+bool PtyTerminal::blockedOnTerminal(bool inOwnModes) const {
   // Keys sent but not yet read: the program has still to see them.
   int unread = 0;
   if (::ioctl(slave_, TIOCINQ, &unread) == 0 && unread > 0) return false;
   // Keys are sent once the program has left canonical mode, reading them one by one.
-  if (modesNow().c_lflag & ICANON) return false;
-  std::ifstream file("/proc/" + std::to_string(child_) + "/syscall");
-  std::string number, first, second, third;
+  if (inOwnModes && (modesNow().c_lflag & ICANON)) return false;
+  const pid_t pid = programPid();
+  if (pid < 0) return false;
+  std::ifstream file("/proc/" + std::to_string(pid) + "/syscall");
+  long number = -1;
+  std::string first, second, third;
   file >> number >> first >> second >> third;
-  // poll() with no timeout, or ppoll() with no time limit.
-  if (number == "7") return third == "0xffffffff" || third == "0xffffffffffffffff";
-  if (number == "271") return third == "0x0";
+  // ppoll() with no time limit, or poll() with no timeout, by this system's numbers.
+  if (number == SYS_ppoll) return third == "0x0";
+#ifdef SYS_poll
+  if (number == SYS_poll) return third == "0xffffffff" || third == "0xffffffffffffffff";
+#endif
   return false;
 }
 
-bool PtyTerminal::waitForInputWait(std::chrono::milliseconds timeout) {
+bool PtyTerminal::waitForBlocked(bool inOwnModes, std::chrono::milliseconds timeout) {
   const auto deadline = Clock::now() + timeout;
   while (Clock::now() < deadline) {
     pump(std::chrono::milliseconds(5));
     if (exited_) return false;
-    if (blockedOnTerminal()) {
+    if (blockedOnTerminal(inOwnModes)) {
       // The flush before a wait has been written: take all of it.
       pump(std::chrono::milliseconds(20));
-      if (blockedOnTerminal()) return true;
+      if (blockedOnTerminal(inOwnModes)) return true;
     }
   }
   return false;
+}
+
+bool PtyTerminal::waitForInputWait(std::chrono::milliseconds timeout) {
+  return waitForBlocked(true, timeout);
+}
+
+bool PtyTerminal::waitForBlockedRead(std::chrono::milliseconds timeout) {
+  return waitForBlocked(false, timeout);
 }
 
 bool PtyTerminal::waitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
@@ -201,6 +246,15 @@ void PtyTerminal::resize(int rows, int columns) {
 
 void PtyTerminal::sendSignal(int signal) {
   ::kill(child_, signal);
+}
+
+void PtyTerminal::feedStandardInput(const std::string& bytes) {
+  writeAll(inputPipe_, bytes);
+}
+
+void PtyTerminal::closeStandardInput() {
+  if (inputPipe_ >= 0) ::close(inputPipe_);
+  inputPipe_ = -1;
 }
 
 PtyTerminal::Shown PtyTerminal::cell(int row, int column) const {

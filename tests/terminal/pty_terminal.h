@@ -16,11 +16,23 @@
 class PtyTerminal {
  public:
   struct Options {
+    Options(std::vector<std::string> arguments = {}, int rows = 35, int columns = 100,
+            std::optional<std::string> standardInput = std::nullopt)
+        : arguments(std::move(arguments)),
+          rows(rows),
+          columns(columns),
+          standardInput(std::move(standardInput)) {}
+
     std::vector<std::string> arguments;
-    int rows = 35;
-    int columns = 100;
+    int rows;
+    int columns;
     // Standard input from a pipe holding this text; none: standard input is the terminal.
     std::optional<std::string> standardInput;
+    // The pipe stays open after that text, for feedStandardInput, until closeStandardInput.
+    bool slowStandardInput = false;
+    // When not empty, bash runs this script on the terminal instead of the program; the
+    // program's path is in $ONP.
+    std::string shellScript;
   };
 
   // What one cell shows. A colour is its palette index 0-15, or -1 for the terminal's default.
@@ -37,8 +49,11 @@ class PtyTerminal {
 
   // Feeds what the program wrote into the emulator, waiting at most `timeout` for it.
   void pump(std::chrono::milliseconds timeout = std::chrono::milliseconds(0));
-  // Pumps until the program blocks reading the terminal with no deadline (a key wait, typing).
+  // Pumps until the program blocks reading the terminal with no deadline (a key wait, typing),
+  // in its own modes (not canonical), with every key sent read.
   bool waitForInputWait(std::chrono::milliseconds timeout = std::chrono::seconds(30));
+  // Pumps until the program waits for input with no deadline, whatever the terminal's modes.
+  bool waitForBlockedRead(std::chrono::milliseconds timeout = std::chrono::seconds(30));
   // Pumps until `done` holds.
   bool waitUntil(const std::function<bool()>& done,
                  std::chrono::milliseconds timeout = std::chrono::seconds(30));
@@ -54,6 +69,8 @@ class PtyTerminal {
   void emulate(const std::string& bytes);
   void resize(int rows, int columns);
   void sendSignal(int signal);
+  void feedStandardInput(const std::string& bytes);
+  void closeStandardInput();
 
   Shown cell(int row, int column) const;
   std::string text(int row) const;  // the row's characters without trailing blanks
@@ -70,7 +87,10 @@ class PtyTerminal {
 
  private:
   static int onTermProp(VTermProp prop, VTermValue* value, void* user);
-  bool blockedOnTerminal() const;
+  bool blockedOnTerminal(bool inOwnModes) const;
+  bool waitForBlocked(bool inOwnModes, std::chrono::milliseconds timeout);
+  // The program's process: the child itself, or the one the shell script started; -1 if none.
+  pid_t programPid() const;
   void flushKeyboard();
 
   VTerm* vt_ = nullptr;
@@ -79,6 +99,7 @@ class PtyTerminal {
   int master_ = -1;
   int slave_ = -1;
   pid_t child_ = -1;
+  int inputPipe_ = -1;
   int rows_;
   int columns_;
   bool cursorVisible_ = true;

@@ -36,8 +36,6 @@ TEST(TypedEquation, EchoEditingAndEnter) {
   EXPECT_EQ(terminal.cursor().col, 51);
   terminal.type(" 2+x");
   terminal.pressKey(VTERM_KEY_BACKSPACE);
-  terminal.pressKey(VTERM_KEY_LEFT);  // an arrow key is one key, and types nothing
-  terminal.pressKey(static_cast<VTermKey>(VTERM_KEY_FUNCTION(1)));
   terminal.type("3= rest");
   ASSERT_TRUE(terminal.waitForInputWait());
   EXPECT_EQ(equationRow(terminal), " 2+3= rest");
@@ -51,6 +49,38 @@ TEST(TypedEquation, EchoEditingAndEnter) {
   terminal.pressKey(VTERM_KEY_ENTER);
   EXPECT_EQ(terminal.waitForExit(), 0);
   EXPECT_EQ(terminal.text(0), "1");  // nothing scrolled
+}
+
+TEST(TypedEquation, EveryTypedByteReachesTheValidatorAsOnAPipe) {
+  struct Case {
+    std::string typed;
+    std::string piped;  // the same equation on a pipe
+  };
+  const Case cases[] = {
+      {"2\xc3\x97"
+       "3=",
+       "2\xc3\x97"
+       "3="},                        // 2×3=: both bytes of the multiplication sign
+      {"2\t+3=", "2\t+3="},          // a Tab ends the word
+      {"2\xc3\xa9\x7f=", "2\xc3="},  // Backspace takes one byte of a character
+      {"2\x1b[D=", "2\x1b[D="},      // an arrow key's bytes are typed too
+      {"\x01"
+       "2+3=",
+       "\x01"
+       "2+3="},  // a control byte
+  };
+  for (const Case& test : cases) {
+    PtyTerminal terminal({{}, 35, 100, std::nullopt});
+    passFirstKeyWait(terminal);
+    ASSERT_TRUE(terminal.waitForInputWait());
+    terminal.sendBytes(test.typed);
+    ASSERT_TRUE(terminal.waitForInputWait());
+    terminal.sendBytes("\r");
+    ASSERT_TRUE(terminal.waitForInputWait(60s));
+    EXPECT_EQ(differences(terminal, memoryScreen({}, test.piped + "\n")), "") << test.piped;
+    terminal.pressKey(VTERM_KEY_ENTER);
+    EXPECT_EQ(terminal.waitForExit(), 0);
+  }
 }
 
 TEST(TypedEquation, CtrlDOnAnEmptyLineGivesTheEmptyEquation) {
@@ -160,6 +190,88 @@ INSTANTIATE_TEST_SUITE_P(Moments, Signals,
                                            SignalCase{"TermInAPause", SIGTERM, "pause"},
                                            SignalCase{"HangUpInAPause", SIGHUP, "pause"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+enum class Reading { Typed, SlowPipe, TypedIntoAPipeline };
+
+struct SurvivingCase {
+  const char* name;
+  Reading reading;
+  const char* signalBytes;  // sent by the terminal; empty: a resize
+};
+
+class SignalsWhileReading : public ::testing::TestWithParam<SurvivingCase> {};
+
+void PrintTo(const SurvivingCase& test, std::ostream* out) {
+  *out << test.name;
+}
+}  // namespace
+
+// A resize or a suspend while the equation is being read loses nothing of it.
+TEST_P(SignalsWhileReading, TheEquationSurvives) {
+  const SurvivingCase& test = GetParam();
+  PtyTerminal::Options options{{"", "0", "0", "0"}, 35, 100, std::nullopt};
+  options.arguments.clear();
+  if (test.reading == Reading::SlowPipe) {
+    options.standardInput = "2+";
+    options.slowStandardInput = true;
+  }
+  if (test.reading == Reading::TypedIntoAPipeline) options.shellScript = "\"$ONP\" | cat";
+  PtyTerminal terminal(options);
+  if (test.reading == Reading::TypedIntoAPipeline) {
+    // The text device: the terminal echoes in its own line mode.
+    ASSERT_TRUE(terminal.waitForBlockedRead());
+    terminal.type("2+");
+  } else {
+    passFirstKeyWait(terminal);
+    ASSERT_TRUE(terminal.waitForInputWait());
+    if (test.reading == Reading::Typed) terminal.type("2+");
+  }
+  ASSERT_TRUE(terminal.waitForBlockedRead());
+  if (std::string(test.signalBytes).empty()) {
+    terminal.resize(30, 90);
+  } else {
+    terminal.sendBytes(test.signalBytes);
+  }
+  ASSERT_TRUE(terminal.waitForBlockedRead());
+  if (test.reading == Reading::SlowPipe) {
+    terminal.feedStandardInput("3=\n");
+    terminal.closeStandardInput();
+  } else {
+    terminal.type("3=\r");
+  }
+  if (test.reading == Reading::TypedIntoAPipeline) {
+    EXPECT_EQ(terminal.waitForExit(60s), 0);
+    EXPECT_NE(terminal.received().find("RESULT: 5"), std::string::npos) << terminal.received();
+    return;
+  }
+  ASSERT_TRUE(terminal.waitForInputWait(60s));
+  EXPECT_EQ(terminal.text(5).substr(15), "RESULT: 5");
+  terminal.pressKey(VTERM_KEY_ENTER);
+  EXPECT_EQ(terminal.waitForExit(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SignalsWhileReading,
+    ::testing::Values(SurvivingCase{"ResizeWhileTyping", Reading::Typed, ""},
+                      SurvivingCase{"CtrlZWhileTyping", Reading::Typed, "\x1a"},
+                      SurvivingCase{"ResizeWhileAPipeIsSlow", Reading::SlowPipe, ""},
+                      SurvivingCase{"ResizeWhileTypingIntoAPipeline", Reading::TypedIntoAPipeline,
+                                    ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Signals, CtrlCInAShellLoopStopsTheLoop) {
+  PtyTerminal::Options options{{}, 35, 100, std::nullopt};
+  options.shellScript =
+      "for i in 1 2; do \"$ONP\" '(2+3)*4=' 5000 0 0; echo \"after run $i\"; done; echo done";
+  PtyTerminal terminal(options);
+  passFirstKeyWait(terminal);
+  ASSERT_TRUE(terminal.waitUntil([&] { return terminal.cell(1, 51).foreground == 10; }));
+  terminal.sendBytes("\x03");
+  EXPECT_EQ(terminal.waitForExit(), 128 + SIGINT);  // the shell, stopped by the same signal
+  EXPECT_EQ(terminal.received().find("after run"), std::string::npos);
+  EXPECT_TRUE(sameModes(terminal.modesNow(), terminal.modesAtStart()));
+}
 
 TEST(Resize, TheVisiblePartIsDrawnAgainAndTheRunGoesOn) {
   const std::vector<std::string> arguments = {"(2+3)*4=", "100", "100", "100"};

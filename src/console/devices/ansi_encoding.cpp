@@ -22,9 +22,11 @@ void moveTo(int x, int y, TerminalView& view, std::string& out) {
 void sendCell(const ScreenModel& screen, int x, int y, TerminalView& view, std::string& out) {
   const Cell& cell = screen.cell(x, y);
   moveTo(x, y, view, out);
-  if (view.attribute != cell.attribute) {
-    out += sgrFor(cell.attribute);
-    view.attribute = cell.attribute;
+  // A cell never written shows in the terminal's own colours.
+  const int attribute = cell.written ? cell.attribute : -1;
+  if (view.attribute != attribute) {
+    out += attribute < 0 ? std::string("\x1b[0m") : sgrFor(cell.attribute);
+    view.attribute = attribute;
   }
   out += displayByte(cell.ch);
   // After the last column the terminal's cursor waits to wrap: its place is not known.

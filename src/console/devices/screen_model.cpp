@@ -35,6 +35,21 @@ void ScreenModel::write(std::string_view text) {
   }
 }
 
+void ScreenModel::erase(int x, int y, int count) {
+  if (y < 0 || y >= rowCount()) return;
+  auto& row = rows_[y];
+  for (int i = std::max(x, 0); i < x + count && i < rowWidth(y); ++i) {
+    Cell& cell = row[i];
+    if (tracking_ && !cell.changed) {
+      changes_.push_back({i, y, cell});
+      cell.changed = true;
+    }
+    const bool changed = cell.changed;
+    cell = Cell{};
+    cell.changed = changed;
+  }
+}
+
 std::optional<char> ScreenModel::charAtCursor() const {
   if (!inRange(cursorX_, cursorY_)) return std::nullopt;
   return cell(cursorX_, cursorY_).ch;

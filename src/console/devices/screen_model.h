@@ -50,6 +50,8 @@ class ScreenModel {
   // are dropped.
   void write(std::string_view text);
   std::optional<char> charAtCursor() const;
+  // Gives `count` cells from (x, y) back their never-written look; the cursor stays.
+  void erase(int x, int y, int count);
 
   // The cell at (x, y); a blank never-written cell outside what has been drawn.
   const Cell& cell(int x, int y) const;

@@ -175,9 +175,9 @@ std::string TerminalDevice::readTypedEquation() {
   const int startX = screen_.cursorX();
   const int y = screen_.cursorY();
   std::string line;
+  // Typed cells are given back as they were before the typing.
   const auto eraseLine = [&] {
-    screen_.moveCursor(startX, y);
-    screen_.write(std::string(line.size(), ' '));
+    screen_.erase(startX, y, static_cast<int>(line.size()));
     screen_.moveCursor(startX, y);
   };
   for (;;) {
@@ -198,8 +198,7 @@ std::string TerminalDevice::readTypedEquation() {
     } else if (key == "\x7f" || key == "\b") {
       if (!line.empty()) {
         line.pop_back();
-        screen_.moveCursor(startX + static_cast<int>(line.size()), y);
-        screen_.write(" ");
+        screen_.erase(startX + static_cast<int>(line.size()), y, 1);
         screen_.moveCursor(startX + static_cast<int>(line.size()), y);
       }
     } else {
