@@ -140,6 +140,7 @@ class CountingDevice : public ConsoleDevice {
   explicit CountingDevice(TerminalDevice& terminal) : terminal_(terminal) {
     mirror_.trackChanges(true);
   }
+  void beginRun() override { terminal_.beginRun(); }
   void setTextAttribute(std::uint16_t attribute) override {
     mirror_.setAttribute(attribute);
     terminal_.setTextAttribute(attribute);

@@ -101,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check(runEquation(line.options) == 0, "exit code 0");
   hConsole = nullptr;
   const ScreenModel& screen = device.screen();
-  check(device.runsEnded() == 1, "the run ended once");
+  check(device.runsBegun() == 1 && device.runsEnded() == 1, "the run began and ended once");
   check(screen.rowCount() <= 32768, "no row past the coordinate range");
   for (int y = 0; y < screen.rowCount(); ++y)
     check(screen.rowWidth(y) <= 32768, "no column past the coordinate range");

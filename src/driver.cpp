@@ -1,28 +1,30 @@
 #include "driver.h"
 
+#include <charconv>
 #include <climits>
 
 #include "console/console.h"
+#include "console/heap_panel.h"
+#include "console/screen_layout.h"
 #include "pipeline/converter.h"
 #include "pipeline/evaluator.h"
 #include "pipeline/validator.h"
 
 int parseDelay(const std::optional<std::string>& text) {
   if (!text) return kDefaultDelay;
-  const std::string& s = *text;
-  std::size_t i = 0;
-  while (i < s.size() && (s[i] == ' ' || (s[i] >= '\t' && s[i] <= '\r'))) ++i;
-  bool negative = false;
-  if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
-  if (i >= s.size() || s[i] < '0' || s[i] > '9') return kDefaultDelay;
-  long long value = 0;
-  for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) {
-    if (value <= INT_MAX) value = value * 10 + (s[i] - '0');  // beyond it the value is clamped
-  }
-  if (negative) value = -value;
-  if (value > INT_MAX) return INT_MAX;
-  if (value < INT_MIN) return INT_MIN;
-  return static_cast<int>(value);
+  const char* begin = text->data();
+  const char* const end = begin + text->size();
+  while (begin != end && (*begin == ' ' || (*begin >= '\t' && *begin <= '\r'))) ++begin;
+  const bool negative = begin != end && *begin == '-';
+  if (begin != end && (*begin == '+' || *begin == '-')) ++begin;
+  if (begin == end || *begin < '0' || *begin > '9') return kDefaultDelay;
+  unsigned long long magnitude = 0;  // read without its sign, so that "-0" and INT_MIN fit
+  const auto [stop, error] = std::from_chars(begin, end, magnitude);
+  static_cast<void>(stop);
+  const unsigned long long limit = negative ? 1ULL + INT_MAX : INT_MAX;
+  if (error == std::errc::result_out_of_range || magnitude > limit) magnitude = limit;
+  return negative ? static_cast<int>(-static_cast<long long>(magnitude))
+                  : static_cast<int>(magnitude);
 }
 
 CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
@@ -68,29 +70,6 @@ std::string versionText() {
   return "onp 1.0.0\n";
 }
 
-void drawFrame() {
-  color(2, 2);
-  for (int y = 1; y <= 28; ++y) {
-    gotoxy(1, y);
-    print("#");
-    gotoxy(13, y);
-    print("#");
-  }
-  for (int x = 2; x <= 12; ++x) {
-    gotoxy(x, 1);
-    print("#");
-    gotoxy(x, 3);
-    print("#");
-    gotoxy(x, 28);
-    print("#");
-  }
-  color(4, 2);
-  gotoxy(2, 3);
-  print("MEMORY HEAP");
-  gotoxy(2, 1);
-  print("NUM BUILDER");
-}
-
 namespace {
 int finish() {
   waitKey();
@@ -99,11 +78,12 @@ int finish() {
 }  // namespace
 
 int runEquation(const RunOptions& options) {
+  beginRun();
   clearScreen();
   waitKey();
   drawFrame();
-  color(7, 0);
-  gotoxy(15, 1);
+  color(kWhite, kBlack);
+  gotoxy(kLabelColumn, kEquationRow);
   print("EQUATION PROVIDED IN STANDARD FORM: ");
   std::string equation;
   if (options.equation) {
@@ -114,17 +94,17 @@ int runEquation(const RunOptions& options) {
   }
   vanishCursor();
   const int length = static_cast<int>(equation.size());
-  gotoxy(length + 52, 1);
+  gotoxy(statusColumn(length), kEquationRow);
   print("(checking...)");
   if (!validate(equation, options.validationDelay)) return finish();
-  gotoxy(length + 50, 2);
+  gotoxy(kEquationColumn + length - 1, kCaretRow);
   print(" ");
-  gotoxy(length + 52, 1);
-  color(2, 0);
+  gotoxy(statusColumn(length), kEquationRow);
+  color(kGreen, kBlack);
   print("(success)    ");
   delay(1000);
-  color(7, 0);
-  gotoxy(15, 3);
+  color(kWhite, kBlack);
+  gotoxy(kLabelColumn, kMessageRow);
   print("EQUATION CONVERTED TO ONP: ");
   const std::string onp = stringToONP(equation, options.conversionDelay);
   calculateONP(onp, options.evaluationDelay);

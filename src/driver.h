@@ -33,9 +33,6 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments);
 std::string usageText();
 std::string versionText();
 
-// The memory heap panel's frame and its two titles.
-void drawFrame();
-
-// The whole run on the console in hConsole; the exit code: 0, or 1 when the drawing could not
-// be written out.
+// The whole run on the console in hConsole, from beginRun to endRun; the exit code: 0, or 1
+// when the drawing could not be written out.
 int runEquation(const RunOptions& options);

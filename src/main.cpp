@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "console/console.h"
+#include "console/devices/startup_device.h"
 #include "driver.h"
 
 int main(int argc, char** argv) {
@@ -21,5 +23,7 @@ int main(int argc, char** argv) {
     case Command::Run:
       break;
   }
+  const std::unique_ptr<ConsoleDevice> device = startupDevice();
+  hConsole = device.get();
   return runEquation(line.options);
 }

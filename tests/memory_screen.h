@@ -9,6 +9,7 @@
 
 #include "console/console.h"
 #include "console/devices/memory_device.h"
+#include "console/heap_panel.h"
 #include "driver.h"
 
 class OnMemoryDevice : public ::testing::Test {

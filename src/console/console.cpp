@@ -3,9 +3,11 @@
 #include <charconv>
 #include <cstdint>
 
-#include "console/devices/startup_device.h"
+ConsoleDevice* hConsole = nullptr;
 
-ConsoleDevice* hConsole = startupDevice();
+void beginRun() {
+  if (hConsole) hConsole->beginRun();
+}
 
 void color(int foreground, int background) {
   if (hConsole)

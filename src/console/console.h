@@ -7,9 +7,13 @@
 
 #include "console/device.h"
 
-// The device in use, chosen once at start-up from what standard output is. Tests put a device
-// of their own here. A null handle is an invalid one: drawing does nothing, reading yields 0.
+// The device in use: main chooses it from what standard output is and puts it here before the
+// run; tests put a device of their own. A null handle is an invalid one: drawing does nothing,
+// reading yields 0.
 extern ConsoleDevice* hConsole;
+
+// The run begins on the device in hConsole; endRun, below, ends it.
+void beginRun();
 
 // Later text takes foreground + 16 * background (console colour indices 0-15).
 void color(int foreground, int background);
@@ -35,6 +39,6 @@ void waitKey();
 void delay(int milliseconds);
 // Reads the equation, one word, from standard input; it is left shown at the cursor.
 std::string readEquation();
-// The drawing is complete; the console is given back to the user. False when the drawing could
-// not be written out (the device has said why on standard error).
+// The run ends: the drawing is complete and the console is given back to the user. False when
+// the drawing could not be written out (the device has said why on standard error).
 bool endRun();

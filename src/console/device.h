@@ -12,6 +12,10 @@ class ConsoleDevice {
  public:
   virtual ~ConsoleDevice() = default;
 
+  // The run begins: the device takes the console for it (its modes, signals, size). Every other
+  // operation comes after this and before endRun.
+  virtual void beginRun() = 0;
+
   // Later writes take this attribute (foreground + 16 * background); earlier cells keep theirs.
   virtual void setTextAttribute(std::uint16_t attribute) = 0;
   // The next character written lands on (x, y), each further one in the next cell to the right.
@@ -30,7 +34,7 @@ class ConsoleDevice {
   // Reads one whitespace-delimited word (empty at end of input) and leaves it shown at the
   // cursor, in the colour in force.
   virtual std::string readEquation() = 0;
-  // The run's drawing is complete: the device shows its last state and gives the console back.
-  // False when the drawing could not be written out.
+  // The run's drawing is complete: the device shows its last state and gives the console back,
+  // as it was before beginRun. False when the drawing could not be written out.
   virtual bool endRun() = 0;
 };

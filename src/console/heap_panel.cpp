@@ -5,52 +5,51 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/screen_layout.h"
 
 namespace {
 constexpr std::array<char, 7> kSymbols = {'+', '-', '*', '/', '(', ')', '='};
-constexpr std::array<int, 10> kDigits = {1, 2, 3, 4, 5, 6, 7, 8, 9, 0};
+constexpr int kPanelWidth = kFrameRight - kFrameLeft + 1;
 
 bool isSymbol(char c) {
   return std::find(kSymbols.begin(), kSymbols.end(), c) != kSymbols.end();
 }
 
 bool isDigit(char c) {
-  return std::find(kDigits.begin(), kDigits.end(), c - '0') != kDigits.end();
+  return c >= '0' && c <= '9';
 }
-
-constexpr int kBottomEdgeRow = 28;
 
 // Gives the frame's side cells of row r their solid green back (blanks below the frame, where
 // there is no frame) and rewrites columns 2 to 12 with the characters they hold, in red on
 // black.
 void repaintRow(int r) {
   if (r > kBottomEdgeRow) {
-    color(7, 0);
+    color(kWhite, kBlack);
   } else {
-    color(2, 2);
+    color(kGreen, kGreen);
   }
-  gotoxy(1, r);
+  gotoxy(kFrameLeft, r);
   print(" ");
-  gotoxy(13, r);
+  gotoxy(kFrameRight, r);
   print(" ");
-  color(4, 0);
-  for (int x = 2; x <= 12; ++x) {
+  color(kRed, kBlack);
+  for (int x = kFrameLeft + 1; x < kFrameRight; ++x) {
     const char c = readChar(x, r);
-    print(checkChar(c, 3) ? ' ' : c);
+    print(checkChar(c, kBlank) ? ' ' : c);
   }
 }
 
 // The frame's bottom edge, drawn again once the bar has left it.
 void drawBottomEdge() {
-  color(2, 2);
-  gotoxy(1, kBottomEdgeRow);
-  print("#############");
+  color(kGreen, kGreen);
+  gotoxy(kFrameLeft, kBottomEdgeRow);
+  print(std::string(kPanelWidth, '#'));
 }
 
 // The width of the number shown at (0, 0): the digits there, read back from the screen.
 int shownDepthWidth() {
   int width = 0;
-  while (checkChar(readChar(width, 0), 2)) ++width;
+  while (checkChar(readChar(kDepthColumn + width, kDepthRow), kDigit)) ++width;
   return width;
 }
 
@@ -58,7 +57,7 @@ int shownDepthWidth() {
 // shown there before.
 void printDepth(int d) {
   const int earlier = shownDepthWidth();
-  gotoxy(0, 0);
+  gotoxy(kDepthColumn, kDepthRow);
   print(d);
   const int width = static_cast<int>(std::to_string(d).size());
   if (earlier > width) print(std::string(static_cast<std::size_t>(earlier - width), ' '));
@@ -67,33 +66,63 @@ void printDepth(int d) {
 
 bool checkChar(char c, int characterClass) {
   switch (characterClass) {
-    case 0:
+    case kSymbolOrDigit:
       return isSymbol(c) || isDigit(c);
-    case 1:
+    case kSymbol:
       return isSymbol(c);
-    case 2:
+    case kDigit:
       return isDigit(c);
-    case 3:
+    case kBlank:
       return c == ' ' || c == 0;
     default:
       return false;
   }
 }
 
+void drawFrame() {
+  color(kGreen, kGreen);
+  for (int y = kFrameTopRow; y <= kBottomEdgeRow; ++y) {
+    gotoxy(kFrameLeft, y);
+    print("#");
+    gotoxy(kFrameRight, y);
+    print("#");
+  }
+  for (int x = kFrameLeft + 1; x < kFrameRight; ++x) {
+    gotoxy(x, kBuilderTitleRow);
+    print("#");
+    gotoxy(x, kHeapTitleRow);
+    print("#");
+    gotoxy(x, kBottomEdgeRow);
+    print("#");
+  }
+  color(kRed, kGreen);
+  gotoxy(kFrameLeft + 1, kHeapTitleRow);
+  print("MEMORY HEAP");
+  gotoxy(kFrameLeft + 1, kBuilderTitleRow);
+  print("NUM BUILDER");
+}
+
+void drawEntry(int slot, std::string_view text) {
+  color(kYellow, kLightPurple);
+  gotoxy(kStackColumn, slotRow(slot));
+  print(text);
+}
+
 void heapPointer(int d) {
+  const int barRow = slotRow(d);
   printDepth(d);
-  if (d > 0) repaintRow(d + 3);  // row 3 is the "MEMORY HEAP" title
-  if (d + 5 == kBottomEdgeRow) {
+  if (d > 0) repaintRow(barRow - 1);  // at depth 0 that row is the "MEMORY HEAP" title
+  if (barRow + 1 == kBottomEdgeRow) {
     drawBottomEdge();
   } else {
-    repaintRow(d + 5);
+    repaintRow(barRow + 1);
   }
-  color(4, 5);
-  gotoxy(1, d + 4);
+  color(kRed, kPurple);
+  gotoxy(kFrameLeft, barRow);
   print(">");
-  gotoxy(13, d + 4);
+  gotoxy(kFrameRight, barRow);
   print("<");
-  color(6, 13);
-  gotoxy(2, d + 4);
-  print("           ");
+  color(kYellow, kLightPurple);
+  gotoxy(kFrameLeft + 1, barRow);
+  print(std::string(kPanelWidth - 2, ' '));
 }

@@ -1,11 +1,27 @@
 // The memory heap panel: the framed column at the left edge in which the converter's operator
-// stack and the evaluator's value stack are shown. Entry k of a stack stands at column 2 of row
-// k + 3; the stack pointer bar marks the row of the next free slot.
+// stack and the evaluator's value stack are shown. The entry in slot i of a stack stands at
+// column 2 of row i + 4; the stack pointer bar marks the row of the next free slot.
 #pragma once
 
-// The character tests of the panel. Class 0: a symbol or a digit; 1: one of the seven symbols
-// + - * / ( ) =; 2: a digit; 3: a blank (space or code 0); any other class: never.
+#include <string_view>
+
+// The character classes of checkChar.
+enum CharacterClass : int {
+  kSymbolOrDigit = 0,
+  kSymbol = 1,  // one of + - * / ( ) =
+  kDigit = 2,
+  kBlank = 3,  // a space, or code 0 (what a failed read gives)
+};
+
+// True when c belongs to the class; never for a number that names no class.
 bool checkChar(char c, int characterClass);
+
+// The frame (solid green) and its two titles, "MEMORY HEAP" and "NUM BUILDER".
+void drawFrame();
+
+// Draws a stack entry (or blanks over one) in the cell of `slot`, from column 2, in the
+// entries' colour, yellow on light purple; that colour stays in force.
+void drawEntry(int slot, std::string_view text);
 
 // Prints the stack depth d at (0, 0), blanking the digits of a longer number shown before,
 // repaints the rows next to the bar from what they hold (the row below the bar at row 28 gets

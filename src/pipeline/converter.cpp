@@ -4,6 +4,7 @@
 
 #include "console/console.h"
 #include "console/heap_panel.h"
+#include "console/screen_layout.h"
 
 namespace {
 bool isOperator(char c) {
@@ -28,7 +29,7 @@ struct Conversion {
 
   // Row 3 shows the whole result from column 42; only what is new is written.
   void showResult() {
-    gotoxy(42 + static_cast<int>(shown), 3);
+    gotoxy(kOnpColumn + static_cast<int>(shown), kOnpRow);
     print(std::string_view(result).substr(shown));
     shown = result.size();
   }
@@ -36,11 +37,9 @@ struct Conversion {
   void push(char c) {
     setSlot(depth, c);
     heapPointer(depth + 1);
-    gotoxy(2, depth + 4);
-    color(6, 13);
-    print(c);
+    drawEntry(depth, std::string_view(&c, 1));
     ++depth;
-    color(7, 0);
+    color(kWhite, kBlack);
   }
 
   // Sends out the operators of the same or higher priority than c from the top of the stack.
@@ -50,10 +49,9 @@ struct Conversion {
       result += slot(depth);
       heapPointer(depth);
       setSlot(depth, 0);
-      gotoxy(2, depth + 3);
-      color(6, 13);
-      if (depth != 0) print(" ");  // at depth 0 the cell lies in the "MEMORY HEAP" title
-      color(7, 0);
+      // The entry now on top loses its character; at depth 0 that cell is the title's.
+      if (depth != 0) drawEntry(depth - 1, " ");
+      color(kWhite, kBlack);
     }
   }
 
@@ -66,11 +64,9 @@ struct Conversion {
       if (priority(slot(level)) > priority(slot(level - 1))) {
         result += slot(level);
         setSlot(level, 0);
-        gotoxy(2, level + 4);
-        color(6, 13);
-        print(" ");
+        drawEntry(level, " ");
       }
-      color(7, 0);
+      color(kWhite, kBlack);
       if (level == 0) {  // no '(' down to the bottom: the walk ends there
         depth = 0;
         return;
@@ -79,10 +75,8 @@ struct Conversion {
     }
     setSlot(level, 0);
     heapPointer(level + 1);
-    gotoxy(2, level + 4);
-    color(6, 13);
-    print(" ");
-    color(7, 0);
+    drawEntry(level, " ");
+    color(kWhite, kBlack);
     depth = level;
   }
 
@@ -90,17 +84,15 @@ struct Conversion {
   void finalUnwinding(int n) {
     while (depth > 0) {
       result += slot(depth - 1);
-      gotoxy(2, depth + 3);
-      color(6, 13);
-      print(" ");
+      drawEntry(depth - 1, " ");
       heapPointer(depth);
       --depth;
     }
     delay(500);
-    color(4, 0);
-    gotoxy(n + 50, 2);
+    color(kRed, kBlack);
+    gotoxy(kEquationColumn + n - 1, kCaretRow);
     print(" ");
-    color(7, 0);
+    color(kWhite, kBlack);
     showResult();
     heapPointer(0);
     delay(1000);
@@ -119,8 +111,8 @@ std::string stringToONP(std::string equation, int conversionDelay) {
   Conversion conversion;
   const int n = static_cast<int>(equation.size());
   for (int j = 0; j < n; ++j) {
-    color(7, 0);
-    gotoxy(j + 50, 2);
+    color(kWhite, kBlack);
+    gotoxy(kEquationColumn + j - 1, kCaretRow);
     print(" ^");
     const char c = equation[j];
     if (c >= '0' && c <= '9') {

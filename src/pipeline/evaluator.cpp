@@ -1,11 +1,13 @@
 #include "pipeline/evaluator.h"
 
+#include <charconv>
 #include <climits>
 #include <cstdint>
 #include <vector>
 
 #include "console/console.h"
 #include "console/heap_panel.h"
+#include "console/screen_layout.h"
 
 namespace {
 bool isOperator(char c) {
@@ -16,30 +18,89 @@ int wrap(std::int64_t value) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
 }
 
-// Marks the consumed character j on row 3 and draws the caret under it again.
-void markConsumed(char c, int j) {
-  gotoxy(j + 42, 3);
-  print(c);
-  gotoxy(j + 41, 4);
-  print(" ^");
+std::string decimal(int number) {
+  char digits[16];
+  return std::string(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
 }
 
-int reportFailure(int n, int j, char op, const char* reason) {
-  color(4, 0);
-  gotoxy(n + 43, 3);
-  print("(failure)");
-  color(12, 0);
-  markConsumed(op, j);
-  gotoxy(15, 5);
-  color(4, 0);
-  print("Invalid operation at position ");
-  color(12, 0);
-  print(j + 1);
-  color(4, 0);
-  print(reason);
-  color(7, 0);
-  return 0;
-}
+// The evaluation of one ONP string: the value stack, shown in the panel, and the ONP line with
+// its caret on the row below.
+struct Evaluation {
+  const std::string& onp;
+  std::vector<int> stack;  // grows as needed; the depth is its size
+
+  int depth() const { return static_cast<int>(stack.size()); }
+
+  // Marks the consumed character j on row 3 and draws the caret under it again.
+  void markConsumed(int j) const {
+    gotoxy(kOnpColumn + j, kOnpRow);
+    print(onp[j]);
+    gotoxy(kOnpColumn + j - 1, kEvaluatorCaretRow);
+    print(" ^");
+  }
+
+  void pushDigit(int j) {
+    const int d = depth();
+    stack.push_back(onp[j] - '0');
+    drawEntry(d, std::string_view(&onp[j], 1));
+    color(kLightGreen, kBlack);
+    markConsumed(j);
+    color(kWhite, kBlack);
+    heapPointer(d + 1);
+  }
+
+  // The operator at j on the two top values; false when it cannot be applied.
+  bool applyStep(int j) {
+    const int d = depth();
+    const char op = onp[j];
+    if (d < 2) return reportFailure(j, " (missing operand)");
+    const int left = stack[d - 2];
+    const int right = stack[d - 1];
+    if (op == '/' && right == 0) return reportFailure(j, " (division by zero)");
+    const int result = applyOperator(op, left, right);
+    stack.pop_back();
+    stack.pop_back();
+    drawEntry(d - 2, "  ");
+    drawEntry(d - 1, "  ");
+    heapPointer(d - 2);
+    stack.push_back(result);
+    heapPointer(d - 1);
+    drawEntry(d - 2, decimal(result));
+    color(kLightGreen, kBlack);
+    markConsumed(j);
+    color(kWhite, kBlack);
+    return true;
+  }
+
+  bool reportFailure(int j, const char* reason) const {
+    color(kRed, kBlack);
+    gotoxy(kOnpColumn + static_cast<int>(onp.size()) + 1, kOnpRow);
+    print("(failure)");
+    color(kLightRed, kBlack);
+    markConsumed(j);
+    gotoxy(kLabelColumn, kResultRow);
+    color(kRed, kBlack);
+    print("Invalid operation at position ");
+    color(kLightRed, kBlack);
+    print(j + 1);
+    color(kRed, kBlack);
+    print(reason);
+    color(kWhite, kBlack);
+    return false;
+  }
+
+  // "RESULT: " and the top value, in the colour in force.
+  int printResult() const {
+    gotoxy(kLabelColumn, kResultRow);
+    print("RESULT: ");
+    if (stack.empty()) {
+      print("(no value)");
+      return 0;
+    }
+    print(stack.back());
+    return stack.back();
+  }
+};
 }  // namespace
 
 int applyOperator(char op, int left, int right) {
@@ -59,53 +120,18 @@ int applyOperator(char op, int left, int right) {
 
 int calculateONP(std::string onp, int evaluationDelay) {
   heapPointer(0);
+  Evaluation evaluation{onp, {}};
   const int n = static_cast<int>(onp.size());
-  std::vector<int> stack;  // grows as needed; the depth is its size
   for (int j = 0; j < n; ++j) {
-    gotoxy(j + 41, 4);
+    gotoxy(kOnpColumn + j - 1, kEvaluatorCaretRow);
     print(" ^");
     const char c = onp[j];
-    const int depth = static_cast<int>(stack.size());
     if (c >= '0' && c <= '9') {
-      stack.push_back(c - '0');
-      color(6, 13);
-      gotoxy(2, depth + 4);
-      print(c);
-      color(10, 0);
-      markConsumed(c, j);
-      color(7, 0);
-      heapPointer(depth + 1);
-    } else if (isOperator(c)) {
-      if (depth < 2) return reportFailure(n, j, c, " (missing operand)");
-      const int left = stack[depth - 2];
-      const int right = stack[depth - 1];
-      if (c == '/' && right == 0) return reportFailure(n, j, c, " (division by zero)");
-      const int result = applyOperator(c, left, right);
-      stack.pop_back();
-      stack.pop_back();
-      color(6, 13);
-      gotoxy(2, depth + 2);
-      print("  ");
-      gotoxy(2, depth + 3);
-      print("  ");
-      heapPointer(depth - 2);
-      stack.push_back(result);
-      heapPointer(depth - 1);
-      color(6, 13);
-      gotoxy(2, depth + 2);
-      print(result);
-      color(10, 0);
-      markConsumed(c, j);
-      color(7, 0);
+      evaluation.pushDigit(j);
+    } else if (isOperator(c) && !evaluation.applyStep(j)) {
+      return 0;
     }
     delay(evaluationDelay);
   }
-  gotoxy(15, 5);
-  print("RESULT: ");
-  if (stack.empty()) {
-    print("(no value)");
-    return 0;
-  }
-  print(stack.back());
-  return stack.back();
+  return evaluation.printResult();
 }

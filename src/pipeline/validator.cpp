@@ -1,6 +1,7 @@
 #include "pipeline/validator.h"
 
 #include "console/console.h"
+#include "console/screen_layout.h"
 
 namespace {
 bool isOperator(char c) {
@@ -11,50 +12,50 @@ bool isDigit(char c) {
 }
 
 void drawAccepted(char c, int i) {
-  gotoxy(51 + i, 1);
-  color(10, 0);
+  gotoxy(kEquationColumn + i, kEquationRow);
+  color(kLightGreen, kBlack);
   print(c);
-  gotoxy(50 + i, 2);
+  gotoxy(kEquationColumn + i - 1, kCaretRow);
   print(" ^");
 }
 
 bool reportTooShort(const std::string& equation) {
-  gotoxy(51, 1);
-  color(12, 0);
+  gotoxy(kEquationColumn, kEquationRow);
+  color(kLightRed, kBlack);
   print(equation);
-  gotoxy(static_cast<int>(equation.size()) + 52, 1);
-  color(4, 0);
+  gotoxy(statusColumn(static_cast<int>(equation.size())), kEquationRow);
+  color(kRed, kBlack);
   print("(failure)    ");
-  gotoxy(15, 3);
-  color(4, 0);
+  gotoxy(kLabelColumn, kMessageRow);
+  color(kRed, kBlack);
   print("Invalid formula (too short)");
-  color(7, 0);
+  color(kWhite, kBlack);
   return false;
 }
 
 // The failures that name the character at index i.
 bool reportFailure(const std::string& equation, int i, const char* reason) {
   const char c = equation[i];
-  gotoxy(static_cast<int>(equation.size()) + 52, 1);
-  color(4, 0);
+  gotoxy(statusColumn(static_cast<int>(equation.size())), kEquationRow);
+  color(kRed, kBlack);
   print("(failure)    ");
-  gotoxy(50 + i, 2);
-  color(12, 0);
+  gotoxy(kEquationColumn + i - 1, kCaretRow);
+  color(kLightRed, kBlack);
   print(" ^");
-  gotoxy(51 + i, 1);
+  gotoxy(kEquationColumn + i, kEquationRow);
   print(c);
-  gotoxy(15, 3);
-  color(4, 0);
+  gotoxy(kLabelColumn, kMessageRow);
+  color(kRed, kBlack);
   print("Invalid character '");
-  color(12, 0);
+  color(kLightRed, kBlack);
   print(c);
-  color(4, 0);
+  color(kRed, kBlack);
   print("' at position ");
-  color(12, 0);
+  color(kLightRed, kBlack);
   print(i + 1);
-  color(4, 0);
+  color(kRed, kBlack);
   print(reason);
-  color(7, 0);
+  color(kWhite, kBlack);
   return false;
 }
 }  // namespace

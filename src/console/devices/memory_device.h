@@ -22,6 +22,7 @@ class MemoryDevice : public ScreenDevice {
   // `input` is what standard input holds for readEquation.
   explicit MemoryDevice(std::string input = {}) : input_(std::move(input)) {}
 
+  void beginRun() override { ++runsBegun_; }
   void write(std::string_view text) override;
   void waitKey() override { ++keyWaits_; }
   void sleep(int milliseconds) override;
@@ -33,6 +34,7 @@ class MemoryDevice : public ScreenDevice {
 
   long long waitedMilliseconds() const { return waited_; }
   int keyWaits() const { return keyWaits_; }
+  int runsBegun() const { return runsBegun_; }
   int runsEnded() const { return runsEnded_; }
   // Every write, in order; off by default, since a long run writes a lot.
   void recordWrites(bool on) { recording_ = on; }
@@ -43,6 +45,7 @@ class MemoryDevice : public ScreenDevice {
   std::vector<Write> writes_;
   long long waited_ = 0;
   int keyWaits_ = 0;
+  int runsBegun_ = 0;
   int runsEnded_ = 0;
   bool recording_ = false;
 };

@@ -5,15 +5,11 @@
 #ifdef _WIN32
 #include "console/devices/windows_device.h"
 
-ConsoleDevice* startupDevice() {
+std::unique_ptr<ConsoleDevice> startupDevice() {
   const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
   DWORD mode = 0;
-  if (GetConsoleMode(output, &mode)) {
-    static WindowsConsoleDevice console(output);
-    return &console;
-  }
-  static TextDevice text;
-  return &text;
+  if (GetConsoleMode(output, &mode)) return std::make_unique<WindowsConsoleDevice>(output);
+  return std::make_unique<TextDevice>();
 }
 
 #else
@@ -37,13 +33,9 @@ void holdClosedStandardStreams() {
 }
 }  // namespace
 
-ConsoleDevice* startupDevice() {
+std::unique_ptr<ConsoleDevice> startupDevice() {
   holdClosedStandardStreams();
-  if (::isatty(STDOUT_FILENO)) {
-    static TerminalDevice terminal(STDOUT_FILENO);
-    return &terminal;
-  }
-  static TextDevice text;
-  return &text;
+  if (::isatty(STDOUT_FILENO)) return std::make_unique<TerminalDevice>(STDOUT_FILENO);
+  return std::make_unique<TextDevice>();
 }
 #endif

@@ -2,6 +2,8 @@
 // console, or anything else (a file, a pipe), which gets the text device.
 #pragma once
 
+#include <memory>
+
 #include "console/device.h"
 
-ConsoleDevice* startupDevice();
+std::unique_ptr<ConsoleDevice> startupDevice();

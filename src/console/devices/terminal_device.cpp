@@ -28,18 +28,18 @@ std::string firstWord(const std::string& line) {
 TerminalDevice::TerminalDevice(int outputFd) : outputFd_(outputFd) {}
 
 TerminalDevice::~TerminalDevice() {
-  if (started_ && !ended_) restoreTerminal();
+  if (begun_ && !ended_) restoreTerminal();
 }
 
-void TerminalDevice::start() {
-  if (started_) return;
-  started_ = true;
+void TerminalDevice::beginRun() {
+  begun_ = true;
   watchSignals();
   readTerminalSize();
   screen_.trackChanges(true);
   ttyFd_ = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
   modesSaved_ = ttyFd_ >= 0 && ::tcgetattr(ttyFd_, &savedModes_) == 0;
   enterRunModes();
+  pace_.restart();
 }
 
 void TerminalDevice::enterRunModes() {
@@ -118,14 +118,12 @@ void TerminalDevice::restoreTerminal() {
 }
 
 void TerminalDevice::clearScreen() {
-  start();
   ScreenDevice::clearScreen();
   redraw();
   pace_.restart();
 }
 
 void TerminalDevice::sleep(int milliseconds) {
-  start();
   const auto now = std::chrono::steady_clock::now();
   if (milliseconds > 0 || now - lastFlush_ >= kFrameInterval) flush();
   const auto deadline = pace_.next(milliseconds);
@@ -161,7 +159,6 @@ std::string TerminalDevice::readKey() {
 }
 
 void TerminalDevice::waitKey() {
-  start();
   flush();
   if (ttyFd_ < 0) return;
   // Only a key pressed from now on counts: what was typed during the animation is dropped.
@@ -211,7 +208,6 @@ std::string TerminalDevice::readTypedEquation() {
 }
 
 std::string TerminalDevice::readEquation() {
-  start();
   std::string word;
   if (ttyFd_ >= 0 && ::isatty(STDIN_FILENO)) {
     word = readTypedEquation();
@@ -225,7 +221,6 @@ std::string TerminalDevice::readEquation() {
 }
 
 bool TerminalDevice::endRun() {
-  start();
   flush();
   restoreTerminal();
   ended_ = true;

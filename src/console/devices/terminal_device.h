@@ -19,6 +19,7 @@ class TerminalDevice : public ScreenDevice {
   explicit TerminalDevice(int outputFd);
   ~TerminalDevice() override;
 
+  void beginRun() override;
   void clearScreen() override;
   void waitKey() override;
   void sleep(int milliseconds) override;
@@ -30,7 +31,6 @@ class TerminalDevice : public ScreenDevice {
   long long writesSent() const { return writesSent_; }
 
  private:
-  void start();
   // Puts the terminal into the mode of the run: no echo, no line editing.
   void enterRunModes();
   void redraw();
@@ -49,7 +49,7 @@ class TerminalDevice : public ScreenDevice {
   int ttyFd_ = -1;
   termios savedModes_{};
   bool modesSaved_ = false;
-  bool started_ = false;
+  bool begun_ = false;
   bool ended_ = false;
   TerminalView view_;
   Pace pace_;

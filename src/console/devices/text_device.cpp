@@ -79,8 +79,12 @@ std::string screenAsText(const ScreenModel& screen) {
   return text;
 }
 
-void TextDevice::clearScreen() {
+void TextDevice::beginRun() {
   watchForSignals();
+  pace_.restart();
+}
+
+void TextDevice::clearScreen() {
   ScreenDevice::clearScreen();
   pace_.restart();
 }

@@ -18,6 +18,7 @@ std::string screenAsText(const ScreenModel& screen);
 
 class TextDevice : public ScreenDevice {
  public:
+  void beginRun() override;
   void clearScreen() override;
   void waitKey() override {}
   void sleep(int milliseconds) override;

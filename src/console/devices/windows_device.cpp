@@ -35,9 +35,7 @@ bool isModifierOnly(const KEY_EVENT_RECORD& key) {
 
 WindowsConsoleDevice::WindowsConsoleDevice(HANDLE output) : output_(output) {}
 
-void WindowsConsoleDevice::start() {
-  if (started_) return;
-  started_ = true;
+void WindowsConsoleDevice::beginRun() {
   GetConsoleScreenBufferInfo(output_, &initial_);
   GetConsoleCursorInfo(output_, &initialCursor_);
   interruptEvent = CreateEventA(nullptr, TRUE, FALSE, nullptr);
@@ -99,7 +97,6 @@ void WindowsConsoleDevice::hideCursor() {
 }
 
 void WindowsConsoleDevice::clearScreen() {
-  start();
   CONSOLE_SCREEN_BUFFER_INFO info{};
   if (GetConsoleScreenBufferInfo(output_, &info)) {
     const DWORD cells = static_cast<DWORD>(info.dwSize.X) * static_cast<DWORD>(info.dwSize.Y);
@@ -120,7 +117,6 @@ void WindowsConsoleDevice::handleInterrupt() {
 }
 
 void WindowsConsoleDevice::waitKey() {
-  start();
   const HANDLE keys = keyboard();
   if (keys == INVALID_HANDLE_VALUE) return;
   // Only a key pressed from now on counts.
@@ -142,7 +138,6 @@ void WindowsConsoleDevice::waitKey() {
 }
 
 void WindowsConsoleDevice::sleep(int milliseconds) {
-  start();
   const auto deadline = pace_.next(milliseconds);
   for (;;) {
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Pace::Clock::now());
@@ -154,7 +149,6 @@ void WindowsConsoleDevice::sleep(int milliseconds) {
 }
 
 std::string WindowsConsoleDevice::readEquation() {
-  start();
   std::string word;
   DWORD mode = 0;
   const bool typed = GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode);
@@ -175,7 +169,6 @@ void WindowsConsoleDevice::restoreConsole() {
 }
 
 bool WindowsConsoleDevice::endRun() {
-  start();
   restoreConsole();
   return true;
 }

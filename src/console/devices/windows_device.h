@@ -15,6 +15,7 @@ class WindowsConsoleDevice : public ConsoleDevice {
   // `output` is the handle from GetStdHandle(STD_OUTPUT_HANDLE), stored as it is.
   explicit WindowsConsoleDevice(HANDLE output);
 
+  void beginRun() override;
   void setTextAttribute(std::uint16_t attribute) override;
   void setCursorPosition(int x, int y) override;
   void write(std::string_view text) override;
@@ -27,7 +28,6 @@ class WindowsConsoleDevice : public ConsoleDevice {
   bool endRun() override;
 
  private:
-  void start();
   // Ends the program when Ctrl-C (or Ctrl-Break, or closing the window) has been pressed.
   void handleInterrupt();
   void restoreConsole();
@@ -35,7 +35,6 @@ class WindowsConsoleDevice : public ConsoleDevice {
 
   HANDLE output_;
   HANDLE keyboard_ = INVALID_HANDLE_VALUE;
-  bool started_ = false;
   CONSOLE_SCREEN_BUFFER_INFO initial_{};
   CONSOLE_CURSOR_INFO initialCursor_{};
   // Where the next byte lands; outside the buffer when the last positioning failed, and then
