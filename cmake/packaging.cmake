@@ -36,6 +36,7 @@ else()
 
   # The copyright file in Debian's machine-readable format, with the notice taken from LICENSE.
   file(READ ${CMAKE_SOURCE_DIR}/LICENSE license)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/LICENSE)
   string(FIND "${license}" "Permission is hereby granted" notice_start)
   string(SUBSTRING "${license}" ${notice_start} -1 notice)
   string(STRIP "${notice}" notice)
