@@ -9,6 +9,7 @@
 #include "pipeline/converter.h"
 #include "pipeline/evaluator.h"
 #include "pipeline/validator.h"
+#include "version.h"
 
 int parseDelay(const std::optional<std::string>& text) {
   if (!text) return kDefaultDelay;
@@ -67,7 +68,7 @@ std::string usageText() {
 }
 
 std::string versionText() {
-  return "onp 1.0.0\n";
+  return std::string("onp ") + kVersion + "\n";
 }
 
 namespace {

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Makes the packages and checks them: the Debian package in build-pkg (lintian, then the
+# unpacked program run on one equation) and the Windows zip from the MinGW cross build in build-win.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+. scripts/lib/ensure-packages.sh
+ensure_packages cmake make g++ dpkg-dev lintian g++-mingw-w64-x86-64 zip unzip
+
+echo "== Debian package"
+# Debian's hardening flags, as a Debian build would use them.
+export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+cxxflags="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
+cmake -S . -B build-pkg -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DCMAKE_CXX_FLAGS="$cxxflags" \
+  -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >/dev/null
+cmake --build build-pkg -j "$(nproc)"
+rm -f build-pkg/onp_*.deb
+(cd build-pkg && cpack -G DEB >/dev/null)
+deb=$(ls build-pkg/onp_*.deb)
+echo "$deb"
+lintian --fail-on error "$deb"
+
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
+dpkg-deb -x "$deb" "$root"
+"$root/usr/bin/onp" '(2+3)*4=' 0 0 0 </dev/null | grep -q 'RESULT: 20'
+contents=$(dpkg-deb -c "$deb")
+for path in ./usr/bin/onp ./usr/share/man/man1/onp.1.gz ./usr/share/doc/onp/copyright \
+  ./usr/share/doc/onp/changelog.gz ./usr/share/doc/onp/README.md; do
+  grep -q " $path\$" <<<"$contents" || { echo "$deb lacks $path"; exit 1; }
+done
+echo "$deb: no lintian error; runs; holds its manual page, copyright and changelog"
+
+echo "== Windows zip"
+cmake --no-warn-unused-cli -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DBUILD_TESTING=OFF >/dev/null
+cmake --build build-win -j "$(nproc)"
+rm -f build-win/onp-*-win64.zip
+(cd build-win && cpack -G ZIP >/dev/null)
+zip=$(ls build-win/onp-*-win64.zip)
+listing=$(unzip -Z1 "$zip")
+for name in onp.exe README.md LICENSE; do
+  grep -qx "$name" <<<"$listing" || { echo "$zip lacks $name"; exit 1; }
+done
+echo "$zip: holds onp.exe, README.md and LICENSE"
