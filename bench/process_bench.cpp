@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "../tests/spawn_program.h"
 #include "console/console.h"
 #include "console/devices/memory_device.h"
 #include "console/devices/terminal_device.h"
@@ -48,28 +49,20 @@ ProcessRun runProgram(const std::vector<std::string>& arguments, bool onTerminal
   }
   std::vector<std::string> argv = {ONP_BINARY};
   argv.insert(argv.end(), arguments.begin(), arguments.end());
+  const int null = ::open("/dev/null", O_RDWR);
+  ChildSetup setup;  // a session of its own, so no key is awaited
+  setup.input = null;
+  setup.output = onTerminal ? slave : null;
   const auto start = Clock::now();
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::setsid();
-    const int null = ::open("/dev/null", O_RDWR);
-    ::dup2(null, STDIN_FILENO);
-    ::dup2(onTerminal ? slave : null, STDOUT_FILENO);
-    if (onTerminal) ::close(master);
-    std::vector<char*> raw;
-    for (auto& a : argv) raw.push_back(a.data());
-    raw.push_back(nullptr);
-    ::execv(raw[0], raw.data());
-    ::_exit(127);
-  }
+  const pid_t child = spawnProgram(argv, setup);
+  ::close(null);
   if (onTerminal) {
     ::close(slave);
     drain(master);
     ::close(master);
   }
-  int status = 0;
   rusage usage{};
-  ::wait4(child, &status, 0, &usage);
+  waitForProgram(child, &usage);
   ProcessRun run;
   run.wallSeconds = std::chrono::duration<double>(Clock::now() - start).count();
   run.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <random>
 
+#include "../spawn_program.h"
 #include "pty_terminal.h"
 #include "screen_compare.h"
 
@@ -50,30 +51,26 @@ Outcome runPlain(const std::vector<std::string>& arguments, Input input, Output 
   if (output == Output::BrokenPipe) ::close(out[0]);
   std::vector<std::string> argv = {ONP_BINARY};
   argv.insert(argv.end(), arguments.begin(), arguments.end());
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::setsid();  // no controlling terminal
-    ::close(STDIN_FILENO);
-    if (input != Input::Closed) ::open(input == Input::Text ? inputPath : "/dev/null", O_RDONLY);
-    ::close(STDOUT_FILENO);
-    if (output == Output::Pipe || output == Output::BrokenPipe) ::dup2(out[1], STDOUT_FILENO);
-    if (output == Output::Full) ::open("/dev/full", O_WRONLY);
-    ::dup2(err[1], STDERR_FILENO);
-    for (int fd : {out[0], out[1], err[0], err[1], inputFile}) ::close(fd);
-    std::vector<char*> raw;
-    for (auto& a : argv) raw.push_back(a.data());
-    raw.push_back(nullptr);
-    ::execv(raw[0], raw.data());
-    ::_exit(127);
+  const int inputFd = input == Input::Closed ? ChildSetup::kClosed
+                      : input == Input::Text ? ::open(inputPath, O_RDONLY)
+                                             : ::open("/dev/null", O_RDONLY);
+  const int full = ::open("/dev/full", O_WRONLY);
+  ChildSetup setup;  // a session of its own: no controlling terminal
+  setup.input = inputFd;
+  setup.output = output == Output::Closed ? ChildSetup::kClosed
+                 : output == Output::Full ? full
+                                          : out[1];
+  setup.error = err[1];
+  const pid_t child = spawnProgram(argv, setup);
+  for (int fd : {inputFd, full}) {
+    if (fd >= 0) ::close(fd);
   }
   ::close(out[1]);
   ::close(err[1]);
   Outcome outcome;
   if (output != Output::BrokenPipe) outcome.out = readAll(out[0]);
   outcome.err = readAll(err[0]);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  outcome.status = waitForProgram(child);
   if (output != Output::BrokenPipe) ::close(out[0]);
   ::close(err[0]);
   ::close(inputFile);

@@ -17,6 +17,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "../spawn_program.h"
+
 namespace {
 using Clock = std::chrono::steady_clock;
 
@@ -30,27 +32,12 @@ void writeAll(int fd, const std::string& bytes) {
   }
 }
 
-int colourIndex(const VTermColor& colour, bool foreground) {
-  if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&colour) : VTERM_COLOR_IS_DEFAULT_BG(&colour))
-    return -1;
-  if (!VTERM_COLOR_IS_INDEXED(&colour)) return 1000;  // an RGB colour: never sent by onp
-  return colour.indexed.idx;
-}
 }  // namespace
 
-PtyTerminal::PtyTerminal(const Options& options) : rows_(options.rows), columns_(options.columns) {
-  vt_ = vterm_new(rows_, columns_);
-  vterm_set_utf8(vt_, 1);
-  screen_ = vterm_obtain_screen(vt_);
-  // Allowed, so that a program that switched to it would be caught.
-  vterm_screen_enable_altscreen(screen_, 1);
-  callbacks_.settermprop = &PtyTerminal::onTermProp;
-  vterm_screen_set_callbacks(screen_, &callbacks_, this);
-  vterm_screen_reset(screen_, 1);
-
+PtyTerminal::PtyTerminal(const Options& options) : emulator_(options.rows, options.columns) {
   winsize size{};
-  size.ws_row = static_cast<unsigned short>(rows_);
-  size.ws_col = static_cast<unsigned short>(columns_);
+  size.ws_row = static_cast<unsigned short>(options.rows);
+  size.ws_col = static_cast<unsigned short>(options.columns);
   if (::openpty(&master_, &slave_, nullptr, nullptr, &size) != 0)
     throw std::runtime_error("openpty failed");
   ::tcgetattr(slave_, &modesAtStart_);
@@ -61,25 +48,13 @@ PtyTerminal::PtyTerminal(const Options& options) : rows_(options.rows), columns_
   std::vector<std::string> argv = {ONP_BINARY};
   argv.insert(argv.end(), options.arguments.begin(), options.arguments.end());
   if (!options.shellScript.empty()) argv = {"/bin/bash", "-c", options.shellScript};
-  child_ = ::fork();
-  if (child_ == 0) {
-    ::setsid();
-    ::ioctl(slave_, TIOCSCTTY, 0);
-    ::dup2(options.standardInput ? input[0] : slave_, STDIN_FILENO);
-    ::dup2(slave_, STDOUT_FILENO);
-    ::dup2(slave_, STDERR_FILENO);
-    ::close(master_);
-    if (options.standardInput) {
-      ::close(input[0]);
-      ::close(input[1]);
-    }
-    ::setenv("ONP", ONP_BINARY, 1);
-    std::vector<char*> raw;
-    for (auto& a : argv) raw.push_back(a.data());
-    raw.push_back(nullptr);
-    ::execv(raw[0], raw.data());
-    ::_exit(127);
-  }
+  ChildSetup setup;
+  setup.input = options.standardInput ? input[0] : slave_;
+  setup.output = slave_;
+  setup.error = slave_;
+  setup.controllingTerminal = slave_;
+  setup.environment = {{"ONP", ONP_BINARY}};
+  child_ = spawnProgram(argv, setup);
   if (options.standardInput) {
     ::close(input[0]);
     writeAll(input[1], *options.standardInput);
@@ -97,14 +72,6 @@ PtyTerminal::~PtyTerminal() {
   closeStandardInput();
   if (master_ >= 0) ::close(master_);
   if (slave_ >= 0) ::close(slave_);
-  vterm_free(vt_);
-}
-
-int PtyTerminal::onTermProp(VTermProp prop, VTermValue* value, void* user) {
-  auto* self = static_cast<PtyTerminal*>(user);
-  if (prop == VTERM_PROP_CURSORVISIBLE) self->cursorVisible_ = value->boolean;
-  if (prop == VTERM_PROP_ALTSCREEN && value->boolean) self->alternateScreenUsed_ = true;
-  return 1;
 }
 
 void PtyTerminal::pump(std::chrono::milliseconds timeout) {
@@ -115,15 +82,14 @@ void PtyTerminal::pump(std::chrono::milliseconds timeout) {
     const ssize_t n = ::read(master_, bytes, sizeof bytes);
     if (n <= 0) break;
     received_.append(bytes, static_cast<std::size_t>(n));
-    vterm_input_write(vt_, bytes, static_cast<std::size_t>(n));
+    emulator_.feed(std::string_view(bytes, static_cast<std::size_t>(n)));
     wait = 0;
   }
-  vterm_screen_flush_damage(screen_);
   if (!exited_ && child_ > 0) {
     int status = 0;
     if (::waitpid(child_, &status, WNOHANG) == child_) {
       exited_ = true;
-      status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      status_ = exitStatus(status);
       pump();  // what it wrote last
     }
   }
@@ -207,21 +173,14 @@ int PtyTerminal::waitForExit(std::chrono::milliseconds timeout) {
   return exited_ ? status_ : -1;
 }
 
-void PtyTerminal::flushKeyboard() {
-  char bytes[256];
-  std::string out;
-  while (const std::size_t n = vterm_output_read(vt_, bytes, sizeof bytes)) out.append(bytes, n);
-  writeAll(master_, out);
-}
-
 void PtyTerminal::pressKey(VTermKey key) {
-  vterm_keyboard_key(vt_, key, VTERM_MOD_NONE);
-  flushKeyboard();
+  writeAll(master_, emulator_.keyBytes(key));
 }
 
 void PtyTerminal::type(const std::string& text) {
-  for (unsigned char c : text) vterm_keyboard_unichar(vt_, c, VTERM_MOD_NONE);
-  flushKeyboard();
+  std::string bytes;
+  for (unsigned char c : text) bytes += emulator_.typedBytes(c);
+  writeAll(master_, bytes);
 }
 
 void PtyTerminal::sendBytes(const std::string& bytes) {
@@ -229,15 +188,12 @@ void PtyTerminal::sendBytes(const std::string& bytes) {
 }
 
 void PtyTerminal::emulate(const std::string& bytes) {
-  vterm_input_write(vt_, bytes.data(), bytes.size());
-  vterm_screen_flush_damage(screen_);
+  emulator_.feed(bytes);
 }
 
 void PtyTerminal::resize(int rows, int columns) {
   pump();
-  rows_ = rows;
-  columns_ = columns;
-  vterm_set_size(vt_, rows, columns);
+  emulator_.resize(rows, columns);
   winsize size{};
   size.ws_row = static_cast<unsigned short>(rows);
   size.ws_col = static_cast<unsigned short>(columns);
@@ -255,27 +211,6 @@ void PtyTerminal::feedStandardInput(const std::string& bytes) {
 void PtyTerminal::closeStandardInput() {
   if (inputPipe_ >= 0) ::close(inputPipe_);
   inputPipe_ = -1;
-}
-
-PtyTerminal::Shown PtyTerminal::cell(int row, int column) const {
-  VTermScreenCell cell{};
-  vterm_screen_get_cell(screen_, VTermPos{row, column}, &cell);
-  const char ch = cell.chars[0] == 0    ? ' '
-                  : cell.chars[0] < 128 ? static_cast<char>(cell.chars[0])
-                                        : '\x7f';
-  return {ch, colourIndex(cell.fg, true), colourIndex(cell.bg, false)};
-}
-
-std::string PtyTerminal::text(int row) const {
-  std::string s;
-  for (int column = 0; column < columns_; ++column) s += cell(row, column).ch;
-  return s.substr(0, s.find_last_not_of(' ') + 1);
-}
-
-VTermPos PtyTerminal::cursor() const {
-  VTermPos position{};
-  vterm_state_get_cursorpos(vterm_obtain_state(vt_), &position);
-  return position;
 }
 
 termios PtyTerminal::modesNow() const {

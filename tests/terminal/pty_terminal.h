@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "emulator.h"
+
 class PtyTerminal {
  public:
   struct Options {
@@ -35,12 +37,7 @@ class PtyTerminal {
     std::string shellScript;
   };
 
-  // What one cell shows. A colour is its palette index 0-15, or -1 for the terminal's default.
-  struct Shown {
-    char ch;
-    int foreground;
-    int background;
-  };
+  using Shown = Emulator::Shown;
 
   explicit PtyTerminal(const Options& options);
   ~PtyTerminal();
@@ -72,13 +69,13 @@ class PtyTerminal {
   void feedStandardInput(const std::string& bytes);
   void closeStandardInput();
 
-  Shown cell(int row, int column) const;
-  std::string text(int row) const;  // the row's characters without trailing blanks
-  VTermPos cursor() const;
-  bool cursorVisible() const { return cursorVisible_; }
-  bool alternateScreenUsed() const { return alternateScreenUsed_; }
-  int rows() const { return rows_; }
-  int columns() const { return columns_; }
+  Shown cell(int row, int column) const { return emulator_.cell(row, column); }
+  std::string text(int row) const { return emulator_.text(row); }
+  VTermPos cursor() const { return emulator_.cursor(); }
+  bool cursorVisible() const { return emulator_.cursorVisible(); }
+  bool alternateScreenUsed() const { return emulator_.alternateScreenUsed(); }
+  int rows() const { return emulator_.rows(); }
+  int columns() const { return emulator_.columns(); }
   // Every byte the program has written.
   const std::string& received() const { return received_; }
   termios modesAtStart() const { return modesAtStart_; }
@@ -86,24 +83,16 @@ class PtyTerminal {
   bool exited() const { return exited_; }
 
  private:
-  static int onTermProp(VTermProp prop, VTermValue* value, void* user);
   bool blockedOnTerminal(bool inOwnModes) const;
   bool waitForBlocked(bool inOwnModes, std::chrono::milliseconds timeout);
   // The program's process: the child itself, or the one the shell script started; -1 if none.
   pid_t programPid() const;
-  void flushKeyboard();
 
-  VTerm* vt_ = nullptr;
-  VTermScreen* screen_ = nullptr;
-  VTermScreenCallbacks callbacks_{};
+  Emulator emulator_;
   int master_ = -1;
   int slave_ = -1;
   pid_t child_ = -1;
   int inputPipe_ = -1;
-  int rows_;
-  int columns_;
-  bool cursorVisible_ = true;
-  bool alternateScreenUsed_ = false;
   bool exited_ = false;
   int status_ = -1;
   std::string received_;

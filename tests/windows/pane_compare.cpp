@@ -1,71 +1,37 @@
-// Compares a pane captured with `tmux capture-pane -p -e` (characters and SGR colours) with the
-// memory device's screen of the same run, cell by cell. Used to check onp.exe on wine's
-// console. Prints every difference and exits 1 when there is one.
+// Compares a pane captured with `tmux capture-pane -p -e` (characters and SGR colours), read
+// through a terminal emulator, with the memory device's screen of the same run, cell by cell. Used
+// to check onp.exe on wine's console. Prints every difference and exits 1 when there is one.
 //   pane_compare CAPTURE_FILE ARGUMENT...
 #include <cstdio>
 #include <fstream>
 #include <iostream>
-#include <sstream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "../palette_index.h"
+#include "../terminal/emulator.h"
 #include "console/console.h"
 #include "console/devices/memory_device.h"
 #include "driver.h"
 
 namespace {
-struct Shown {
-  char ch = ' ';
-  int foreground = -1;  // -1: the terminal's default
-  int background = -1;
+using Shown = Emulator::Shown;
+
+// The capture's lines, as the terminal showed them: fed through a terminal emulator.
+struct Capture {
+  int rows = 0;
+  std::unique_ptr<Emulator> screen;
 };
 
-void applySgr(const std::string& parameters, int& foreground, int& background) {
-  std::vector<int> codes;
-  std::stringstream stream(parameters);
-  std::string code;
-  while (std::getline(stream, code, ';')) codes.push_back(code.empty() ? 0 : std::stoi(code));
-  if (codes.empty()) codes.push_back(0);
-  for (std::size_t i = 0; i < codes.size(); ++i) {
-    const int c = codes[i];
-    if (c == 0) foreground = background = -1;
-    if (c >= 30 && c <= 37) foreground = c - 30;
-    if (c >= 90 && c <= 97) foreground = c - 90 + 8;
-    if (c == 39) foreground = -1;
-    if (c >= 40 && c <= 47) background = c - 40;
-    if (c >= 100 && c <= 107) background = c - 100 + 8;
-    if (c == 49) background = -1;
-    if ((c == 38 || c == 48) && i + 2 < codes.size() && codes[i + 1] == 5) {
-      (c == 38 ? foreground : background) = codes[i + 2];
-      i += 2;
-    }
-  }
+Capture readCapture(std::istream& in) {
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  Capture capture{static_cast<int>(lines.size()),
+                  std::make_unique<Emulator>(static_cast<int>(lines.size()) + 1, 400)};
+  for (const std::string& line : lines) capture.screen->feed(line + "\r\n");
+  return capture;
 }
-
-std::vector<std::vector<Shown>> parseCapture(std::istream& in) {
-  std::vector<std::vector<Shown>> rows;
-  int foreground = -1;
-  int background = -1;
-  std::string line;
-  while (std::getline(in, line)) {
-    std::vector<Shown> row;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-      if (line[i] == '\x1b' && i + 1 < line.size() && line[i + 1] == '[') {
-        std::size_t j = i + 2;
-        while (j < line.size() && !(line[j] >= 0x40 && line[j] <= 0x7e)) ++j;
-        if (j < line.size() && line[j] == 'm')
-          applySgr(line.substr(i + 2, j - i - 2), foreground, background);
-        i = j;
-        continue;
-      }
-      row.push_back({line[i], foreground, background});
-    }
-    rows.push_back(row);
-  }
-  return rows;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -73,18 +39,18 @@ int main(int argc, char** argv) {
     std::cerr << "usage: pane_compare CAPTURE_FILE ARGUMENT...\n";
     return 2;
   }
-  std::ifstream capture(argv[1]);
-  const auto rows = parseCapture(capture);
+  std::ifstream file(argv[1]);
+  const Capture capture = readCapture(file);
   MemoryDevice device;
   hConsole = &device;
   runEquation(parseCommandLine(std::vector<std::string>(argv + 2, argv + argc)).options);
   const ScreenModel& model = device.screen();
   int differences = 0;
   const int lastRow = std::max(model.lowestWrittenRow(), 0);
-  for (int y = 0; y <= lastRow && y < static_cast<int>(rows.size()); ++y) {
-    const int width = std::max(model.rowWidth(y), static_cast<int>(rows[y].size()));
+  for (int y = 0; y <= lastRow && y < capture.rows; ++y) {
+    const int width = std::max(model.rowWidth(y), static_cast<int>(capture.screen->text(y).size()));
     for (int x = 0; x < width; ++x) {
-      const Shown shown = x < static_cast<int>(rows[y].size()) ? rows[y][x] : Shown{};
+      const Shown shown = capture.screen->cell(y, x);
       const Cell& cell = model.cell(x, y);
       const char ch = cell.written ? displayByte(cell.ch) : ' ';
       const int foreground = paletteIndex(cell.attribute & 15);
@@ -105,8 +71,8 @@ int main(int argc, char** argv) {
       }
     }
   }
-  if (static_cast<int>(rows.size()) <= lastRow) {
-    std::printf("the capture has %zu rows, the model %d\n", rows.size(), lastRow + 1);
+  if (capture.rows <= lastRow) {
+    std::printf("the capture has %d rows, the model %d\n", capture.rows, lastRow + 1);
     ++differences;
   }
   std::printf("%d differences\n", differences);

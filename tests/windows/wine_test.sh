@@ -5,17 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
-missing=()
-for package in g++-mingw-w64-x86-64 wine wine64 tmux cmake make g++; do
-  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
-    missing+=("$package")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}" >/dev/null
-fi
+. scripts/lib/ensure-packages.sh
+ensure_packages g++-mingw-w64-x86-64 wine wine64 tmux cmake make g++
 
 echo "== cross build"
 cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DBUILD_TESTING=OFF \

@@ -40,15 +40,9 @@ void WindowsConsoleDevice::beginRun() {
   GetConsoleCursorInfo(output_, &initialCursor_);
   interruptEvent = CreateEventA(nullptr, TRUE, FALSE, nullptr);
   SetConsoleCtrlHandler(noteInterrupt, TRUE);
-}
-
-HANDLE WindowsConsoleDevice::keyboard() {
   // Keys come from the console itself, also when standard input is redirected.
-  if (keyboard_ == INVALID_HANDLE_VALUE) {
-    keyboard_ = CreateFileA("CONIN$", GENERIC_READ | GENERIC_WRITE,
-                            FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
-  }
-  return keyboard_;
+  keyboard_ = CreateFileA("CONIN$", GENERIC_READ | GENERIC_WRITE,
+                          FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
 }
 
 void WindowsConsoleDevice::setTextAttribute(std::uint16_t attribute) {
@@ -117,7 +111,7 @@ void WindowsConsoleDevice::handleInterrupt() {
 }
 
 void WindowsConsoleDevice::waitKey() {
-  const HANDLE keys = keyboard();
+  const HANDLE keys = keyboard_;
   if (keys == INVALID_HANDLE_VALUE) return;
   // Only a key pressed from now on counts.
   FlushConsoleInputBuffer(keys);

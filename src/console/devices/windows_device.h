@@ -31,7 +31,6 @@ class WindowsConsoleDevice : public ConsoleDevice {
   // Ends the program when Ctrl-C (or Ctrl-Break, or closing the window) has been pressed.
   void handleInterrupt();
   void restoreConsole();
-  HANDLE keyboard();
 
   HANDLE output_;
   HANDLE keyboard_ = INVALID_HANDLE_VALUE;

@@ -1,0 +1,44 @@
+#include "spawn_program.h"
+
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace {
+void setStream(int fd, int target) {
+  if (fd == ChildSetup::kClosed) ::close(target);
+  if (fd >= 0 && fd != target) ::dup2(fd, target);
+}
+}  // namespace
+
+pid_t spawnProgram(const std::vector<std::string>& argv, const ChildSetup& setup) {
+  std::vector<std::string> copy = argv;
+  std::vector<char*> raw;
+  for (auto& argument : copy) raw.push_back(argument.data());
+  raw.push_back(nullptr);
+  const pid_t child = ::fork();
+  if (child != 0) return child;
+  if (setup.newSession) ::setsid();
+  if (setup.controllingTerminal >= 0) ::ioctl(setup.controllingTerminal, TIOCSCTTY, 0);
+  setStream(setup.input, STDIN_FILENO);
+  setStream(setup.output, STDOUT_FILENO);
+  setStream(setup.error, STDERR_FILENO);
+  ::close_range(3, ~0U, 0);
+  for (const auto& [name, value] : setup.environment) ::setenv(name.c_str(), value.c_str(), 1);
+  ::execv(raw[0], raw.data());
+  ::_exit(127);
+}
+
+int exitStatus(int waitStatus) {
+  return WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : 128 + WTERMSIG(waitStatus);
+}
+
+int waitForProgram(pid_t child, rusage* usage) {
+  int status = 0;
+  while (::wait4(child, &status, 0, usage) < 0 && errno == EINTR) {
+  }
+  return exitStatus(status);
+}
