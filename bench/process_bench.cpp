@@ -203,7 +203,7 @@ class CountingDevice : public ConsoleDevice {
 };
 
 struct OutputFigures {
-  long long bytes, writes, changedCells, neededBytes;
+  long long bytes, writes, changedCells, neededBytes, frameMarkBytes;
   double seconds;
 };
 
@@ -227,9 +227,10 @@ OutputFigures measureOutput(const std::string& equation, int delay) {
     hConsole = &counting;
     const auto start = Clock::now();
     runEquation({equation, delay, delay, delay});
-    OutputFigures figures{terminal.bytesSent(), terminal.writesSent(), counting.changedCells,
-                          counting.neededBytes,
-                          std::chrono::duration<double>(Clock::now() - start).count()};
+    OutputFigures figures{
+        terminal.bytesSent(),      terminal.writesSent(),
+        counting.changedCells,     counting.neededBytes,
+        terminal.frameMarkBytes(), std::chrono::duration<double>(Clock::now() - start).count()};
     [[maybe_unused]] auto n = ::write(report[1], &figures, sizeof figures);
     ::_exit(0);
   }
@@ -252,10 +253,12 @@ void output() {
     const OutputFigures f = measureOutput(benchEquation(length), 1);
     std::printf(
         "  %4zu chars, 1 ms delays: %lld bytes in %lld writes, %lld cells changed, "
-        "%lld bytes needed: x%.3f, %.1f bytes/char\n",
+        "%lld bytes needed: x%.3f, %.1f bytes/char; synchronized output adds %lld bytes "
+        "(%.2f%%)\n",
         length, f.bytes, f.writes, f.changedCells, f.neededBytes,
         static_cast<double>(f.bytes) / static_cast<double>(f.neededBytes),
-        static_cast<double>(f.bytes) / static_cast<double>(length));
+        static_cast<double>(f.bytes) / static_cast<double>(length), f.frameMarkBytes,
+        100.0 * static_cast<double>(f.frameMarkBytes) / static_cast<double>(f.bytes));
   }
   std::printf(
       "\nFrames: writes of zero-delay runs (goal: no more than one per 16 ms of drawing,"

@@ -20,10 +20,13 @@ int main(int argc, char** argv) {
         return 1;
       }
       return 0;
+    case Command::Error:
+      std::cerr << "onp: " << line.error << "\nTry 'onp --help' for more information.\n";
+      return 2;
     case Command::Run:
       break;
   }
-  const std::unique_ptr<ConsoleDevice> device = startupDevice();
+  const std::unique_ptr<ConsoleDevice> device = startupDevice(line.noColour);
   hConsole = device.get();
   return runEquation(line.options);
 }

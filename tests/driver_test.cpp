@@ -19,10 +19,19 @@ TEST(CommandLine, ArgumentsAndDelays) {
       {{"2+3=", "99999999999", "-99999999999", ""}, Command::Run, "2+3=", {INT_MAX, INT_MIN, 250}},
       {{"2+3=", "2147483647", "-2147483648", "-0"}, Command::Run, "2+3=", {INT_MAX, INT_MIN, 0}},
       {{"", "1"}, Command::Run, "", {1, 250, 250}},
-      {{"--help"}, Command::Help, "--help", {250, 250, 250}},
-      {{"-h"}, Command::Help, "-h", {250, 250, 250}},
-      {{"--version"}, Command::Version, "--version", {250, 250, 250}},
-      {{"--help", "1"}, Command::Run, "--help", {1, 250, 250}},
+      {{"--help"}, Command::Help, std::nullopt, {250, 250, 250}},
+      {{"-h"}, Command::Help, std::nullopt, {250, 250, 250}},
+      {{"--version"}, Command::Version, std::nullopt, {250, 250, 250}},
+      {{"--help", "1"}, Command::Help, "1", {250, 250, 250}},  // options come first
+      {{"-", "100", "200", "300"}, Command::Run, std::nullopt, {100, 200, 300}},  // stdin
+      {{"--no-color", "2+3=", "1"}, Command::Run, "2+3=", {1, 250, 250}},
+      {{"--", "--help"}, Command::Run, "--help", {250, 250, 250}},
+      {{"--", "-", "5"}, Command::Run, std::nullopt, {5, 250, 250}},
+      {{"-5=", "1"}, Command::Run, "-5=", {1, 250, 250}},  // one '-' begins an equation
+      {{"-h=", "1"}, Command::Run, "-h=", {1, 250, 250}},
+      {{"--record", "run.cast", "2+3=", "7"}, Command::Run, "2+3=", {7, 250, 250}},
+      {{"--no-colour", "2+3="}, Command::Error, std::nullopt, {250, 250, 250}},
+      {{"--record"}, Command::Error, std::nullopt, {250, 250, 250}},
   };
   for (const Case& test : cases) {
     const CommandLine line = parseCommandLine(test.arguments);
@@ -33,6 +42,10 @@ TEST(CommandLine, ArgumentsAndDelays) {
     EXPECT_EQ(line.options.conversionDelay, test.delays[1]) << name;
     EXPECT_EQ(line.options.evaluationDelay, test.delays[2]) << name;
   }
+  EXPECT_TRUE(parseCommandLine({"--no-color", "1="}).noColour);
+  EXPECT_FALSE(parseCommandLine({"--", "--no-color"}).noColour);
+  EXPECT_EQ(parseCommandLine({"--record", "a b.cast"}).recordFile, "a b.cast");
+  EXPECT_EQ(parseCommandLine({"--x"}).error, "unknown option '--x'");
 }
 
 namespace {

@@ -27,7 +27,13 @@ pid_t spawnProgram(const std::vector<std::string>& argv, const ChildSetup& setup
   setStream(setup.output, STDOUT_FILENO);
   setStream(setup.error, STDERR_FILENO);
   ::close_range(3, ~0U, 0);
-  for (const auto& [name, value] : setup.environment) ::setenv(name.c_str(), value.c_str(), 1);
+  for (const auto& [name, value] : setup.environment) {
+    if (value) {
+      ::setenv(name.c_str(), value->c_str(), 1);
+    } else {
+      ::unsetenv(name.c_str());
+    }
+  }
   ::execv(raw[0], raw.data());
   ::_exit(127);
 }

@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 #include <sys/types.h>
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,7 +22,8 @@ struct ChildSetup {
   // A session of its own, without a controlling terminal unless one is given here.
   bool newSession = true;
   int controllingTerminal = -1;
-  std::vector<std::pair<std::string, std::string>> environment;
+  // Variables set in the child; one without a value is removed.
+  std::vector<std::pair<std::string, std::optional<std::string>>> environment;
 };
 
 // Runs argv[0] with the arguments after it; every other descriptor is closed in the child.

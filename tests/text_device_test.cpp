@@ -30,7 +30,8 @@ TEST(ScreenAsText, RowsWithoutTrailingBlanksUpToTheLastThatShowsSomething) {
 namespace {
 // Runs the built program with its standard output on a pipe and returns what it printed.
 std::string runProgram(const std::string& arguments) {
-  const std::string command = std::string(ONP_BINARY) + " " + arguments + " </dev/null";
+  const std::string command = std::string(ONP_BINARY) + " " + arguments +
+                              (arguments.find('<') == std::string::npos ? " </dev/null" : "");
   std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
   std::string output;
   std::array<char, 4096> buffer;
@@ -98,7 +99,19 @@ TEST(TextDevice, TheReadmePictureIsTheProgramsOutput) {
             runProgram("'(2+3)*4=' 0 0 0"));
 }
 
-TEST(TextDevice, HelpAndVersionPrintWithoutDrawing) {
+TEST(TextDevice, OptionsThatDrawNothing) {
   EXPECT_EQ(runProgram("--help").rfind("Usage: onp", 0), 0u);
   EXPECT_EQ(runProgram("--version"), "onp 1.0.0\n");
+  EXPECT_EQ(runProgram("--no-color --version"), "onp 1.0.0\n");
+  // An unknown option: a message and a pointer to --help on standard error, status 2.
+  EXPECT_EQ(runProgram("--frobnicate '2+3=' 2>&1; echo status $?"),
+            "onp: unknown option '--frobnicate'\nTry 'onp --help' for more information.\n"
+            "status 2\n");
+  EXPECT_EQ(runProgram("--record 2>/dev/null; echo status $?"), "status 2\n");
+}
+
+TEST(TextDevice, AnEquationFromStandardInputWithDelaysFromTheArguments) {
+  const std::string output = runProgram("- 0 0 0 <<'EOF'\n(2+3)*4=\nEOF\n");
+  EXPECT_EQ(output.substr(0, output.find('\n', 2) + 1),
+            "1\n #NUM BUILDER# EQUATION PROVIDED IN STANDARD FORM: (2+3)*4= (success)\n");
 }

@@ -65,7 +65,12 @@ Emulator::Shown Emulator::cell(int row, int column) const {
   const char ch = cell.chars[0] == 0    ? ' '
                   : cell.chars[0] < 128 ? static_cast<char>(cell.chars[0])
                                         : '\x7f';
-  return {ch, colourIndex(cell.fg, true), colourIndex(cell.bg, false)};
+  return {ch,
+          colourIndex(cell.fg, true),
+          colourIndex(cell.bg, false),
+          cell.attrs.bold != 0,
+          cell.attrs.underline != 0,
+          cell.attrs.reverse != 0};
 }
 
 std::string Emulator::text(int row) const {

@@ -14,6 +14,9 @@ class Emulator {
     char ch;  // '\x7f' for any character beyond ASCII
     int foreground;
     int background;
+    bool bold = false;
+    bool underline = false;
+    bool reverse = false;
   };
 
   Emulator(int rows, int columns);

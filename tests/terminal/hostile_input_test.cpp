@@ -91,7 +91,7 @@ std::string line(const std::string& text, int y) {
 
 // The first byte the terminal received that is neither printable ASCII, CR, LF, nor part of
 // the sequences the terminal device sends (cursor position, SGR colours, erase, cursor shown or
-// hidden); empty when there is none.
+// hidden, synchronized output); empty when there is none.
 std::string unexpectedBytes(const std::string& bytes) {
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     const auto c = static_cast<unsigned char>(bytes[i]);
@@ -108,7 +108,7 @@ std::string unexpectedBytes(const std::string& bytes) {
       const std::string body = bytes.substr(params, j - params);
       const char final = bytes[j];
       const bool known = final == 'H' || final == 'm' || (final == 'J' && body == "2") ||
-                         ((final == 'l' || final == 'h') && body == "?25");
+                         ((final == 'l' || final == 'h') && (body == "?25" || body == "?2026"));
       if (!known) return "sequence " + body + final + " at " + std::to_string(i);
       i = j;
       continue;
@@ -254,6 +254,7 @@ TEST_P(SignalAtRandom, EndsTheRunAndGivesTheTerminalBack) {
   EXPECT_TRUE(terminal.cursorVisible());
   EXPECT_TRUE(sameModes(terminal.modesNow(), terminal.modesAtStart()));
   EXPECT_EQ(unexpectedBytes(terminal.received()), "");
+  EXPECT_TRUE(framesAreWhole(terminal.received()));
   const PtyTerminal::Shown prompt =
       (terminal.emulate("$"), terminal.cell(terminal.cursor().row, 0));
   EXPECT_EQ(prompt.foreground, -1);

@@ -53,7 +53,9 @@ PtyTerminal::PtyTerminal(const Options& options) : emulator_(options.rows, optio
   setup.output = slave_;
   setup.error = slave_;
   setup.controllingTerminal = slave_;
-  setup.environment = {{"ONP", ONP_BINARY}};
+  setup.environment = {{"ONP", ONP_BINARY}, {"TERM", "xterm-256color"}, {"NO_COLOR", std::nullopt}};
+  setup.environment.insert(setup.environment.end(), options.environment.begin(),
+                           options.environment.end());
   child_ = spawnProgram(argv, setup);
   if (options.standardInput) {
     ::close(input[0]);

@@ -32,6 +32,8 @@ class PtyTerminal {
     std::optional<std::string> standardInput;
     // The pipe stays open after that text, for feedStandardInput, until closeStandardInput.
     bool slowStandardInput = false;
+    // Variables set for the program (TERM is xterm-256color unless given); nullopt removes one.
+    std::vector<std::pair<std::string, std::optional<std::string>>> environment;
     // When not empty, bash runs this script on the terminal instead of the program; the
     // program's path is in $ONP.
     std::string shellScript;
@@ -69,6 +71,7 @@ class PtyTerminal {
   void feedStandardInput(const std::string& bytes);
   void closeStandardInput();
 
+  const Emulator& emulator() const { return emulator_; }
   Shown cell(int row, int column) const { return emulator_.cell(row, column); }
   std::string text(int row) const { return emulator_.text(row); }
   VTermPos cursor() const { return emulator_.cursor(); }

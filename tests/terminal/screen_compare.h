@@ -10,6 +10,7 @@
 
 #include "../palette_index.h"
 #include "console/console.h"
+#include "console/devices/ansi_encoding.h"
 #include "console/devices/memory_device.h"
 #include "driver.h"
 #include "pty_terminal.h"
@@ -25,26 +26,72 @@ inline ScreenModel memoryScreen(const std::vector<std::string>& arguments,
   return device.screen();
 }
 
-// Every cell inside the terminal that differs from the model, described; empty when none does.
-inline std::string differences(const PtyTerminal& terminal, const ScreenModel& model) {
+enum class Look { Colour, Attributes };
+
+// What a cell of the model must look like in the terminal: in colour, or (without colour) with
+// the attributes that stand for the colours.
+inline Emulator::Shown expectedLook(const Cell& cell, Look look) {
+  if (!cell.written) return {' ', -1, -1};
+  const int foreground = cell.attribute & 15;
+  const int background = (cell.attribute >> 4) & 15;
+  if (look == Look::Colour) {
+    return {displayByte(cell.ch), paletteIndex(foreground), paletteIndex(background)};
+  }
+  const bool onBlack = background == 0;
+  return {foreground == background ? ' ' : displayByte(cell.ch),
+          -1,
+          -1,
+          onBlack && foreground >= 8,
+          onBlack && (foreground == 4 || foreground == 12),
+          !onBlack};
+}
+
+// Every cell inside the emulator's screen that differs from the model, described; empty when
+// none does.
+inline std::string differences(const Emulator& screen, const ScreenModel& model,
+                               Look look = Look::Colour) {
   std::ostringstream found;
   int count = 0;
-  for (int y = 0; y < terminal.rows(); ++y) {
-    for (int x = 0; x < terminal.columns(); ++x) {
-      const Cell& expected = model.cell(x, y);
-      const PtyTerminal::Shown shown = terminal.cell(y, x);
-      const char ch = expected.written ? displayByte(expected.ch) : ' ';
-      const int fg = expected.written ? paletteIndex(expected.attribute & 15) : -1;
-      const int bg = expected.written ? paletteIndex((expected.attribute >> 4) & 15) : -1;
-      if (shown.ch == ch && shown.foreground == fg && shown.background == bg) continue;
+  const auto describe = [](const Emulator::Shown& c) {
+    std::ostringstream out;
+    out << "'" << c.ch << "' " << c.foreground << "/" << c.background << (c.bold ? " bold" : "")
+        << (c.underline ? " underline" : "") << (c.reverse ? " reverse" : "");
+    return out.str();
+  };
+  for (int y = 0; y < screen.rows(); ++y) {
+    for (int x = 0; x < screen.columns(); ++x) {
+      const Emulator::Shown expected = expectedLook(model.cell(x, y), look);
+      const Emulator::Shown shown = screen.cell(y, x);
+      if (shown.ch == expected.ch && shown.foreground == expected.foreground &&
+          shown.background == expected.background && shown.bold == expected.bold &&
+          shown.underline == expected.underline && shown.reverse == expected.reverse)
+        continue;
       if (++count <= 8) {
-        found << "(" << x << "," << y << ") shows '" << shown.ch << "' " << shown.foreground << "/"
-              << shown.background << ", model '" << ch << "' " << fg << "/" << bg << "\n";
+        found << "(" << x << "," << y << ") shows " << describe(shown) << ", model "
+              << describe(expected) << "\n";
       }
     }
   }
   if (count > 8) found << count - 8 << " more\n";
   return found.str();
+}
+
+inline std::string differences(const PtyTerminal& terminal, const ScreenModel& model,
+                               Look look = Look::Colour) {
+  return differences(terminal.emulator(), model, look);
+}
+
+inline  // Every frame begun with synchronized output is ended before the next one begins.
+    bool
+    framesAreWhole(const std::string& bytes) {
+  bool open = false;
+  for (std::size_t i = bytes.find("\x1b[?2026"); i != std::string::npos;
+       i = bytes.find("\x1b[?2026", i + 1)) {
+    const bool begins = bytes.compare(i, sizeof kBeginFrame - 1, kBeginFrame) == 0;
+    if (begins == open) return false;
+    open = begins;
+  }
+  return !open;
 }
 
 inline bool sameModes(const termios& a, const termios& b) {

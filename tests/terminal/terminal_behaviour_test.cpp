@@ -117,6 +117,19 @@ TEST(KeyWaits, WithStandardInputFromAPipeKeysComeFromTheTerminal) {
   EXPECT_EQ(terminal.waitForExit(), 0);
 }
 
+TEST(DumbTerminal, GetsTheFinalScreenAsText) {
+  for (const std::optional<std::string>& term :
+       {std::optional<std::string>("dumb"), std::optional<std::string>()}) {
+    PtyTerminal::Options options({"(2+3)*4=", "0", "0", "0"});
+    options.environment = {{"TERM", term}};
+    PtyTerminal terminal(options);
+    EXPECT_EQ(terminal.waitForExit(), 0);  // no key is awaited
+    EXPECT_EQ(terminal.received().find('\x1b'), std::string::npos);
+    EXPECT_NE(terminal.received().find(" >           < RESULT: 20\r\n"), std::string::npos)
+        << terminal.received();
+  }
+}
+
 TEST(StepMode, EachKeyAdvancesOneStep) {
   PtyTerminal terminal({{"12+3=", "-1", "0", "0"}, 35, 100, std::nullopt});
   passFirstKeyWait(terminal);

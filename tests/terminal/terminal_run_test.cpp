@@ -36,6 +36,9 @@ struct RunCase {
   std::vector<std::string> arguments;
   int rows = 35;
   int columns = 100;
+  std::vector<std::pair<std::string, std::optional<std::string>>> environment = {};
+  Look look = Look::Colour;
+  std::optional<std::string> standardInput = std::nullopt;
 };
 
 std::string nested(int depth) {
@@ -66,6 +69,21 @@ const RunCase kRuns[] = {
     {"EquationWiderThanTheTerminal", {wide(40), "0", "0", "0"}},
     {"TerminalSmallerThanTheLayout", {"(2+3)*4=", "0", "0", "0"}, 12, 40},
     {"OneByOneTerminal", {"(2+3)*4=", "0", "0", "0"}, 1, 1},
+    {"NoColourByOption", {"--no-color", "8/(2-2)=", "0", "0", "0"}, 35, 100, {}, Look::Attributes},
+    {"NoColourByTheEnvironment",
+     {"2++3=", "0", "0", "0"},
+     35,
+     100,
+     {{"NO_COLOR", "1"}},
+     Look::Attributes},
+    {"AnEmptyNoColourKeepsColour", {"(2+3)*4=", "0", "0", "0"}, 35, 100, {{"NO_COLOR", ""}}},
+    {"EquationFromStandardInputByDash",
+     {"-", "0", "0", "0"},
+     35,
+     100,
+     {},
+     Look::Colour,
+     "(2+3)*4=\n"},
 };
 
 void PrintTo(const RunCase& run, std::ostream* out) {
@@ -77,18 +95,22 @@ class TerminalRun : public ::testing::TestWithParam<RunCase> {};
 
 TEST_P(TerminalRun, ShowsTheMemoryScreenAndGivesTheTerminalBack) {
   const RunCase& run = GetParam();
-  const ScreenModel model = memoryScreen(run.arguments);
-  PtyTerminal terminal({run.arguments, run.rows, run.columns, std::nullopt});
+  const ScreenModel model = memoryScreen(run.arguments, run.standardInput.value_or(""));
+  PtyTerminal::Options options(run.arguments, run.rows, run.columns, run.standardInput);
+  options.environment = run.environment;
+  PtyTerminal terminal(options);
   pressWhenWaiting(terminal);
   ASSERT_TRUE(terminal.waitForInputWait()) << terminal.received();
-  EXPECT_EQ(differences(terminal, model), "");
+  EXPECT_EQ(differences(terminal, model, run.look), "");
   EXPECT_FALSE(terminal.cursorVisible());
   terminal.pressKey(VTERM_KEY_ENTER);
   EXPECT_EQ(terminal.waitForExit(), 0);
   const int lowest = model.lowestWrittenRow();
   if (lowest + 1 < run.rows) {
-    EXPECT_EQ(differences(terminal, model), "");  // the drawing stays
+    EXPECT_EQ(differences(terminal, model, run.look), "");  // the drawing stays
   }
+  EXPECT_TRUE(framesAreWhole(terminal.received()));
+  EXPECT_NE(terminal.received().find(kBeginFrame), std::string::npos);
   expectTerminalGivenBack(terminal, lowest);
   // No byte of the equation reached the terminal as a control sequence of its own.
   EXPECT_EQ(terminal.received().find("\x1b[31m"), std::string::npos);

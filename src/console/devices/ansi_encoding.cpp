@@ -25,10 +25,14 @@ void sendCell(const ScreenModel& screen, int x, int y, TerminalView& view, std::
   // A cell never written shows in the terminal's own colours.
   const int attribute = cell.written ? cell.attribute : -1;
   if (view.attribute != attribute) {
-    out += attribute < 0 ? std::string("\x1b[0m") : sgrFor(cell.attribute);
+    out += attribute < 0 ? std::string("\x1b[0m")
+           : view.colour ? sgrFor(cell.attribute)
+                         : sgrWithoutColour(cell.attribute);
     view.attribute = attribute;
   }
-  out += displayByte(cell.ch);
+  // Without colour, a cell of one colour on the same colour is a solid block: no glyph.
+  const bool solid = (cell.attribute & 0xF) == (cell.attribute >> 4 & 0xF);
+  out += cell.written && solid && !view.colour ? ' ' : displayByte(cell.ch);
   // After the last column the terminal's cursor waits to wrap: its place is not known.
   view.cursorX = x + 1 < view.columns ? x + 1 : -1;
 }
@@ -45,15 +49,33 @@ std::string sgrFor(std::uint16_t attribute) {
          std::to_string(40 + ansiColour(background)) + 'm';
 }
 
-void encodeChanges(const ScreenModel& screen, std::vector<ScreenModel::Change> changes,
-                   TerminalView& view, std::string& out) {
+std::string sgrWithoutColour(std::uint16_t attribute) {
+  const int foreground = attribute & 0xF;
+  const int background = (attribute >> 4) & 0xF;
+  std::string sgr = "\x1b[0";
+  if (background != 0) {
+    sgr += ";7";
+  } else {
+    if (foreground >= 8) sgr += ";1";
+    if (foreground == 4 || foreground == 12) sgr += ";4";
+  }
+  return sgr + 'm';
+}
+
+int encodeChanges(const ScreenModel& screen, std::vector<ScreenModel::Change> changes,
+                  TerminalView& view, std::string& out) {
   std::sort(changes.begin(), changes.end(),
             [](const auto& a, const auto& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
+  int rows = 0;
+  int lastRow = -1;
   for (const auto& change : changes) {
     if (!visible(change.x, change.y, view)) continue;
     if (screen.cell(change.x, change.y).looksLike(change.before)) continue;
     sendCell(screen, change.x, change.y, view, out);
+    if (change.y != lastRow) ++rows;
+    lastRow = change.y;
   }
+  return rows;
 }
 
 void encodeRedraw(const ScreenModel& screen, TerminalView& view, std::string& out) {

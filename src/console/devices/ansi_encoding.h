@@ -18,15 +18,26 @@ struct TerminalView {
   int cursorY = -1;
   int attribute = -1;  // -1: the terminal's own colours
   bool cursorShown = true;
+  bool colour = true;  // false: attributes alone (reverse video, bold, underline)
 };
+
+// Synchronized output: a terminal that knows the mode shows what lies between the two as one
+// frame; others ignore them.
+inline constexpr char kBeginFrame[] = "\x1b[?2026h";
+inline constexpr char kEndFrame[] = "\x1b[?2026l";
 
 // The SGR sequence for a console attribute. Console colour bit 0 is blue and bit 2 red, ANSI
 // has them the other way round; indices 8-15 are the bright colours 90-97 and 100-107.
 std::string sgrFor(std::uint16_t attribute);
+// The SGR sequence that shows what colour tells, without colour: a background that is not black
+// as reverse video, a light foreground on black as bold, red or light red on black also
+// underlined; everything else in the terminal's own colours.
+std::string sgrWithoutColour(std::uint16_t attribute);
 
-// Appends to `out` what brings the terminal from the cells' earlier look to the model's.
-void encodeChanges(const ScreenModel& screen, std::vector<ScreenModel::Change> changes,
-                   TerminalView& view, std::string& out);
+// Appends to `out` what brings the terminal from the cells' earlier look to the model's; the
+// number of rows it changes.
+int encodeChanges(const ScreenModel& screen, std::vector<ScreenModel::Change> changes,
+                  TerminalView& view, std::string& out);
 // Appends a clear of the terminal and every written cell of the model that the terminal shows.
 void encodeRedraw(const ScreenModel& screen, TerminalView& view, std::string& out);
 // Appends what puts the terminal's cursor where the model's is, shown or hidden as the model's.

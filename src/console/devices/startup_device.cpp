@@ -5,7 +5,7 @@
 #ifdef _WIN32
 #include "console/devices/windows_device.h"
 
-std::unique_ptr<ConsoleDevice> startupDevice() {
+std::unique_ptr<ConsoleDevice> startupDevice(bool) {
   const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
   DWORD mode = 0;
   if (GetConsoleMode(output, &mode)) return std::make_unique<WindowsConsoleDevice>(output);
@@ -17,6 +17,8 @@ std::unique_ptr<ConsoleDevice> startupDevice() {
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <cstring>
 
 #include "console/devices/terminal_device.h"
 
@@ -31,11 +33,24 @@ void holdClosedStandardStreams() {
     }
   }
 }
+
+bool isSet(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0';
+}
+
+// A terminal that says it is dumb, or says nothing, cannot be trusted to place the cursor.
+bool canPlaceCursor() {
+  const char* term = std::getenv("TERM");
+  return term != nullptr && *term != '\0' && std::strcmp(term, "dumb") != 0;
+}
 }  // namespace
 
-std::unique_ptr<ConsoleDevice> startupDevice() {
+std::unique_ptr<ConsoleDevice> startupDevice(bool noColour) {
   holdClosedStandardStreams();
-  if (::isatty(STDOUT_FILENO)) return std::make_unique<TerminalDevice>(STDOUT_FILENO);
+  if (::isatty(STDOUT_FILENO) && canPlaceCursor()) {
+    return std::make_unique<TerminalDevice>(STDOUT_FILENO, !noColour && !isSet("NO_COLOR"));
+  }
   return std::make_unique<TextDevice>();
 }
 #endif

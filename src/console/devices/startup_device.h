@@ -1,9 +1,11 @@
-// The device that serves the run, chosen from what standard output is: a terminal, a Windows
-// console, or anything else (a file, a pipe), which gets the text device.
+// The device that serves the run, chosen from what standard output is: a terminal that can
+// place the cursor, a Windows console, or anything else (a file, a pipe, a dumb terminal),
+// which gets the text device. The terminal draws without colour when `noColour` is set or
+// NO_COLOR is not empty.
 #pragma once
 
 #include <memory>
 
 #include "console/device.h"
 
-std::unique_ptr<ConsoleDevice> startupDevice();
+std::unique_ptr<ConsoleDevice> startupDevice(bool noColour);

@@ -25,7 +25,9 @@ std::string firstWord(const std::string& line) {
 }
 }  // namespace
 
-TerminalDevice::TerminalDevice(int outputFd) : outputFd_(outputFd) {}
+TerminalDevice::TerminalDevice(int outputFd, bool colour) : outputFd_(outputFd) {
+  view_.colour = colour;
+}
 
 TerminalDevice::~TerminalDevice() {
   if (begun_ && !ended_) restoreTerminal();
@@ -55,10 +57,12 @@ void TerminalDevice::enterRunModes() {
 
 void TerminalDevice::redraw() {
   readTerminalSize();
-  std::string bytes;
+  std::string bytes = kBeginFrame;
   screen_.takeChanges();
   encodeRedraw(screen_, view_, bytes);
   encodeCursor(screen_, view_, bytes);
+  bytes += kEndFrame;
+  frameMarkBytes_ += static_cast<long long>(sizeof kBeginFrame + sizeof kEndFrame - 2);
   send(bytes);
 }
 
@@ -85,8 +89,13 @@ void TerminalDevice::send(const std::string& bytes) {
 
 void TerminalDevice::flush() {
   std::string bytes;
-  encodeChanges(screen_, screen_.takeChanges(), view_, bytes);
+  const int rows = encodeChanges(screen_, screen_.takeChanges(), view_, bytes);
   encodeCursor(screen_, view_, bytes);
+  if (rows > 1) {
+    // A frame that changes several rows is shown whole where the terminal can.
+    bytes = kBeginFrame + bytes + kEndFrame;
+    frameMarkBytes_ += static_cast<long long>(sizeof kBeginFrame + sizeof kEndFrame - 2);
+  }
   send(bytes);
   lastFlush_ = std::chrono::steady_clock::now();
 }

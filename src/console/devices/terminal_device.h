@@ -15,8 +15,8 @@
 
 class TerminalDevice : public ScreenDevice {
  public:
-  // The drawing goes to `outputFd`, a terminal.
-  explicit TerminalDevice(int outputFd);
+  // The drawing goes to `outputFd`, a terminal; in colour, or with attributes alone.
+  explicit TerminalDevice(int outputFd, bool colour = true);
   ~TerminalDevice() override;
 
   void beginRun() override;
@@ -29,6 +29,8 @@ class TerminalDevice : public ScreenDevice {
   // What has been sent to the terminal so far: bytes, and the writes they took.
   long long bytesSent() const { return bytesSent_; }
   long long writesSent() const { return writesSent_; }
+  // Of those bytes, the ones that mark whole frames (synchronized output).
+  long long frameMarkBytes() const { return frameMarkBytes_; }
 
  private:
   // Puts the terminal into the mode of the run: no echo, no line editing.
@@ -57,4 +59,5 @@ class TerminalDevice : public ScreenDevice {
   std::chrono::steady_clock::time_point lastFlush_{};
   long long bytesSent_ = 0;
   long long writesSent_ = 0;
+  long long frameMarkBytes_ = 0;
 };

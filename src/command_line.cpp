@@ -1,0 +1,97 @@
+#include "command_line.h"
+
+#include <charconv>
+#include <climits>
+
+#include "version.h"
+
+int parseDelay(const std::optional<std::string>& text) {
+  if (!text) return kDefaultDelay;
+  const char* begin = text->data();
+  const char* const end = begin + text->size();
+  while (begin != end && (*begin == ' ' || (*begin >= '\t' && *begin <= '\r'))) ++begin;
+  const bool negative = begin != end && *begin == '-';
+  if (begin != end && (*begin == '+' || *begin == '-')) ++begin;
+  if (begin == end || *begin < '0' || *begin > '9') return kDefaultDelay;
+  unsigned long long magnitude = 0;  // read without its sign, so that "-0" and INT_MIN fit
+  const auto [stop, error] = std::from_chars(begin, end, magnitude);
+  static_cast<void>(stop);
+  const unsigned long long limit = negative ? 1ULL + INT_MAX : INT_MAX;
+  if (error == std::errc::result_out_of_range || magnitude > limit) magnitude = limit;
+  return negative ? static_cast<int>(-static_cast<long long>(magnitude))
+                  : static_cast<int>(magnitude);
+}
+
+CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
+  CommandLine line;
+  std::size_t i = 0;
+  // Options: arguments that begin with "--", and -h. One "-" is an equation's sign or "-".
+  for (; i < arguments.size(); ++i) {
+    const std::string& option = arguments[i];
+    if (option == "--") {
+      ++i;
+      break;
+    }
+    if (option == "--help" || option == "-h") {
+      line.command = Command::Help;
+    } else if (option == "--version") {
+      line.command = Command::Version;
+    } else if (option == "--no-color") {
+      line.noColour = true;
+    } else if (option == "--record") {
+      if (++i == arguments.size()) {
+        line.command = Command::Error;
+        line.error = "option '--record' needs a file name";
+        return line;
+      }
+      line.recordFile = arguments[i];
+    } else if (option.rfind("--", 0) == 0) {
+      line.command = Command::Error;
+      line.error = "unknown option '" + option + "'";
+      return line;
+    } else {
+      break;
+    }
+  }
+  const auto argument = [&](std::size_t k) -> std::optional<std::string> {
+    if (i + k < arguments.size()) return arguments[i + k];
+    return std::nullopt;
+  };
+  line.options.equation = argument(0);
+  if (line.options.equation == "-") line.options.equation.reset();
+  line.options.validationDelay = parseDelay(argument(1));
+  line.options.conversionDelay = parseDelay(argument(2));
+  line.options.evaluationDelay = parseDelay(argument(3));
+  return line;
+}
+
+std::string usageText() {
+  return "Usage: onp [OPTION]... [EQUATION [VDELAY [CDELAY [EDELAY]]]]\n"
+         "\n"
+         "Shows, step by step, how an equation such as (2+3)*4= is validated, converted to\n"
+         "ONP (reverse Polish notation) and computed on a stack.\n"
+         "\n"
+         "  EQUATION  single digits, + - * /, brackets and a closing =; without it, or as\n"
+         "            -, the equation is read as one word from standard input\n"
+         "  VDELAY    milliseconds after each character of the validation\n"
+         "  CDELAY    milliseconds after each character of the conversion\n"
+         "  EDELAY    milliseconds after each character of the evaluation\n"
+         "\n"
+         "A missing delay, or one that is not a number, is 250 ms. A negative delay is step\n"
+         "mode: that stage waits for a key instead of pausing.\n"
+         "\n"
+         "Options (before the equation; -- ends them):\n"
+         "  -h, --help       print this help and exit\n"
+         "      --version    print the version and exit\n"
+         "      --no-color   draw without colour (as does a non-empty NO_COLOR)\n"
+         "      --record FILE  write the run to FILE as an asciicast v2 recording\n"
+         "\n"
+         "Keys: any key starts the run and any key ends it. Ctrl-C stops at once, Ctrl-Z\n"
+         "suspends.\n"
+         "Exit status: 0; death by the signal when one ends the run (128 + its number);\n"
+         "1 when the screen could not be written out; 2 for a wrong command line.\n";
+}
+
+std::string versionText() {
+  return std::string("onp ") + kVersion + "\n";
+}

@@ -1,0 +1,39 @@
+// The command line: options, then the equation and the three step delays.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// The delay a stage gets when its argument is missing or does not begin with a number.
+inline constexpr int kDefaultDelay = 250;
+
+// A delay argument: blanks, an optional sign and decimal digits, read up to the first other
+// character ("250ms" gives 250); clamped to the int range; kDefaultDelay when there is no
+// number. A negative delay is step mode: the stage waits for a key where it would pause.
+int parseDelay(const std::optional<std::string>& text);
+
+// What the driver needs for one run.
+struct RunOptions {
+  std::optional<std::string> equation;  // none: read it from standard input
+  int validationDelay = kDefaultDelay;
+  int conversionDelay = kDefaultDelay;
+  int evaluationDelay = kDefaultDelay;
+};
+
+enum class Command { Run, Help, Version, Error };
+
+struct CommandLine {
+  Command command = Command::Run;
+  RunOptions options;
+  bool noColour = false;                  // --no-color
+  std::optional<std::string> recordFile;  // --record FILE
+  std::string error;                      // for Command::Error: what is wrong, one line
+};
+
+// The arguments after the program's name. Options come first (`--` ends them); then the
+// equation, or `-` for standard input, and the delays.
+CommandLine parseCommandLine(const std::vector<std::string>& arguments);
+
+std::string usageText();
+std::string versionText();
