@@ -133,7 +133,8 @@ class CountingDevice : public ConsoleDevice {
   explicit CountingDevice(TerminalDevice& terminal) : terminal_(terminal) {
     mirror_.trackChanges(true);
   }
-  void beginRun() override { terminal_.beginRun(); }
+  void beginRun(const RunReplay& replay) override { terminal_.beginRun(replay); }
+  void nameStep(const StepLabel& label) override { terminal_.nameStep(label); }
   void setTextAttribute(std::uint16_t attribute) override {
     mirror_.setAttribute(attribute);
     terminal_.setTextAttribute(attribute);

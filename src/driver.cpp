@@ -15,7 +15,7 @@ int finish() {
 }  // namespace
 
 int runEquation(const RunOptions& options) {
-  beginRun();
+  beginRun([options] { runEquation(options); });
   clearScreen();
   waitKey();
   drawFrame();
@@ -39,6 +39,7 @@ int runEquation(const RunOptions& options) {
   gotoxy(statusColumn(length), kEquationRow);
   color(kGreen, kBlack);
   print("(success)    ");
+  nameStep("validation", 0, 0);
   delay(1000);
   color(kWhite, kBlack);
   gotoxy(kLabelColumn, kMessageRow);

@@ -5,8 +5,8 @@
 
 ConsoleDevice* hConsole = nullptr;
 
-void beginRun() {
-  if (hConsole) hConsole->beginRun();
+void beginRun(const RunReplay& replay) {
+  if (hConsole) hConsole->beginRun(replay);
 }
 
 void color(int foreground, int background) {
@@ -55,12 +55,11 @@ void waitKey() {
 }
 
 void delay(int milliseconds) {
-  if (!hConsole) return;
-  if (milliseconds < 0) {
-    hConsole->waitKey();
-  } else {
-    hConsole->sleep(milliseconds);
-  }
+  if (hConsole) hConsole->sleep(milliseconds);
+}
+
+void nameStep(const char* stage, int position, char character) {
+  if (hConsole) hConsole->nameStep({stage, position, character});
 }
 
 std::string readEquation() {

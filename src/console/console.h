@@ -12,8 +12,8 @@
 // reading yields 0.
 extern ConsoleDevice* hConsole;
 
-// The run begins on the device in hConsole; endRun, below, ends it.
-void beginRun();
+// The run begins on the device in hConsole; endRun, below, ends it. `replay` runs the run again.
+void beginRun(const RunReplay& replay);
 
 // Later text takes foreground + 16 * background (console colour indices 0-15).
 void color(int foreground, int background);
@@ -37,6 +37,9 @@ void clearScreen();
 void waitKey();
 // A step delay in milliseconds; a negative delay waits for a key instead (step mode).
 void delay(int milliseconds);
+// Names the step that the next delay ends: the stage, the 1-based position of its character
+// (0: none) and that character.
+void nameStep(const char* stage, int position, char character);
 // Reads the equation, one word, from standard input; it is left shown at the cursor.
 std::string readEquation();
 // The run ends: the drawing is complete and the console is given back to the user. False when

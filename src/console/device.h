@@ -4,17 +4,30 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+
+// Runs the whole run once more on the device in hConsole: how a device that lets the viewer
+// step back gets the screen of an earlier step.
+using RunReplay = std::function<void()>;
+
+// The step that the next pause ends: the stage, the 1-based position of its character in the
+// stage's input (0: none) and that character.
+struct StepLabel {
+  const char* stage = "";
+  int position = 0;
+  char character = 0;
+};
 
 class ConsoleDevice {
  public:
   virtual ~ConsoleDevice() = default;
 
   // The run begins: the device takes the console for it (its modes, signals, size). Every other
-  // operation comes after this and before endRun.
-  virtual void beginRun() = 0;
+  // operation comes after this and before endRun. `replay` runs the run again.
+  virtual void beginRun(const RunReplay& replay) = 0;
 
   // Later writes take this attribute (foreground + 16 * background); earlier cells keep theirs.
   virtual void setTextAttribute(std::uint16_t attribute) = 0;
@@ -29,8 +42,11 @@ class ConsoleDevice {
   virtual void clearScreen() = 0;
   // Blocks until one key is pressed and consumes it; prints nothing.
   virtual void waitKey() = 0;
-  // Pauses; everything written before is visible during the pause.
+  // Pauses; everything written before is visible during the pause. A negative delay is step
+  // mode: the pause lasts until a key is pressed.
   virtual void sleep(int milliseconds) = 0;
+  // Names the step that the next pause ends.
+  virtual void nameStep(const StepLabel&) {}
   // Reads one whitespace-delimited word (empty at end of input) and leaves it shown at the
   // cursor, in the colour in force.
   virtual std::string readEquation() = 0;

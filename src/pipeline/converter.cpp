@@ -80,14 +80,16 @@ struct Conversion {
     depth = level;
   }
 
-  // At '=': everything left on the stack goes to the result, then the two fixed waits.
-  void finalUnwinding(int n) {
+  // At '=': everything left on the stack goes to the result, then the two fixed waits. n is the
+  // equation's length, j the index of its first '='.
+  void finalUnwinding(int n, int j) {
     while (depth > 0) {
       result += slot(depth - 1);
       drawEntry(depth - 1, " ");
       heapPointer(depth);
       --depth;
     }
+    nameStep("conversion", j + 1, '=');
     delay(500);
     color(kRed, kBlack);
     gotoxy(kEquationColumn + n - 1, kCaretRow);
@@ -95,6 +97,7 @@ struct Conversion {
     color(kWhite, kBlack);
     showResult();
     heapPointer(0);
+    nameStep("conversion", j + 1, '=');
     delay(1000);
   }
 };
@@ -125,10 +128,11 @@ std::string stringToONP(std::string equation, int conversionDelay) {
     } else if (c == ')') {
       conversion.bracketWalk();
     } else if (c == '=') {
-      conversion.finalUnwinding(n);
+      conversion.finalUnwinding(n, j);
       return conversion.result;
     }
     conversion.showResult();
+    nameStep("conversion", j + 1, c);
     delay(conversionDelay);
   }
   return conversion.result;

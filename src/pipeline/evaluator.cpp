@@ -131,6 +131,7 @@ int calculateONP(std::string onp, int evaluationDelay) {
     } else if (isOperator(c) && !evaluation.applyStep(j)) {
       return 0;
     }
+    nameStep("evaluation", j + 1, c);
     delay(evaluationDelay);
   }
   return evaluation.printResult();

@@ -71,6 +71,7 @@ bool validate(std::string equation, int validationDelay) {
     } else if (c == ')') {
       drawAccepted(c, i);
       if (--brackets < 0) return reportFailure(equation, i, " (brackets do not match)");
+      nameStep("validation", i + 1, c);
       delay(validationDelay);
       continue;
     } else if (isOperator(c)) {
@@ -80,6 +81,7 @@ bool validate(std::string equation, int validationDelay) {
       return reportFailure(equation, i, " (not present in charset)");
     }
     drawAccepted(c, i);
+    nameStep("validation", i + 1, c);
     delay(validationDelay);
   }
   if (equation.back() != '=')

@@ -108,6 +108,7 @@ std::string unexpectedBytes(const std::string& bytes) {
       const std::string body = bytes.substr(params, j - params);
       const char final = bytes[j];
       const bool known = final == 'H' || final == 'm' || (final == 'J' && body == "2") ||
+                         (final == 'K' && body == "2") ||
                          ((final == 'l' || final == 'h') && (body == "?25" || body == "?2026"));
       if (!known) return "sequence " + body + final + " at " + std::to_string(i);
       i = j;
@@ -213,7 +214,7 @@ TEST(HostileTerminal, EscapeSequencesInTheEquationNeverReachTheTerminal) {
   ASSERT_TRUE(terminal.waitForInputWait());
   terminal.pressKey(VTERM_KEY_ENTER);
   ASSERT_TRUE(terminal.waitForInputWait());
-  EXPECT_EQ(differences(terminal, memoryScreen(arguments)), "");
+  EXPECT_EQ(differencesBesideStatus(terminal, memoryScreen(arguments)), "");
   terminal.pressKey(VTERM_KEY_ENTER);
   EXPECT_EQ(terminal.waitForExit(), 0);
   EXPECT_EQ(unexpectedBytes(terminal.received()), "");

@@ -49,7 +49,7 @@ inline Emulator::Shown expectedLook(const Cell& cell, Look look) {
 // Every cell inside the emulator's screen that differs from the model, described; empty when
 // none does.
 inline std::string differences(const Emulator& screen, const ScreenModel& model,
-                               Look look = Look::Colour) {
+                               Look look = Look::Colour, int ignoredRow = -1) {
   std::ostringstream found;
   int count = 0;
   const auto describe = [](const Emulator::Shown& c) {
@@ -59,6 +59,7 @@ inline std::string differences(const Emulator& screen, const ScreenModel& model,
     return out.str();
   };
   for (int y = 0; y < screen.rows(); ++y) {
+    if (y == ignoredRow) continue;
     for (int x = 0; x < screen.columns(); ++x) {
       const Emulator::Shown expected = expectedLook(model.cell(x, y), look);
       const Emulator::Shown shown = screen.cell(y, x);
@@ -79,6 +80,18 @@ inline std::string differences(const Emulator& screen, const ScreenModel& model,
 inline std::string differences(const PtyTerminal& terminal, const ScreenModel& model,
                                Look look = Look::Colour) {
   return differences(terminal.emulator(), model, look);
+}
+
+// The row of the status line that a key wait or a pause shows: below the drawing, or the
+// terminal's last row.
+inline int statusRow(const PtyTerminal& terminal, const ScreenModel& model) {
+  return std::min(model.lowestWrittenRow() + 1, terminal.rows() - 1);
+}
+
+// The differences but for the status line's row, during a key wait or a pause.
+inline std::string differencesBesideStatus(const PtyTerminal& terminal, const ScreenModel& model,
+                                           Look look = Look::Colour) {
+  return differences(terminal.emulator(), model, look, statusRow(terminal, model));
 }
 
 inline  // Every frame begun with synchronized output is ended before the next one begins.

@@ -77,7 +77,8 @@ TEST(TypedEquation, EveryTypedByteReachesTheValidatorAsOnAPipe) {
     ASSERT_TRUE(terminal.waitForInputWait());
     terminal.sendBytes("\r");
     ASSERT_TRUE(terminal.waitForInputWait(60s));
-    EXPECT_EQ(differences(terminal, memoryScreen({}, test.piped + "\n")), "") << test.piped;
+    EXPECT_EQ(differencesBesideStatus(terminal, memoryScreen({}, test.piped + "\n")), "")
+        << test.piped;
     terminal.pressKey(VTERM_KEY_ENTER);
     EXPECT_EQ(terminal.waitForExit(), 0);
   }
@@ -297,11 +298,14 @@ TEST(Resize, TheVisiblePartIsDrawnAgainAndTheRunGoesOn) {
   EXPECT_EQ(terminal.text(1), " #NUM BUILDER# EQUATION PROVIDED IN STANDARD FORM: (2+3)*4=");
   terminal.resize(35, 100);
   ASSERT_TRUE(terminal.waitForInputWait(60s));
-  EXPECT_EQ(differences(terminal, model), "");
+  EXPECT_EQ(differencesBesideStatus(terminal, model), "");
   terminal.resize(10, 30);  // during the final key wait, smaller than the drawing
-  ASSERT_TRUE(terminal.waitUntil([&] { return terminal.text(9).size() == 14; }));
+  // The status line takes the last row when the drawing reaches it.
+  ASSERT_TRUE(terminal.waitUntil([&] {
+    return terminal.text(8).size() == 14 && terminal.text(9).rfind("press any key", 0) == 0;
+  }));
   terminal.pump(100ms);
-  EXPECT_EQ(differences(terminal, model), "");
+  EXPECT_EQ(differencesBesideStatus(terminal, model), "");
   terminal.pressKey(VTERM_KEY_ENTER);
   EXPECT_EQ(terminal.waitForExit(), 0);
 }
@@ -316,7 +320,7 @@ TEST(Suspend, CtrlZGivesTheTerminalBackAndTheRunGoesOnWhereItWas) {
   ASSERT_TRUE(terminal.waitUntil([&] { return terminal.cell(1, 52).foreground == 10; }));
   terminal.sendBytes("\x1a");
   ASSERT_TRUE(terminal.waitForInputWait(60s));
-  EXPECT_EQ(differences(terminal, model), "");
+  EXPECT_EQ(differencesBesideStatus(terminal, model), "");
   EXPECT_FALSE(terminal.cursorVisible());
   terminal.pressKey(VTERM_KEY_ENTER);
   EXPECT_EQ(terminal.waitForExit(), 0);

@@ -101,7 +101,10 @@ TEST_P(TerminalRun, ShowsTheMemoryScreenAndGivesTheTerminalBack) {
   PtyTerminal terminal(options);
   pressWhenWaiting(terminal);
   ASSERT_TRUE(terminal.waitForInputWait()) << terminal.received();
-  EXPECT_EQ(differences(terminal, model, run.look), "");
+  EXPECT_EQ(differencesBesideStatus(terminal, model, run.look), "");
+  if (run.rows > 1) {
+    EXPECT_EQ(terminal.text(statusRow(terminal, model)).substr(0, 20), "press any key to end");
+  }
   EXPECT_FALSE(terminal.cursorVisible());
   terminal.pressKey(VTERM_KEY_ENTER);
   EXPECT_EQ(terminal.waitForExit(), 0);

@@ -78,6 +78,49 @@ int encodeChanges(const ScreenModel& screen, std::vector<ScreenModel::Change> ch
   return rows;
 }
 
+int encodeDifference(const ScreenModel& from, const ScreenModel& to, TerminalView& view,
+                     std::string& out) {
+  int rows = 0;
+  const int height = std::min(std::max(from.rowCount(), to.rowCount()), view.rows);
+  for (int y = 0; y < height; ++y) {
+    const int width = std::min(std::max(y < from.rowCount() ? from.rowWidth(y) : 0,
+                                        y < to.rowCount() ? to.rowWidth(y) : 0),
+                               view.columns);
+    bool changed = false;
+    for (int x = 0; x < width; ++x) {
+      if (to.cell(x, y).looksLike(from.cell(x, y))) continue;
+      sendCell(to, x, y, view, out);
+      changed = true;
+    }
+    rows += changed;
+  }
+  return rows;
+}
+
+void encodeStatus(const std::string& text, int row, TerminalView& view, std::string& out) {
+  if (row < 0 || row >= view.rows) return;
+  moveTo(0, row, view, out);
+  out += "\x1b[0;7m";
+  for (std::size_t i = 0; i < text.size() && static_cast<int>(i) < view.columns; ++i)
+    out += displayByte(text[i]);
+  out += "\x1b[0m";
+  view.attribute = -1;
+  view.cursorX = -1;  // the cursor's place after the text is not tracked
+}
+
+void encodeRow(const ScreenModel& screen, int row, TerminalView& view, std::string& out) {
+  if (row < 0 || row >= view.rows) return;
+  moveTo(0, row, view, out);
+  if (view.attribute != -1) out += "\x1b[0m";
+  view.attribute = -1;
+  out += "\x1b[2K";
+  if (row >= screen.rowCount()) return;
+  const int columns = std::min(screen.rowWidth(row), view.columns);
+  for (int x = 0; x < columns; ++x) {
+    if (screen.cell(x, row).written) sendCell(screen, x, row, view, out);
+  }
+}
+
 void encodeRedraw(const ScreenModel& screen, TerminalView& view, std::string& out) {
   out += "\x1b[0m\x1b[H\x1b[2J";
   view.attribute = -1;

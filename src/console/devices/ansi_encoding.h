@@ -38,6 +38,14 @@ std::string sgrWithoutColour(std::uint16_t attribute);
 // number of rows it changes.
 int encodeChanges(const ScreenModel& screen, std::vector<ScreenModel::Change> changes,
                   TerminalView& view, std::string& out);
+// Appends what brings the terminal from showing `from` to showing `to`, cell by cell, within
+// the terminal's size; the number of rows it changes.
+int encodeDifference(const ScreenModel& from, const ScreenModel& to, TerminalView& view,
+                     std::string& out);
+// Appends the status line `text` on `row`, in reverse video, cut at the terminal's width.
+void encodeStatus(const std::string& text, int row, TerminalView& view, std::string& out);
+// Appends what gives `row` back the model's cells, as if no status line had been there.
+void encodeRow(const ScreenModel& screen, int row, TerminalView& view, std::string& out);
 // Appends a clear of the terminal and every written cell of the model that the terminal shows.
 void encodeRedraw(const ScreenModel& screen, TerminalView& view, std::string& out);
 // Appends what puts the terminal's cursor where the model's is, shown or hidden as the model's.

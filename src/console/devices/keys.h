@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "console/viewer.h"
+
 // The length of the first key in `bytes`, or 0 when the bytes so far end inside it. A lone Esc
 // is told from the start of a sequence by time: the caller waits briefly and then takes it.
 inline std::size_t keyLength(std::string_view bytes) {
@@ -30,4 +32,19 @@ inline std::size_t keyLength(std::string_view bytes) {
   }
   if (bytes[1] == 'O') return bytes.size() >= 3 ? 3 : 0;  // SS3: F1-F4, keypad arrows
   return 2;                                               // Alt with a key
+}
+
+// What a key, as keyLength cuts it, asks of the viewer.
+inline Control controlFor(std::string_view key) {
+  if (key == " ") return Control::PlayPause;
+  if (key == "." || key == "\x1b[C" || key == "\x1bOC") return Control::Forward;
+  if (key == "," || key == "\x1b[D" || key == "\x1bOD") return Control::Back;
+  if (key == "+") return Control::Faster;
+  if (key == "-") return Control::Slower;
+  if (key == "1") return Control::NormalSpeed;
+  if (key == "r" || key == "\x1b[H" || key == "\x1bOH" || key == "\x1b[1~" || key == "\x1b[7~")
+    return Control::Restart;
+  if (key == "q" || key == "\x1b") return Control::Quit;
+  if (key == "?") return Control::Help;
+  return Control::Other;
 }

@@ -9,7 +9,11 @@ void MemoryDevice::write(std::string_view text) {
 }
 
 void MemoryDevice::sleep(int milliseconds) {
-  waited_ += milliseconds;
+  if (milliseconds < 0) {
+    ++keyWaits_;  // step mode: a key ends the pause
+  } else {
+    waited_ += milliseconds;
+  }
 }
 
 std::string MemoryDevice::readEquation() {

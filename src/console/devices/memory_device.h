@@ -22,7 +22,7 @@ class MemoryDevice : public ScreenDevice {
   // `input` is what standard input holds for readEquation.
   explicit MemoryDevice(std::string input = {}) : input_(std::move(input)) {}
 
-  void beginRun() override { ++runsBegun_; }
+  void beginRun(const RunReplay&) override { ++runsBegun_; }
   void write(std::string_view text) override;
   void waitKey() override { ++keyWaits_; }
   void sleep(int milliseconds) override;

@@ -5,13 +5,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 
 #include "console/devices/keys.h"
 #include "console/devices/posix_signals.h"
 #include "console/devices/standard_input.h"
 
 namespace {
-// Zero delays are drawn no more often than a person can see.
+// Zero delays are drawn no more often than a person can see, and keys looked for as often.
 constexpr auto kFrameInterval = std::chrono::milliseconds(16);
 // How long the rest of an escape sequence may take to arrive after its Esc.
 constexpr auto kEscapeWait = std::chrono::milliseconds(30);
@@ -33,15 +34,16 @@ TerminalDevice::~TerminalDevice() {
   if (begun_ && !ended_) restoreTerminal();
 }
 
-void TerminalDevice::beginRun() {
+void TerminalDevice::beginRun(const RunReplay& replay) {
   begun_ = true;
+  viewer_.setReplay(replay);
   watchSignals();
   readTerminalSize();
   screen_.trackChanges(true);
   ttyFd_ = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
   modesSaved_ = ttyFd_ >= 0 && ::tcgetattr(ttyFd_, &savedModes_) == 0;
   enterRunModes();
-  pace_.restart();
+  viewer_.restartPace();
 }
 
 void TerminalDevice::enterRunModes() {
@@ -53,17 +55,6 @@ void TerminalDevice::enterRunModes() {
   modes.c_cc[VMIN] = 1;
   modes.c_cc[VTIME] = 0;
   ::tcsetattr(ttyFd_, TCSANOW, &modes);
-}
-
-void TerminalDevice::redraw() {
-  readTerminalSize();
-  std::string bytes = kBeginFrame;
-  screen_.takeChanges();
-  encodeRedraw(screen_, view_, bytes);
-  encodeCursor(screen_, view_, bytes);
-  bytes += kEndFrame;
-  frameMarkBytes_ += static_cast<long long>(sizeof kBeginFrame + sizeof kEndFrame - 2);
-  send(bytes);
 }
 
 void TerminalDevice::readTerminalSize() {
@@ -87,17 +78,39 @@ void TerminalDevice::send(const std::string& bytes) {
   }
 }
 
-void TerminalDevice::flush() {
-  std::string bytes;
-  const int rows = encodeChanges(screen_, screen_.takeChanges(), view_, bytes);
-  encodeCursor(screen_, view_, bytes);
+void TerminalDevice::sendFrame(std::string bytes, int rows) {
   if (rows > 1) {
     // A frame that changes several rows is shown whole where the terminal can.
     bytes = kBeginFrame + bytes + kEndFrame;
     frameMarkBytes_ += static_cast<long long>(sizeof kBeginFrame + sizeof kEndFrame - 2);
   }
   send(bytes);
-  lastFlush_ = std::chrono::steady_clock::now();
+}
+
+int TerminalDevice::statusRow() const {
+  return std::min(shown().lowestWrittenRow() + 1, view_.rows - 1);
+}
+
+void TerminalDevice::redraw() {
+  readTerminalSize();
+  std::string bytes;
+  screen_.takeChanges();
+  encodeRedraw(shown(), view_, bytes);
+  statusShownRow_ = -1;
+  if (!status_.empty()) {
+    statusShownRow_ = statusRow();
+    encodeStatus(status_, statusShownRow_, view_, bytes);
+  }
+  encodeCursor(shown(), view_, bytes);
+  sendFrame(std::move(bytes), 2);
+}
+
+void TerminalDevice::flush() {
+  std::string bytes;
+  const int rows = encodeChanges(screen_, screen_.takeChanges(), view_, bytes);
+  encodeCursor(screen_, view_, bytes);
+  sendFrame(std::move(bytes), rows);
+  lastFlush_ = Clock::now();
 }
 
 void TerminalDevice::handleSignals() {
@@ -114,14 +127,17 @@ void TerminalDevice::handleSignals() {
     enterRunModes();
     takeResize();
     redraw();
-    pace_.restart();
+    viewer_.restartPace();
   }
   if (takeResize()) redraw();
 }
 
 void TerminalDevice::restoreTerminal() {
   std::string bytes;
-  encodeRestore(screen_, view_, bytes);
+  // The status line leaves no trace.
+  if (statusShownRow_ >= 0) encodeRow(shown(), statusShownRow_, view_, bytes);
+  statusShownRow_ = -1;
+  encodeRestore(shown(), view_, bytes);
   send(bytes);
   if (modesSaved_) ::tcsetattr(ttyFd_, TCSADRAIN, &savedModes_);
 }
@@ -129,17 +145,71 @@ void TerminalDevice::restoreTerminal() {
 void TerminalDevice::clearScreen() {
   ScreenDevice::clearScreen();
   redraw();
-  pace_.restart();
+  viewer_.restartPace();
 }
 
 void TerminalDevice::sleep(int milliseconds) {
-  const auto now = std::chrono::steady_clock::now();
-  if (milliseconds > 0 || now - lastFlush_ >= kFrameInterval) flush();
-  const auto deadline = pace_.next(milliseconds);
-  while (waitFor(-1, deadline) == WaitResult::Signal) handleSignals();
+  if (milliseconds != 0 || Clock::now() - lastFlush_ >= kFrameInterval) flush();
+  viewer_.pause(milliseconds);
 }
 
-std::string TerminalDevice::readKey() {
+void TerminalDevice::nameStep(const StepLabel& label) {
+  viewer_.nameStep({label.stage, label.position, label.character});
+}
+
+std::optional<Control> TerminalDevice::waitControl(std::optional<Clock::time_point> deadline) {
+  const auto now = Clock::now();
+  // A zero-delay pause looks for keys no more often than a frame.
+  if (deadline && *deadline <= now && now - lastKeyLook_ < kFrameInterval) return std::nullopt;
+  lastKeyLook_ = now;
+  flush();
+  if (ttyFd_ < 0) {
+    if (!deadline) return Control::NoKeyboard;
+    while (waitFor(-1, *deadline) == WaitResult::Signal) handleSignals();
+    return std::nullopt;
+  }
+  const std::string key = readKey(deadline);
+  if (key.empty()) {
+    if (deadline) return std::nullopt;
+    return Control::NoKeyboard;  // the terminal has gone
+  }
+  return controlFor(key);
+}
+
+void TerminalDevice::show(std::optional<ScreenModel> screen) {
+  std::string bytes;
+  const int rows = encodeDifference(shown(), screen ? *screen : screen_, view_, bytes);
+  replayShown_ = std::move(screen);
+  if (!status_.empty() && statusRow() != statusShownRow_) {
+    if (statusShownRow_ >= 0) encodeRow(shown(), statusShownRow_, view_, bytes);
+    statusShownRow_ = statusRow();
+    encodeStatus(status_, statusShownRow_, view_, bytes);
+  }
+  encodeCursor(shown(), view_, bytes);
+  sendFrame(std::move(bytes), rows);
+}
+
+void TerminalDevice::showStatus(const std::string& text) {
+  std::string bytes;
+  if (statusShownRow_ >= 0) encodeRow(shown(), statusShownRow_, view_, bytes);
+  status_ = text;
+  statusShownRow_ = -1;
+  if (!text.empty()) {
+    statusShownRow_ = statusRow();
+    encodeStatus(text, statusShownRow_, view_, bytes);
+  }
+  encodeCursor(shown(), view_, bytes);
+  send(bytes);
+}
+
+void TerminalDevice::quit() {
+  flush();
+  restoreTerminal();
+  ended_ = true;
+  std::_Exit(0);
+}
+
+std::string TerminalDevice::readKey(std::optional<Clock::time_point> deadline) {
   for (;;) {
     if (const std::size_t length = keyLength(keyBytes_)) {
       std::string key = keyBytes_.substr(0, length);
@@ -148,8 +218,9 @@ std::string TerminalDevice::readKey() {
     }
     // Bytes that end inside a key: the rest comes at once or not at all (a lone Esc).
     const bool partial = !keyBytes_.empty();
-    const WaitResult result =
-        partial ? waitFor(ttyFd_, std::chrono::steady_clock::now() + kEscapeWait) : waitFor(ttyFd_);
+    const WaitResult result = partial    ? waitFor(ttyFd_, Clock::now() + kEscapeWait)
+                              : deadline ? waitFor(ttyFd_, *deadline)
+                                         : waitFor(ttyFd_);
     if (result == WaitResult::Signal) {
       handleSignals();
       continue;
@@ -169,12 +240,16 @@ std::string TerminalDevice::readKey() {
 
 void TerminalDevice::waitKey() {
   flush();
-  if (ttyFd_ < 0) return;
-  // Only a key pressed from now on counts: what was typed during the animation is dropped.
-  ::tcflush(ttyFd_, TCIFLUSH);
-  keyBytes_.clear();
-  readKey();
-  pace_.restart();
+  if (ttyFd_ >= 0) {
+    // Only a key pressed from now on counts: what was typed during the animation is dropped.
+    ::tcflush(ttyFd_, TCIFLUSH);
+    keyBytes_.clear();
+  }
+  if (keyWaits_++ == 0) {
+    viewer_.firstKeyWait();
+  } else {
+    viewer_.finalKeyWait();
+  }
 }
 
 std::string TerminalDevice::readTypedEquation() {
@@ -225,7 +300,8 @@ std::string TerminalDevice::readEquation() {
     word = readWord(STDIN_FILENO, [this] { handleSignals(); });
     write(word);
   }
-  pace_.restart();
+  viewer_.setEquation(word);
+  viewer_.restartPace();
   return word;
 }
 

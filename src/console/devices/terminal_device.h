@@ -1,28 +1,31 @@
 // The terminal device, for standard output that is a terminal (POSIX). The screen model is the
 // truth; whenever time can pass (a pause, a key wait, reading the equation, the end) the cells
 // that changed reach the terminal in one write. Keys are read from the controlling terminal,
-// which is put into a mode without echo for the run and given back as it was at the end.
+// which is put into a mode without echo for the run and given back as it was at the end; at
+// the pauses and key waits the viewer's controls work.
 #pragma once
 
 #include <termios.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
 
 #include "console/devices/ansi_encoding.h"
-#include "console/devices/pace.h"
 #include "console/devices/screen_model.h"
+#include "console/viewer.h"
 
-class TerminalDevice : public ScreenDevice {
+class TerminalDevice : public ScreenDevice, private ViewerDevice {
  public:
   // The drawing goes to `outputFd`, a terminal; in colour, or with attributes alone.
   explicit TerminalDevice(int outputFd, bool colour = true);
   ~TerminalDevice() override;
 
-  void beginRun() override;
+  void beginRun(const RunReplay& replay) override;
   void clearScreen() override;
   void waitKey() override;
   void sleep(int milliseconds) override;
+  void nameStep(const StepLabel& label) override;
   std::string readEquation() override;
   bool endRun() override;
 
@@ -33,18 +36,30 @@ class TerminalDevice : public ScreenDevice {
   long long frameMarkBytes() const { return frameMarkBytes_; }
 
  private:
+  // What the viewer asks of the device.
+  std::optional<Control> waitControl(std::optional<Clock::time_point> deadline) override;
+  void show(std::optional<ScreenModel> screen) override;
+  void showStatus(const std::string& text) override;
+  [[noreturn]] void quit() override;
+
+  // The screen shown: the live model, or the replayed step the viewer asked for.
+  const ScreenModel& shown() const { return replayShown_ ? *replayShown_ : screen_; }
   // Puts the terminal into the mode of the run: no echo, no line editing.
   void enterRunModes();
   void redraw();
   void flush();
+  // Sends `bytes`, as one frame of synchronized output when it changes several rows.
+  void sendFrame(std::string bytes, int rows);
   void send(const std::string& bytes);
   void readTerminalSize();
+  // The row of the status line: below the drawing, or the terminal's last row.
+  int statusRow() const;
   // Reacts to the signals noted since the last look: a resize redraws, an ending signal gives
   // the terminal back and ends the program.
   void handleSignals();
   void restoreTerminal();
-  // One whole key from the terminal; empty when the terminal has gone.
-  std::string readKey();
+  // One whole key from the terminal; empty when the terminal has gone or at the deadline.
+  std::string readKey(std::optional<Clock::time_point> deadline = std::nullopt);
   std::string readTypedEquation();
 
   int outputFd_;
@@ -53,10 +68,15 @@ class TerminalDevice : public ScreenDevice {
   bool modesSaved_ = false;
   bool begun_ = false;
   bool ended_ = false;
+  int keyWaits_ = 0;
   TerminalView view_;
-  Pace pace_;
+  Viewer viewer_{*this};
+  std::optional<ScreenModel> replayShown_;
+  std::string status_;
+  int statusShownRow_ = -1;
   std::string keyBytes_;
-  std::chrono::steady_clock::time_point lastFlush_{};
+  Clock::time_point lastFlush_{};
+  Clock::time_point lastKeyLook_{};
   long long bytesSent_ = 0;
   long long writesSent_ = 0;
   long long frameMarkBytes_ = 0;

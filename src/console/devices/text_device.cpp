@@ -79,7 +79,7 @@ std::string screenAsText(const ScreenModel& screen) {
   return text;
 }
 
-void TextDevice::beginRun() {
+void TextDevice::beginRun(const RunReplay&) {
   watchForSignals();
   pace_.restart();
 }
@@ -90,6 +90,7 @@ void TextDevice::clearScreen() {
 }
 
 void TextDevice::sleep(int milliseconds) {
+  if (milliseconds < 0) return;  // step mode: nobody can press a key
   waitUntil(pace_.next(milliseconds));
 }
 

@@ -18,7 +18,7 @@ std::string screenAsText(const ScreenModel& screen);
 
 class TextDevice : public ScreenDevice {
  public:
-  void beginRun() override;
+  void beginRun(const RunReplay&) override;
   void clearScreen() override;
   void waitKey() override {}
   void sleep(int milliseconds) override;

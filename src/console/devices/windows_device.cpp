@@ -35,7 +35,7 @@ bool isModifierOnly(const KEY_EVENT_RECORD& key) {
 
 WindowsConsoleDevice::WindowsConsoleDevice(HANDLE output) : output_(output) {}
 
-void WindowsConsoleDevice::beginRun() {
+void WindowsConsoleDevice::beginRun(const RunReplay&) {
   GetConsoleScreenBufferInfo(output_, &initial_);
   GetConsoleCursorInfo(output_, &initialCursor_);
   interruptEvent = CreateEventA(nullptr, TRUE, FALSE, nullptr);

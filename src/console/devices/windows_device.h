@@ -15,7 +15,7 @@ class WindowsConsoleDevice : public ConsoleDevice {
   // `output` is the handle from GetStdHandle(STD_OUTPUT_HANDLE), stored as it is.
   explicit WindowsConsoleDevice(HANDLE output);
 
-  void beginRun() override;
+  void beginRun(const RunReplay& replay) override;
   void setTextAttribute(std::uint16_t attribute) override;
   void setCursorPosition(int x, int y) override;
   void write(std::string_view text) override;

@@ -1,0 +1,197 @@
+#include "console/viewer.h"
+
+#include <algorithm>
+
+#include "console/console.h"
+#include "console/devices/replay_device.h"
+
+namespace {
+constexpr int kFastest = 4;   // x16
+constexpr int kSlowest = -4;  // x1/16
+
+std::string speedText(int speed) {
+  return speed >= 0 ? "x" + std::to_string(1 << speed) : "x1/" + std::to_string(1 << -speed);
+}
+
+const char kKeysText[] =
+    "Space pause/go on  Right . step  Left , back  + - speed  1 x1  Home r restart  q Esc end";
+}  // namespace
+
+std::string describeStep(const StepName& name) {
+  if (name.position <= 0) return name.stage;
+  return name.stage + " " + std::to_string(name.position) + ": " + displayByte(name.character);
+}
+
+Viewer::Clock::duration Viewer::scaled(int milliseconds) const {
+  const auto delay = std::chrono::duration_cast<Clock::duration>(
+      std::chrono::milliseconds(std::max(milliseconds, 0)));
+  return speed_ >= 0 ? delay / (1 << speed_) : delay * (1 << -speed_);
+}
+
+ScreenModel Viewer::replayStep(int k) const {
+  ReplayDevice replay(k, equation_);
+  ConsoleDevice* const live = hConsole;
+  hConsole = &replay;
+  if (replay_) replay_();
+  hConsole = live;
+  return replay.screen();
+}
+
+int Viewer::stepCount() {
+  if (!stepCount_) {
+    ReplayDevice replay(0, equation_);
+    ConsoleDevice* const live = hConsole;
+    hConsole = &replay;
+    if (replay_) replay_();
+    hConsole = live;
+    stepCount_ = replay.pauses();
+  }
+  return *stepCount_;
+}
+
+void Viewer::firstKeyWait() {
+  device_.showStatus("press any key to start");
+  const std::optional<Control> control = device_.waitControl(std::nullopt);
+  device_.showStatus("");
+  if (control == Control::Quit) device_.quit();
+  restartPace();
+}
+
+void Viewer::pause(int milliseconds) {
+  // A stage in step mode starts paused; the timed stage after it plays again.
+  if (milliseconds >= 0 && delayOf(static_cast<int>(delays_.size())) < 0) paused_ = false;
+  delays_.push_back(milliseconds);
+  names_.push_back(nextName_);
+  nextName_ = {};
+  position_ = static_cast<int>(delays_.size());
+  if (milliseconds < 0) paused_ = true;  // step mode
+  advanceDeadline(milliseconds);
+  view(position_, false);
+}
+
+void Viewer::finalKeyWait() {
+  position_ = static_cast<int>(delays_.size()) + 1;
+  paused_ = false;
+  view(position_, true);
+  device_.showStatus("");
+}
+
+void Viewer::showPosition(int live, bool) {
+  if (position_ == live) {
+    device_.show(std::nullopt);
+  } else {
+    device_.show(replayStep(position_));
+  }
+}
+
+void Viewer::updateStatus(bool atEnd) {
+  std::string text;
+  const int steps = static_cast<int>(delays_.size());
+  if (help_) {
+    text = kKeysText;
+  } else if (atEnd && position_ > steps) {
+    text = "press any key to end  (Left: step back, r: again, ? keys)";
+  } else if (paused_) {
+    text = "paused  " + speedText(speed_) + "  step " + std::to_string(position_) + " of " +
+           std::to_string(stepCount());
+    const std::string name = describeStep(names_[position_ - 1]);
+    if (!name.empty()) text += "  " + name;
+    text += "  (? keys)";
+  }
+  if (text != status_) {
+    status_ = text;
+    device_.showStatus(text);
+  }
+}
+
+void Viewer::handleSpeed(Control control) {
+  const int delay = delayOf(position_);
+  const auto before = scaled(delay);
+  if (control == Control::Faster) speed_ = std::min(speed_ + 1, kFastest);
+  if (control == Control::Slower) speed_ = std::max(speed_ - 1, kSlowest);
+  if (control == Control::NormalSpeed) speed_ = 0;
+  deadline_ += scaled(delay) - before;  // the step keeps the part of its pause already past
+}
+
+int Viewer::delayOf(int step) const {
+  return step >= 1 && step <= static_cast<int>(delays_.size()) ? delays_[step - 1] : 0;
+}
+
+void Viewer::advanceDeadline(int milliseconds) {
+  const auto now = Clock::now();
+  deadline_ += scaled(milliseconds);
+  if (deadline_ < now) deadline_ = now;
+}
+
+void Viewer::view(int live, bool atEnd) {
+  // What is left of the shown step's pause while paused: all of it after a move.
+  Clock::duration remaining = scaled(delayOf(position_));
+  const auto moveTo = [&](int step) {
+    position_ = step;
+    showPosition(live, atEnd);
+    remaining = scaled(delayOf(step));
+    deadline_ = Clock::now() + remaining;
+  };
+  updateStatus(atEnd);
+  for (;;) {
+    const bool waiting = paused_ || (atEnd && position_ == live);
+    const std::optional<Control> control =
+        device_.waitControl(waiting ? std::nullopt : std::optional(deadline_));
+    const auto now = Clock::now();
+    if (!control) {  // the step's time is up
+      if (position_ == live) return;
+      ++position_;
+      showPosition(live, atEnd);
+      advanceDeadline(delayOf(position_));
+      updateStatus(atEnd);
+      continue;
+    }
+    help_ = *control == Control::Help && !help_;
+    const bool stepMode = delayOf(position_) < 0;
+    switch (*control) {
+      case Control::NoKeyboard:
+        if (position_ == live) return;
+        moveTo(position_ + 1);
+        break;
+      case Control::PlayPause:
+        if (paused_) {
+          paused_ = false;
+          deadline_ = now + remaining;
+        } else {
+          paused_ = true;
+          remaining = std::max(deadline_ - now, Clock::duration::zero());
+        }
+        break;
+      case Control::Other:
+        if (atEnd && position_ == live) return;  // any other key ends the run
+        if (!stepMode) break;                    // a key that is no control is ignored
+        [[fallthrough]];
+      case Control::Forward:
+        paused_ = true;
+        if (position_ == live) {
+          if (!atEnd) return;  // the run itself goes on to its next pause
+        } else {
+          moveTo(position_ + 1);
+        }
+        break;
+      case Control::Back:
+        paused_ = true;
+        if (position_ > 1) moveTo(position_ - 1);
+        break;
+      case Control::Faster:
+      case Control::Slower:
+      case Control::NormalSpeed:
+        handleSpeed(*control);
+        break;
+      case Control::Restart:
+        moveTo(1);
+        break;
+      case Control::Quit:
+        device_.showStatus("");
+        device_.quit();
+      case Control::Help:
+        break;
+    }
+    updateStatus(atEnd);
+  }
+}
