@@ -26,6 +26,11 @@ int parseDelay(const std::optional<std::string>& text) {
 }
 
 CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
+  if (arguments.size() >= 2 && arguments[0] == "--record") {
+    CommandLine line = parseCommandLine({arguments.begin() + 2, arguments.end()});
+    line.options.recordFile = arguments[1];
+    return line;
+  }
   CommandLine line;
   if (arguments.size() == 1) {
     if (arguments[0] == "--help" || arguments[0] == "-h") line.command = Command::Help;

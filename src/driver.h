@@ -18,6 +18,7 @@ struct RunOptions {
   int validationDelay = kDefaultDelay;
   int conversionDelay = kDefaultDelay;
   int evaluationDelay = kDefaultDelay;
+  std::optional<std::string> recordFile = std::nullopt;  // --record FILE: recorded there
 };
 
 enum class Command { Run, Help, Version };

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "driver.h"
+#include "recorded_run.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> arguments;
@@ -21,5 +22,5 @@ int main(int argc, char** argv) {
     case Command::Run:
       break;
   }
-  return runEquation(line.options);
+  return line.options.recordFile ? runRecordedEquation(line.options) : runEquation(line.options);
 }

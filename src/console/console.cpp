@@ -54,6 +54,7 @@ void waitKey() {
 
 void delay(int milliseconds) {
   if (!hConsole) return;
+  hConsole->markStep({});  // the step is not named yet: a recording numbers it
   if (milliseconds < 0) {
     hConsole->waitKey();
   } else {

@@ -27,6 +27,9 @@ class ConsoleDevice {
   virtual void waitKey() = 0;
   // Pauses; everything written before is visible during the pause.
   virtual void sleep(int milliseconds) = 0;
+  // The step drawn since the last pause is `label` (empty: not named); a recording marks it at
+  // the coming pause. Other devices ignore it.
+  virtual void markStep(std::string_view /*label*/) {}
   // Reads one whitespace-delimited word (empty at end of input) and leaves it shown at the
   // cursor, in the colour in force.
   virtual std::string readEquation() = 0;

@@ -10,6 +10,7 @@
 
 #include "console/devices/keys.h"
 #include "console/devices/posix_signals.h"
+#include "console/devices/recorder.h"
 
 namespace {
 // Zero delays are drawn no more often than a person can see.
@@ -34,6 +35,16 @@ TerminalDevice::TerminalDevice(int outputFd) : outputFd_(outputFd) {}
 
 TerminalDevice::~TerminalDevice() {
   if (started_ && !ended_) restoreTerminal();
+}
+
+void TerminalDevice::record(Recorder& recorder) {
+  recorder_ = &recorder;
+  readTerminalSize();
+  recorder.start(view_.columns, view_.rows, RecordingClock::Real);
+}
+
+void TerminalDevice::markStep(std::string_view label) {
+  if (recorder_) recorder_->nameStep(label);
 }
 
 void TerminalDevice::start() {
@@ -77,6 +88,7 @@ void TerminalDevice::readTerminalSize() {
 
 void TerminalDevice::send(const std::string& bytes) {
   if (bytes.empty()) return;
+  if (recorder_) recorder_->output(bytes);
   bytesSent_ += static_cast<long long>(bytes.size());
   ++writesSent_;
   std::size_t sent = 0;
@@ -133,6 +145,7 @@ void TerminalDevice::sleep(int milliseconds) {
   start();
   const auto now = std::chrono::steady_clock::now();
   if (milliseconds > 0 || now - lastFlush_ >= kFrameInterval) flush();
+  if (recorder_) recorder_->pause();
   const auto deadline = pace_.next(milliseconds);
   while (waitFor(-1, deadline) == WaitResult::Signal) handleSignals();
 }
@@ -168,6 +181,7 @@ std::string TerminalDevice::readKey() {
 void TerminalDevice::waitKey() {
   start();
   flush();
+  if (recorder_) recorder_->pause();
   if (ttyFd_ < 0) return;
   // Only a key pressed from now on counts: what was typed during the animation is dropped.
   ::tcflush(ttyFd_, TCIFLUSH);

@@ -13,11 +13,17 @@
 #include "console/devices/pace.h"
 #include "console/devices/screen_model.h"
 
+class Recorder;
+
 class TerminalDevice : public ScreenDevice {
  public:
   // The drawing goes to `outputFd`, a terminal.
   explicit TerminalDevice(int outputFd);
   ~TerminalDevice() override;
+  // From now on every write to the terminal and every pause's step go into `recorder` too,
+  // on the real clock; its header gets the terminal's size.
+  void record(Recorder& recorder);
+  void markStep(std::string_view label) override;
 
   void clearScreen() override;
   void waitKey() override;
@@ -57,4 +63,5 @@ class TerminalDevice : public ScreenDevice {
   std::chrono::steady_clock::time_point lastFlush_{};
   long long bytesSent_ = 0;
   long long writesSent_ = 0;
+  Recorder* recorder_ = nullptr;
 };
