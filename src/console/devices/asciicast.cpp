@@ -1,53 +1,81 @@
 #include "console/devices/asciicast.h"
 
-#include <cstdio>
-
-std::string jsonString(std::string_view text) {
-  static const char kHex[] = "0123456789abcdef";
-  std::string out;
-  out.reserve(text.size() + 8);
-  out += '"';
-  for (char c : text) {
-    const auto u = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (u < 32 || u >= 127) {
-      out += "\\u00";
-      out += kHex[u >> 4];
-      out += kHex[u & 15];
-    } else {
-      out += c;
-    }
-  }
-  out += '"';
-  return out;
-}
-
-std::string formatSeconds(long long microseconds) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%lld.%06lld", microseconds / 1000000, microseconds % 1000000);
-  return text;
-}
-
-std::string headerLine(const AsciicastHeader& header) {
-  return "{\"version\": 2, \"width\": " + std::to_string(header.width) +
-         ", \"height\": " + std::to_string(header.height) +
-         ", \"timestamp\": " + std::to_string(header.timestamp) +
-         ", \"title\": " + jsonString(header.title) +
-         ", \"env\": {\"TERM\": " + jsonString(header.term) + "}}\n";
-}
+#include <charconv>
 
 namespace {
-std::string eventLine(long long microseconds, const char* type, std::string_view data) {
-  return '[' + formatSeconds(microseconds) + ", \"" + type + "\", " + jsonString(data) + "]\n";
+bool plain(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return u >= 32 && u < 127 && c != '"' && c != '\\';
+}
+
+void appendNumber(std::string& out, long long number) {
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+  out.append(digits, end);
+}
+
+void appendEvent(std::string& out, long long microseconds, std::string_view type,
+                 std::string_view data) {
+  out += '[';
+  appendSeconds(out, microseconds);
+  out += ", \"";
+  out += type;
+  out += "\", ";
+  appendJsonString(out, data);
+  out += "]\n";
 }
 }  // namespace
 
-std::string outputLine(long long microseconds, std::string_view bytes) {
-  return eventLine(microseconds, "o", bytes);
+void appendJsonString(std::string& out, std::string_view text) {
+  static const char kHex[] = "0123456789abcdef";
+  out += '"';
+  std::size_t i = 0;
+  while (i < text.size()) {
+    std::size_t run = i;
+    while (run < text.size() && plain(text[run])) ++run;
+    out.append(text.data() + i, run - i);
+    if (run == text.size()) break;
+    const auto u = static_cast<unsigned char>(text[run]);
+    if (u == '"' || u == '\\') {
+      out += '\\';
+      out += text[run];
+    } else {
+      const char escape[] = {'\\', 'u', '0', '0', kHex[u >> 4], kHex[u & 15]};
+      out.append(escape, sizeof escape);
+    }
+    i = run + 1;
+  }
+  out += '"';
 }
 
-std::string markerLine(long long microseconds, std::string_view label) {
-  return eventLine(microseconds, "m", label);
+void appendSeconds(std::string& out, long long microseconds) {
+  appendNumber(out, microseconds / 1000000);
+  char fraction[7];
+  long long rest = microseconds % 1000000;
+  for (int i = 6; i >= 1; --i, rest /= 10) fraction[i] = static_cast<char>('0' + rest % 10);
+  fraction[0] = '.';
+  out.append(fraction, sizeof fraction);
+}
+
+std::string headerLine(const AsciicastHeader& header) {
+  std::string out = "{\"version\": 2, \"width\": ";
+  appendNumber(out, header.width);
+  out += ", \"height\": ";
+  appendNumber(out, header.height);
+  out += ", \"timestamp\": ";
+  appendNumber(out, header.timestamp);
+  out += ", \"title\": ";
+  appendJsonString(out, header.title);
+  out += ", \"env\": {\"TERM\": ";
+  appendJsonString(out, header.term);
+  out += "}}\n";
+  return out;
+}
+
+void appendOutputLine(std::string& out, long long microseconds, std::string_view bytes) {
+  appendEvent(out, microseconds, "o", bytes);
+}
+
+void appendMarkerLine(std::string& out, long long microseconds, std::string_view label) {
+  appendEvent(out, microseconds, "m", label);
 }

@@ -35,7 +35,8 @@ void Recorder::start(int width, int height, RecordingClock clock) {
   header_.width = width;
   header_.height = height;
   header_.timestamp = static_cast<long long>(std::time(nullptr));
-  append(headerLine(header_));
+  if (fd_ < 0) return;
+  held_ += headerLine(header_);
   flush();
 }
 
@@ -52,7 +53,8 @@ long long Recorder::now() {
 
 void Recorder::output(std::string_view bytes) {
   if (fd_ < 0 || bytes.empty()) return;
-  append(outputLine(now(), bytes));
+  appendOutputLine(held_, now(), bytes);
+  lineAdded();
 }
 
 void Recorder::nameStep(std::string_view label) {
@@ -66,16 +68,15 @@ void Recorder::pause() {
   ++steps_;
   if (fd_ < 0) return;
   if (step_.empty()) step_ = "step " + std::to_string(steps_);
-  append(markerLine(now(), step_));
+  appendMarkerLine(held_, now(), step_);
+  lineAdded();
 }
 
 void Recorder::wait(int milliseconds) {
   if (milliseconds > 0) counted_ += milliseconds * 1000LL;
 }
 
-void Recorder::append(const std::string& line) {
-  if (fd_ < 0) return;
-  held_ += line;
+void Recorder::lineAdded() {
   if (clock_ == RecordingClock::Real || held_.size() >= kBlockSize) flush();
 }
 

@@ -47,7 +47,8 @@ class Recorder {
 
  private:
   long long now();
-  void append(const std::string& line);
+  // A line was added to held_: written now on the real clock, once a block is full otherwise.
+  void lineAdded();
 
   std::string path_;
   int fd_ = -1;
