@@ -82,25 +82,27 @@ void Recorder::lineAdded() {
 
 bool Recorder::flush() {
   if (fd_ < 0 || held_.empty()) return !failed_;
-  ssize_t n;
-  do {
-    n = ::write(fd_, held_.data(), held_.size());
-  } while (n < 0 && errno == EINTR);
-  if (n == static_cast<ssize_t>(held_.size())) {
-    written_ += n;
+  std::size_t sent = 0;
+  int error = 0;
+  while (sent < held_.size()) {
+    const ssize_t n = ::write(fd_, held_.data() + sent, held_.size() - sent);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      error = n < 0 ? errno : ENOSPC;
+      break;
+    }
+    sent += static_cast<std::size_t>(n);
+  }
+  if (sent == held_.size()) {
+    written_ += static_cast<long long>(sent);
     held_.clear();
     return true;
   }
-  // A short write is a full disk (or a file size limit): what was written of the last line
-  // is taken back.
-  const int error = n < 0 ? errno : ENOSPC;
-  long long whole = 0;
-  if (n > 0) {
-    const std::size_t lastEnd = held_.rfind('\n', static_cast<std::size_t>(n) - 1);
-    whole = lastEnd == std::string::npos ? 0 : static_cast<long long>(lastEnd) + 1;
-  }
-  if (n > 0 && ::ftruncate(fd_, static_cast<off_t>(written_ + whole)) != 0) {
-    // Not a file that can be cut (a pipe, a device): its lines are gone already.
+  // The file ends at the last whole line written: a line cut short is taken back.
+  const std::size_t lastEnd = sent > 0 ? held_.rfind('\n', sent - 1) : std::string::npos;
+  const long long whole = lastEnd == std::string::npos ? 0 : static_cast<long long>(lastEnd) + 1;
+  if (sent > 0 && ::ftruncate(fd_, static_cast<off_t>(written_ + whole)) != 0) {
+    // Not a file that can be cut (a pipe, a device): nothing more can be done.
   }
   std::fprintf(stderr, "onp: recording to '%s' failed: %s\n", path_.c_str(), std::strerror(error));
   ::close(fd_);
