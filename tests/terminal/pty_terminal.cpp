@@ -204,8 +204,12 @@ void PtyTerminal::sendSignal(int signal) {
 }
 
 PtyTerminal::Shown PtyTerminal::cell(int row, int column) const {
+  return shownCell(screen_, row, column);
+}
+
+PtyTerminal::Shown shownCell(VTermScreen* screen, int row, int column) {
   VTermScreenCell cell{};
-  vterm_screen_get_cell(screen_, VTermPos{row, column}, &cell);
+  vterm_screen_get_cell(screen, VTermPos{row, column}, &cell);
   const char ch = cell.chars[0] == 0    ? ' '
                   : cell.chars[0] < 128 ? static_cast<char>(cell.chars[0])
                                         : '\x7f';

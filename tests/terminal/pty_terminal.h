@@ -88,3 +88,6 @@ class PtyTerminal {
   std::string received_;
   termios modesAtStart_{};
 };
+
+// What a libvterm screen shows in one cell.
+PtyTerminal::Shown shownCell(VTermScreen* screen, int row, int column);

@@ -26,7 +26,9 @@ inline ScreenModel memoryScreen(const std::vector<std::string>& arguments,
 }
 
 // Every cell inside the terminal that differs from the model, described; empty when none does.
-inline std::string differences(const PtyTerminal& terminal, const ScreenModel& model) {
+// `Terminal` is anything that shows cells as PtyTerminal does (rows(), columns(), cell()).
+template <typename Terminal>
+std::string differences(const Terminal& terminal, const ScreenModel& model) {
   std::ostringstream found;
   int count = 0;
   for (int y = 0; y < terminal.rows(); ++y) {
