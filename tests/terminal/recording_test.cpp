@@ -56,9 +56,15 @@ std::string readAll(int fd) {
 
 constexpr const char* kTerm = "onp-\"test\"-term";
 
-// Runs the program without a terminal: no controlling terminal, standard input /dev/null,
-// standard output and error on pipes, TERM=kTerm; files no larger than `fileLimit` when given.
-Outcome runWithoutTerminal(const std::vector<std::string>& arguments, long fileLimit = -1) {
+// Runs the program without a terminal: no controlling terminal, standard input `input` (from
+// a file), standard output and error on pipes, TERM=kTerm; files no larger than `fileLimit`
+// when given.
+Outcome runWithoutTerminal(const std::vector<std::string>& arguments, long fileLimit = -1,
+                           const std::string& input = {}) {
+  RecordingPath inputFile;
+  std::FILE* file = std::fopen(inputFile.str().c_str(), "w");
+  std::fwrite(input.data(), 1, input.size(), file);
+  std::fclose(file);
   int out[2];
   int err[2];
   if (::pipe(out) != 0 || ::pipe(err) != 0) return {};
@@ -67,8 +73,8 @@ Outcome runWithoutTerminal(const std::vector<std::string>& arguments, long fileL
   const pid_t child = ::fork();
   if (child == 0) {
     ::setsid();
-    const int null = ::open("/dev/null", O_RDONLY);
-    ::dup2(null, STDIN_FILENO);
+    const int in = ::open(inputFile.str().c_str(), O_RDONLY);
+    ::dup2(in, STDIN_FILENO);
     ::dup2(out[1], STDOUT_FILENO);
     ::dup2(err[1], STDERR_FILENO);
     ::close(out[0]);
@@ -197,6 +203,21 @@ TEST(RecordingWithoutTerminal, EachMarkerFollowsItsStepAtTheSumOfTheWaitsBeforeI
   appendSeconds(total, steps.waitedMilliseconds() * 1000);
   EXPECT_EQ(file.events.back().time, total);
   EXPECT_EQ(file.events.back().type, "o");
+}
+
+TEST(RecordingWithoutTerminal, AnEquationFromStandardInputIsReadBeforeTheRun) {
+  const ScreenModel model = memoryScreen({}, "  (1+2)*3= 4");
+  RecordingPath path;
+  const Outcome outcome = runWithoutTerminal(recorded(path.str(), {}), -1, "  (1+2)*3= 4");
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(outcome.out, screenAsText(model));
+  const RecordingFile file = readRecording(path.str());
+  expectWholeLines(file);
+  EXPECT_EQ(file.headerString("title"), "onp (1+2)*3=");
+  EmulatedTerminal terminal(static_cast<int>(file.headerNumber("height")),
+                            static_cast<int>(file.headerNumber("width")));
+  terminal.feed(file.output());
+  EXPECT_EQ(differences(terminal, model), "");
 }
 
 #ifdef ONP_ASCIINEMA
