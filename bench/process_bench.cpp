@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <pty.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -110,6 +111,27 @@ void cost() {
     std::printf("\n");
     previous = run.cpuSeconds;
   }
+}
+
+void recording() {
+  std::printf(
+      "\nRecording: CPU time and size of --record without a terminal (goal: linear,"
+      " 10^5 < 1 s)\n");
+  const std::string path = "/tmp/onp-bench-recording.cast";
+  double previous = 0;
+  for (std::size_t length : {1000, 10000, 100000}) {
+    const ProcessRun run =
+        runProgram({"--record", path, benchEquation(length), "100", "100", "100"}, false);
+    struct stat file {};
+    ::stat(path.c_str(), &file);
+    const auto bytes = static_cast<long long>(file.st_size);
+    std::printf("  %6zu chars: %.4f s CPU, %lld bytes, %.0f bytes/char", length, run.cpuSeconds,
+                bytes, static_cast<double>(bytes) / static_cast<double>(length));
+    if (previous > 0) std::printf(", x%.1f CPU for x10 chars", run.cpuSeconds / previous);
+    std::printf("\n");
+    previous = run.cpuSeconds;
+  }
+  std::remove(path.c_str());
 }
 
 void memory() {
@@ -281,6 +303,7 @@ int main() {
   std::printf("onp whole-process benchmarks (%s)\n", ONP_BINARY);
   pace();
   cost();
+  recording();
   memory();
   output();
   return 0;

@@ -93,7 +93,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   arguments.push_back(input.substr(begin));
   const CommandLine line = parseCommandLine(arguments);
-  if (line.command != Command::Run) return 0;
+  // A recording's run is the same run on another device; its equation may be still to read.
+  if (line.command != Command::Run || line.recordFile) return 0;
   const std::string& equation = *line.options.equation;
 
   MemoryDevice device;

@@ -6,6 +6,7 @@
 #include "console/console.h"
 #include "console/devices/startup_device.h"
 #include "driver.h"
+#include "recorded_run.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> arguments;
@@ -28,5 +29,8 @@ int main(int argc, char** argv) {
   }
   const std::unique_ptr<ConsoleDevice> device = startupDevice(line.noColour);
   hConsole = device.get();
+  if (line.recordFile) {
+    return runRecordedEquation(line.options, *line.recordFile, colourWanted(line.noColour));
+  }
   return runEquation(line.options);
 }

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 
 namespace {
@@ -27,6 +28,12 @@ pid_t spawnProgram(const std::vector<std::string>& argv, const ChildSetup& setup
   setStream(setup.output, STDOUT_FILENO);
   setStream(setup.error, STDERR_FILENO);
   ::close_range(3, ~0U, 0);
+  if (setup.fileSizeLimit >= 0) {
+    std::signal(SIGXFSZ, SIG_IGN);  // a write beyond the limit fails instead of a signal
+    const rlimit limit{static_cast<rlim_t>(setup.fileSizeLimit),
+                       static_cast<rlim_t>(setup.fileSizeLimit)};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
   for (const auto& [name, value] : setup.environment) {
     if (value) {
       ::setenv(name.c_str(), value->c_str(), 1);

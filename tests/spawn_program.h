@@ -22,6 +22,8 @@ struct ChildSetup {
   // A session of its own, without a controlling terminal unless one is given here.
   bool newSession = true;
   int controllingTerminal = -1;
+  // When not negative, the largest file the child may write (beyond it, writes fail).
+  long fileSizeLimit = -1;
   // Variables set in the child; one without a value is removed.
   std::vector<std::pair<std::string, std::optional<std::string>>> environment;
 };

@@ -21,6 +21,16 @@ struct StepLabel {
   char character = 0;
 };
 
+// "conversion 4: *", or the stage alone; a character that is not printable ASCII as '?'.
+inline std::string describeStep(const StepLabel& label) {
+  std::string text = label.stage;
+  if (label.position <= 0) return text;
+  const auto c = static_cast<unsigned char>(label.character);
+  text += ' ' + std::to_string(label.position) + ": ";
+  text += c >= 32 && c < 127 ? label.character : '?';
+  return text;
+}
+
 class ConsoleDevice {
  public:
   virtual ~ConsoleDevice() = default;

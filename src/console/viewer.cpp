@@ -17,11 +17,6 @@ const char kKeysText[] =
     "Space pause/go on  Right . step  Left , back  + - speed  1 x1  Home r restart  q Esc end";
 }  // namespace
 
-std::string describeStep(const StepName& name) {
-  if (name.position <= 0) return name.stage;
-  return name.stage + " " + std::to_string(name.position) + ": " + displayByte(name.character);
-}
-
 Viewer::Clock::duration Viewer::scaled(int milliseconds) const {
   const auto delay = std::chrono::duration_cast<Clock::duration>(
       std::chrono::milliseconds(std::max(milliseconds, 0)));

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "console/device.h"
 #include "console/devices/screen_model.h"
 
 // What a key asks of the viewer.
@@ -46,16 +47,6 @@ class ViewerDevice {
   [[noreturn]] virtual void quit() = 0;
 };
 
-// The step a pause ends, as the stages name it.
-struct StepName {
-  std::string stage;
-  int position = 0;  // 1-based, in the stage's input; 0: none
-  char character = 0;
-};
-
-// "conversion 4: *", or the stage alone.
-std::string describeStep(const StepName& name);
-
 class Viewer {
  public:
   using Clock = ViewerDevice::Clock;
@@ -65,7 +56,7 @@ class Viewer {
   // How to run the whole run again on hConsole, and the equation the run has read.
   void setReplay(std::function<void()> replay) { replay_ = std::move(replay); }
   void setEquation(const std::string& equation) { equation_ = equation; }
-  void nameStep(StepName name) { nextName_ = std::move(name); }
+  void nameStep(const StepLabel& label) { nextName_ = label; }
 
   // The first key wait: any key starts the run.
   void firstKeyWait();
@@ -98,8 +89,8 @@ class Viewer {
   std::function<void()> replay_;
   std::string equation_;
   std::vector<int> delays_;      // the delay of each step reached live
-  std::vector<StepName> names_;  // the name of each step reached live
-  StepName nextName_;
+  std::vector<StepLabel> names_;  // the name of each step reached live
+  StepLabel nextName_;
   int position_ = 0;  // the step shown; delays_.size() + 1 is the end
   bool paused_ = false;
   bool help_ = false;

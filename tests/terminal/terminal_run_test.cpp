@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "pty_terminal.h"
+#include "run_cases.h"
 #include "screen_compare.h"
 
 namespace {
@@ -29,65 +30,6 @@ void expectTerminalGivenBack(PtyTerminal& terminal, int lowestRow) {
 void pressWhenWaiting(PtyTerminal& terminal) {
   ASSERT_TRUE(terminal.waitForInputWait()) << terminal.received();
   terminal.pressKey(VTERM_KEY_ENTER);
-}
-
-struct RunCase {
-  std::string name;
-  std::vector<std::string> arguments;
-  int rows = 35;
-  int columns = 100;
-  std::vector<std::pair<std::string, std::optional<std::string>>> environment = {};
-  Look look = Look::Colour;
-  std::optional<std::string> standardInput = std::nullopt;
-};
-
-std::string nested(int depth) {
-  std::string equation;
-  for (int i = 0; i < depth; ++i) equation += "1+(";
-  equation += "1";
-  equation += std::string(depth, ')');
-  return equation + "=";
-}
-
-std::string wide(int terms) {
-  std::string equation = "1";
-  for (int i = 1; i < terms; ++i) equation += "+1";
-  return equation + "=";
-}
-
-const RunCase kRuns[] = {
-    {"TooShort", {"", "0", "0", "0"}},
-    {"OperatorAfterOperator", {"2++3=", "0", "0", "0"}},
-    {"BracketsDoNotMatch", {")(", "0", "0", "0"}},
-    {"NotInCharset", {"2 + \x1b[31m3=", "0", "0", "0"}},
-    {"MissingEquationMark", {"2+3", "0", "0", "0"}},
-    {"Result", {"(2+3)*4=", "0", "0", "0"}},
-    {"DivisionByZero", {"8/(2-2)=", "0", "0", "0"}},
-    {"MissingOperand", {"2+=", "0", "0", "0"}},
-    {"NoValue", {"==", "0", "0", "0"}},
-    {"StackDeeperThanThePanel", {nested(30), "0", "0", "0"}},
-    {"EquationWiderThanTheTerminal", {wide(40), "0", "0", "0"}},
-    {"TerminalSmallerThanTheLayout", {"(2+3)*4=", "0", "0", "0"}, 12, 40},
-    {"OneByOneTerminal", {"(2+3)*4=", "0", "0", "0"}, 1, 1},
-    {"NoColourByOption", {"--no-color", "8/(2-2)=", "0", "0", "0"}, 35, 100, {}, Look::Attributes},
-    {"NoColourByTheEnvironment",
-     {"2++3=", "0", "0", "0"},
-     35,
-     100,
-     {{"NO_COLOR", "1"}},
-     Look::Attributes},
-    {"AnEmptyNoColourKeepsColour", {"(2+3)*4=", "0", "0", "0"}, 35, 100, {{"NO_COLOR", ""}}},
-    {"EquationFromStandardInputByDash",
-     {"-", "0", "0", "0"},
-     35,
-     100,
-     {},
-     Look::Colour,
-     "(2+3)*4=\n"},
-};
-
-void PrintTo(const RunCase& run, std::ostream* out) {
-  *out << run.name;
 }
 
 class TerminalRun : public ::testing::TestWithParam<RunCase> {};

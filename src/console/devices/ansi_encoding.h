@@ -26,6 +26,13 @@ struct TerminalView {
 inline constexpr char kBeginFrame[] = "\x1b[?2026h";
 inline constexpr char kEndFrame[] = "\x1b[?2026l";
 
+// Wraps `bytes` in the two when they change more than one row; the bytes that adds.
+inline int encodeFrame(std::string& bytes, int rows) {
+  if (rows <= 1) return 0;
+  bytes = kBeginFrame + bytes + kEndFrame;
+  return static_cast<int>(sizeof kBeginFrame + sizeof kEndFrame - 2);
+}
+
 // The SGR sequence for a console attribute. Console colour bit 0 is blue and bit 2 red, ANSI
 // has them the other way round; indices 8-15 are the bright colours 90-97 and 100-107.
 std::string sgrFor(std::uint16_t attribute);

@@ -1,6 +1,13 @@
 #include "console/devices/startup_device.h"
 
+#include <cstdlib>
+
 #include "console/devices/text_device.h"
+
+bool colourWanted(bool noColour) {
+  const char* value = std::getenv("NO_COLOR");
+  return !noColour && (value == nullptr || *value == '\0');
+}
 
 #ifdef _WIN32
 #include "console/devices/windows_device.h"
@@ -34,11 +41,6 @@ void holdClosedStandardStreams() {
   }
 }
 
-bool isSet(const char* name) {
-  const char* value = std::getenv(name);
-  return value != nullptr && *value != '\0';
-}
-
 // A terminal that says it is dumb, or says nothing, cannot be trusted to place the cursor.
 bool canPlaceCursor() {
   const char* term = std::getenv("TERM");
@@ -49,7 +51,7 @@ bool canPlaceCursor() {
 std::unique_ptr<ConsoleDevice> startupDevice(bool noColour) {
   holdClosedStandardStreams();
   if (::isatty(STDOUT_FILENO) && canPlaceCursor()) {
-    return std::make_unique<TerminalDevice>(STDOUT_FILENO, !noColour && !isSet("NO_COLOR"));
+    return std::make_unique<TerminalDevice>(STDOUT_FILENO, colourWanted(noColour));
   }
   return std::make_unique<TextDevice>();
 }

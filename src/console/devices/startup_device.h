@@ -9,3 +9,7 @@
 #include "console/device.h"
 
 std::unique_ptr<ConsoleDevice> startupDevice(bool noColour);
+
+// Whether a terminal is drawn in colour: not with `noColour`, nor with NO_COLOR set and not
+// empty.
+bool colourWanted(bool noColour);

@@ -9,6 +9,7 @@
 
 #include "console/devices/keys.h"
 #include "console/devices/posix_signals.h"
+#include "console/devices/recorder.h"
 #include "console/devices/standard_input.h"
 
 namespace {
@@ -67,6 +68,7 @@ void TerminalDevice::readTerminalSize() {
 
 void TerminalDevice::send(const std::string& bytes) {
   if (bytes.empty()) return;
+  if (recorder_) recorder_->output(bytes);
   bytesSent_ += static_cast<long long>(bytes.size());
   ++writesSent_;
   std::size_t sent = 0;
@@ -79,12 +81,15 @@ void TerminalDevice::send(const std::string& bytes) {
 }
 
 void TerminalDevice::sendFrame(std::string bytes, int rows) {
-  if (rows > 1) {
-    // A frame that changes several rows is shown whole where the terminal can.
-    bytes = kBeginFrame + bytes + kEndFrame;
-    frameMarkBytes_ += static_cast<long long>(sizeof kBeginFrame + sizeof kEndFrame - 2);
-  }
+  // A frame that changes several rows is shown whole where the terminal can.
+  frameMarkBytes_ += encodeFrame(bytes, rows);
   send(bytes);
+}
+
+void TerminalDevice::record(Recorder& recorder) {
+  recorder_ = &recorder;
+  readTerminalSize();
+  recorder.start(view_.columns, view_.rows, RecordingClock::Real);
 }
 
 int TerminalDevice::statusRow() const {
@@ -150,11 +155,13 @@ void TerminalDevice::clearScreen() {
 
 void TerminalDevice::sleep(int milliseconds) {
   if (milliseconds != 0 || Clock::now() - lastFlush_ >= kFrameInterval) flush();
+  if (recorder_) recorder_->pause();
   viewer_.pause(milliseconds);
 }
 
 void TerminalDevice::nameStep(const StepLabel& label) {
-  viewer_.nameStep({label.stage, label.position, label.character});
+  viewer_.nameStep(label);
+  if (recorder_) recorder_->nameStep(describeStep(label));
 }
 
 std::optional<Control> TerminalDevice::waitControl(std::optional<Clock::time_point> deadline) {
@@ -240,6 +247,7 @@ std::string TerminalDevice::readKey(std::optional<Clock::time_point> deadline) {
 
 void TerminalDevice::waitKey() {
   flush();
+  if (recorder_) recorder_->pause();
   if (ttyFd_ >= 0) {
     // Only a key pressed from now on counts: what was typed during the animation is dropped.
     ::tcflush(ttyFd_, TCIFLUSH);

@@ -15,11 +15,16 @@
 #include "console/devices/screen_model.h"
 #include "console/viewer.h"
 
+class Recorder;
+
 class TerminalDevice : public ScreenDevice, private ViewerDevice {
  public:
   // The drawing goes to `outputFd`, a terminal; in colour, or with attributes alone.
   explicit TerminalDevice(int outputFd, bool colour = true);
   ~TerminalDevice() override;
+  // From now on every write to the terminal and every pause's step go into `recorder` too,
+  // on the real clock; its header gets the terminal's size.
+  void record(Recorder& recorder);
 
   void beginRun(const RunReplay& replay) override;
   void clearScreen() override;
@@ -80,4 +85,5 @@ class TerminalDevice : public ScreenDevice, private ViewerDevice {
   long long bytesSent_ = 0;
   long long writesSent_ = 0;
   long long frameMarkBytes_ = 0;
+  Recorder* recorder_ = nullptr;
 };

@@ -1,0 +1,81 @@
+#include "console/devices/asciicast.h"
+
+#include <charconv>
+
+namespace {
+bool plain(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return u >= 32 && u < 127 && c != '"' && c != '\\';
+}
+
+void appendNumber(std::string& out, long long number) {
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+  out.append(digits, end);
+}
+
+void appendEvent(std::string& out, long long microseconds, std::string_view type,
+                 std::string_view data) {
+  out += '[';
+  appendSeconds(out, microseconds);
+  out += ", \"";
+  out += type;
+  out += "\", ";
+  appendJsonString(out, data);
+  out += "]\n";
+}
+}  // namespace
+
+void appendJsonString(std::string& out, std::string_view text) {
+  static const char kHex[] = "0123456789abcdef";
+  out += '"';
+  std::size_t i = 0;
+  while (i < text.size()) {
+    std::size_t run = i;
+    while (run < text.size() && plain(text[run])) ++run;
+    out.append(text.data() + i, run - i);
+    if (run == text.size()) break;
+    const auto u = static_cast<unsigned char>(text[run]);
+    if (u == '"' || u == '\\') {
+      out += '\\';
+      out += text[run];
+    } else {
+      const char escape[] = {'\\', 'u', '0', '0', kHex[u >> 4], kHex[u & 15]};
+      out.append(escape, sizeof escape);
+    }
+    i = run + 1;
+  }
+  out += '"';
+}
+
+void appendSeconds(std::string& out, long long microseconds) {
+  appendNumber(out, microseconds / 1000000);
+  char fraction[7];
+  long long rest = microseconds % 1000000;
+  for (int i = 6; i >= 1; --i, rest /= 10) fraction[i] = static_cast<char>('0' + rest % 10);
+  fraction[0] = '.';
+  out.append(fraction, sizeof fraction);
+}
+
+std::string headerLine(const AsciicastHeader& header) {
+  std::string out = "{\"version\": 2, \"width\": ";
+  appendNumber(out, header.width);
+  out += ", \"height\": ";
+  appendNumber(out, header.height);
+  out += ", \"timestamp\": ";
+  appendNumber(out, header.timestamp);
+  out += ", \"title\": ";
+  appendJsonString(out, header.title);
+  out += ", \"env\": {\"TERM\": ";
+  appendJsonString(out, header.term);
+  out += "}}\n";
+  return out;
+}
+
+void appendOutputLine(std::string& out, long long microseconds, std::string_view bytes) {
+  appendEvent(out, microseconds, "o", bytes);
+}
+
+void appendMarkerLine(std::string& out, long long microseconds, std::string_view label) {
+  appendEvent(out, microseconds, "m", label);
+}

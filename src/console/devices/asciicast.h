@@ -1,0 +1,43 @@
+// The asciicast v2 format of asciinema: line 1 a JSON object describing the recording, then
+// one JSON array per event, [seconds, type, data]. Each function gives one whole line; the
+// append forms add it to `out`, for writers of many lines.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+struct AsciicastHeader {
+  int width = 0;
+  int height = 0;
+  long long timestamp = 0;  // unix seconds
+  std::string title;
+  std::string term;
+};
+
+// `text` as a JSON string, quotes included: `"` and `\` escaped, control bytes and bytes beyond
+// ASCII as \u00XX, so that the line is valid JSON whatever it holds.
+void appendJsonString(std::string& out, std::string_view text);
+// Microseconds as seconds with six decimals: 1234567 gives "1.234567".
+void appendSeconds(std::string& out, long long microseconds);
+
+std::string headerLine(const AsciicastHeader& header);
+// Bytes written to the terminal at `microseconds` from the start.
+void appendOutputLine(std::string& out, long long microseconds, std::string_view bytes);
+// A marker (a point to jump to, or pause at) named `label`.
+void appendMarkerLine(std::string& out, long long microseconds, std::string_view label);
+
+inline std::string jsonString(std::string_view text) {
+  std::string out;
+  appendJsonString(out, text);
+  return out;
+}
+inline std::string outputLine(long long microseconds, std::string_view bytes) {
+  std::string out;
+  appendOutputLine(out, microseconds, bytes);
+  return out;
+}
+inline std::string markerLine(long long microseconds, std::string_view label) {
+  std::string out;
+  appendMarkerLine(out, microseconds, label);
+  return out;
+}

@@ -1,0 +1,37 @@
+// Recording without a terminal (standard output a file or a pipe): the run is rendered on the
+// counting clock. Every frame the terminal device would send (at a pause, a key wait, the end)
+// is encoded the same way for a terminal of the drawing's size and recorded at the sum of the
+// waits asked for before it; nothing waits and no key is awaited. Standard output gets what
+// the text device prints.
+#pragma once
+
+#include <string>
+
+#include "console/devices/ansi_encoding.h"
+#include "console/devices/recorder.h"
+#include "console/devices/text_device.h"
+
+// The terminal a recording of `drawing` (the run's final screen) is made for: every cell of
+// the drawing inside, a row below it for the cursor at the end, at least 100 x 30.
+TerminalView recordingView(const ScreenModel& drawing);
+
+class RecordingDevice : public TextDevice {
+ public:
+  // Writes the recording's header for `drawing`'s terminal.
+  RecordingDevice(Recorder& recorder, const ScreenModel& drawing, bool colour = true);
+
+  void clearScreen() override;
+  void waitKey() override;
+  void sleep(int milliseconds) override;
+  void nameStep(const StepLabel& label) override;
+  std::string readEquation() override;
+  bool endRun() override;
+
+ private:
+  void frame();
+  // Reacts to the signals noted: an ending one ends the program with the recording complete.
+  void handleSignals();
+
+  Recorder& recorder_;
+  TerminalView view_;
+};

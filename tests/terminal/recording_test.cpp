@@ -1,0 +1,334 @@
+// The program's recordings (--record FILE): read back, played into a terminal emulator and
+// through asciinema, they must show what the memory device shows of the same run, at the
+// times the run asked for; a file that cannot be written must never leave a line cut short.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+
+#include "../recording_file.h"
+#include "../spawn_program.h"
+#include "console/devices/asciicast.h"
+#include "console/devices/recording_device.h"
+#include "console/devices/text_device.h"
+#include "emulator.h"
+#include "pty_terminal.h"
+#include "recorded_run.h"
+#include "run_cases.h"
+#include "screen_compare.h"
+
+namespace {
+using namespace std::chrono_literals;
+
+// A path for a recording, removed at the end of the test.
+class RecordingPath {
+ public:
+  RecordingPath() {
+    char name[] = "/tmp/onp-recording-XXXXXX";
+    ::close(::mkstemp(name));
+    path_ = name;
+  }
+  ~RecordingPath() { std::remove(path_.c_str()); }
+  const std::string& str() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+struct Outcome {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string readAll(int fd) {
+  std::string all;
+  char bytes[65536];
+  ssize_t n;
+  while ((n = ::read(fd, bytes, sizeof bytes)) > 0) all.append(bytes, static_cast<std::size_t>(n));
+  return all;
+}
+
+constexpr const char* kTerm = "onp-\"test\"-term";
+
+// Runs the program without a terminal: no controlling terminal, standard input `input` (from
+// a file), standard output and error on pipes, TERM=kTerm; files no larger than `fileLimit`
+// when given.
+Outcome runWithoutTerminal(const std::vector<std::string>& arguments, long fileLimit = -1,
+                           const std::string& input = {}) {
+  RecordingPath inputFile;
+  std::FILE* file = std::fopen(inputFile.str().c_str(), "w");
+  std::fwrite(input.data(), 1, input.size(), file);
+  std::fclose(file);
+  int out[2];
+  int err[2];
+  if (::pipe(out) != 0 || ::pipe(err) != 0) return {};
+  std::vector<std::string> argv = {ONP_BINARY};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  const int in = ::open(inputFile.str().c_str(), O_RDONLY);
+  ChildSetup setup;  // a session of its own: no controlling terminal
+  setup.input = in;
+  setup.output = out[1];
+  setup.error = err[1];
+  setup.fileSizeLimit = fileLimit;
+  setup.environment = {{"TERM", kTerm}, {"NO_COLOR", std::nullopt}};
+  const pid_t child = spawnProgram(argv, setup);
+  ::close(in);
+  ::close(out[1]);
+  ::close(err[1]);
+  Outcome outcome;
+  outcome.out = readAll(out[0]);
+  outcome.err = readAll(err[0]);
+  ::close(out[0]);
+  ::close(err[0]);
+  outcome.status = waitForProgram(child);
+  return outcome;
+}
+
+std::vector<std::string> recorded(const std::string& path, std::vector<std::string> arguments) {
+  arguments.insert(arguments.begin(), {"--record", path});
+  return arguments;
+}
+
+// The memory device, noting at each step the waits asked for before it and the screen it shows.
+class StepCountingDevice : public MemoryDevice {
+ public:
+  void nameStep(const StepLabel& label) override {
+    waitsBeforeStep.push_back(waitedMilliseconds());
+    screens.push_back(screen());
+    labels.push_back(describeStep(label));
+  }
+  std::vector<long long> waitsBeforeStep;
+  std::vector<std::string> labels;
+  std::vector<ScreenModel> screens;
+};
+
+StepCountingDevice countSteps(const std::vector<std::string>& arguments) {
+  StepCountingDevice device;
+  ConsoleDevice* saved = hConsole;
+  hConsole = &device;
+  runEquation(parseCommandLine(arguments).options);
+  hConsole = saved;
+  return device;
+}
+
+// Every line a whole JSON value: the header object, then [time, type, data] events.
+void expectWholeLines(const RecordingFile& file) {
+  EXPECT_TRUE(file.header) << file.bytes.substr(0, 200);
+  EXPECT_TRUE(file.badLines.empty()) << file.badLines.front();
+  EXPECT_TRUE(file.bytes.empty() || file.endsWithLineFeed);
+  EXPECT_TRUE(file.timesNeverGoBack());
+}
+
+class RecordingWithoutTerminal : public ::testing::TestWithParam<RunCase> {};
+}  // namespace
+
+TEST_P(RecordingWithoutTerminal, PlaysBackAsTheMemoryScreenOfTheSameRun) {
+  const RunCase& run = GetParam();
+  if (!run.environment.empty() || run.standardInput) GTEST_SKIP() << "run by the terminal tests";
+  const ScreenModel model = memoryScreen(run.arguments);
+  RecordingPath path;
+  const Outcome outcome = runWithoutTerminal(recorded(path.str(), run.arguments));
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(outcome.err, "");
+  EXPECT_EQ(outcome.out, screenAsText(model));  // standard output as without a recording
+
+  const RecordingFile file = readRecording(path.str());
+  expectWholeLines(file);
+  const TerminalView view = recordingView(model);
+  EXPECT_EQ(file.headerNumber("version"), 2);
+  EXPECT_EQ(file.headerNumber("width"), view.columns);
+  EXPECT_EQ(file.headerNumber("height"), view.rows);
+  EXPECT_NEAR(static_cast<double>(file.headerNumber("timestamp")),
+              static_cast<double>(std::time(nullptr)), 60);
+  EXPECT_EQ(file.headerString("title"),
+            recordingTitle(parseCommandLine(run.arguments).options.equation));
+  const JsonValue* env = file.header ? file.header->member("env") : nullptr;
+  ASSERT_TRUE(env && env->member("TERM"));
+  EXPECT_EQ(env->member("TERM")->text, kTerm);
+
+  Emulator terminal(view.rows, view.columns);
+  terminal.feed(file.output());
+  EXPECT_EQ(differences(terminal, model, run.look), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Outcomes, RecordingWithoutTerminal, ::testing::ValuesIn(kRuns),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(RecordingWithoutTerminal, EachMarkerFollowsItsStepAtTheSumOfTheWaitsBeforeIt) {
+  // Step mode in the conversion: on the counting clock no key is awaited and no time passes.
+  const std::vector<std::string> arguments = {"(2+3)*4=", "7", "-1", "13"};
+  const StepCountingDevice steps = countSteps(arguments);
+  RecordingPath path;
+  const Outcome outcome = runWithoutTerminal(recorded(path.str(), arguments));
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  const RecordingFile file = readRecording(path.str());
+  expectWholeLines(file);
+  ASSERT_EQ(file.markers().size(), steps.waitsBeforeStep.size());
+  // Played up to each marker, the recording shows that step's screen.
+  Emulator terminal(static_cast<int>(file.headerNumber("height")),
+                    static_cast<int>(file.headerNumber("width")));
+  std::size_t step = 0;
+  for (const RecordedEvent& event : file.events) {
+    if (event.type == "o") {
+      terminal.feed(event.data);
+      continue;
+    }
+    std::string expected;
+    appendSeconds(expected, steps.waitsBeforeStep[step] * 1000);
+    EXPECT_EQ(event.time, expected) << step;
+    EXPECT_EQ(event.data, steps.labels[step]);
+    EXPECT_EQ(differences(terminal, steps.screens[step]), "") << "step " << step + 1;
+    ++step;
+  }
+  // The last frame, after every wait: the drawing given back.
+  ASSERT_FALSE(file.events.empty());
+  std::string total;
+  appendSeconds(total, steps.waitedMilliseconds() * 1000);
+  EXPECT_EQ(file.events.back().time, total);
+  EXPECT_EQ(file.events.back().type, "o");
+}
+
+TEST(RecordingWithoutTerminal, AnEquationFromStandardInputIsReadBeforeTheRun) {
+  const ScreenModel model = memoryScreen({}, "  (1+2)*3= 4");
+  RecordingPath path;
+  const Outcome outcome = runWithoutTerminal(recorded(path.str(), {}), -1, "  (1+2)*3= 4");
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(outcome.out, screenAsText(model));
+  const RecordingFile file = readRecording(path.str());
+  expectWholeLines(file);
+  EXPECT_EQ(file.headerString("title"), "onp (1+2)*3=");
+  Emulator terminal(static_cast<int>(file.headerNumber("height")),
+                    static_cast<int>(file.headerNumber("width")));
+  terminal.feed(file.output());
+  EXPECT_EQ(differences(terminal, model), "");
+}
+
+#ifdef ONP_ASCIINEMA
+namespace {
+// `asciinema cat FILE`: its standard output, with a pseudo-terminal of its own as the
+// controlling terminal it insists on.
+std::string asciinemaCat(const std::string& path) {
+  int master = -1;
+  int slave = -1;
+  if (::openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) return "openpty failed";
+  int out[2];
+  if (::pipe(out) != 0) return "pipe failed";
+  ChildSetup setup;
+  setup.input = slave;
+  setup.output = out[1];
+  setup.error = slave;
+  setup.controllingTerminal = slave;
+  const pid_t child = spawnProgram({ONP_ASCIINEMA, "cat", path}, setup);
+  ::close(out[1]);
+  const std::string printed = readAll(out[0]);
+  ::close(out[0]);
+  const int status = waitForProgram(child);
+  ::close(slave);
+  ::close(master);
+  if (status != 0) return "asciinema cat failed";
+  return printed;
+}
+}  // namespace
+
+TEST(RecordingWithoutTerminal, AsciinemaCatPrintsExactlyTheOutputEvents) {
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"(2+3)*4=", "100", "200", "300"},
+        std::vector<std::string>{"8/(2-2)=", "0", "-1", "0"}}) {
+    RecordingPath path;
+    ASSERT_EQ(runWithoutTerminal(recorded(path.str(), arguments)).status, 0);
+    const RecordingFile file = readRecording(path.str());
+    ASSERT_FALSE(file.output().empty());
+    EXPECT_EQ(asciinemaCat(path.str()), file.output()) << arguments[0];
+  }
+}
+#endif
+
+TEST(RecordingOnTerminal, HoldsEveryByteTheTerminalReceivedWhenItReceivedIt) {
+  const std::vector<std::string> arguments = {"(2+3)*4=", "20", "-1", "10"};
+  const StepCountingDevice steps = countSteps(arguments);
+  RecordingPath path;
+  PtyTerminal terminal({recorded(path.str(), arguments), 33, 90, std::nullopt});
+  // Every key wait: the first, the conversion's steps, the last.
+  for (;;) {
+    if (!terminal.waitForInputWait()) break;
+    terminal.pressKey(VTERM_KEY_ENTER);
+  }
+  ASSERT_EQ(terminal.waitForExit(), 0) << terminal.received();
+
+  const RecordingFile file = readRecording(path.str());
+  expectWholeLines(file);
+  EXPECT_EQ(file.headerNumber("width"), 90);
+  EXPECT_EQ(file.headerNumber("height"), 33);
+  EXPECT_EQ(file.headerString("title"), "onp (2+3)*4=");
+  EXPECT_EQ(file.output(), terminal.received());
+  const std::vector<RecordedEvent> markers = file.markers();
+  ASSERT_EQ(markers.size(), steps.waitsBeforeStep.size());
+  // Real time: from the first step to the last at least the waits asked for between them.
+  const double asked =
+      static_cast<double>(steps.waitsBeforeStep.back() - steps.waitsBeforeStep.front()) / 1000.0;
+  EXPECT_GE(markers.back().seconds - markers.front().seconds, asked - 0.05);
+}
+
+TEST(RecordingOnTerminal, ASignalLeavesOnlyWholeLines) {
+  RecordingPath path;
+  PtyTerminal terminal(
+      {recorded(path.str(), {"(2+3)*4=", "100", "100", "100"}), 35, 100, std::nullopt});
+  ASSERT_TRUE(terminal.waitForInputWait());
+  terminal.pressKey(VTERM_KEY_ENTER);
+  ASSERT_TRUE(terminal.waitUntil([&] { return terminal.cell(1, 52).foreground == 10; }));
+  terminal.sendSignal(SIGTERM);
+  EXPECT_EQ(terminal.waitForExit(), 128 + SIGTERM);
+  const RecordingFile file = readRecording(path.str());
+  expectWholeLines(file);
+  EXPECT_FALSE(file.markers().empty());
+  EXPECT_EQ(file.output(), terminal.received());
+}
+
+TEST(RecordingErrors, AFileThatCannotBeCreatedEndsTheRunBeforeAnythingIsDrawn) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"/tmp", "Is a directory"},
+      {"/nonexistent/x", "No such file or directory"},
+  };
+  for (const auto& [path, reason] : cases) {
+    const std::string message = "onp: cannot record to '" + path + "': " + reason;
+    const Outcome outcome = runWithoutTerminal(recorded(path, {"(2+3)*4=", "0", "0", "0"}));
+    EXPECT_EQ(outcome.status, 2) << path;
+    EXPECT_EQ(outcome.out, "") << path;
+    EXPECT_EQ(outcome.err, message + "\n");
+
+    PtyTerminal terminal({recorded(path, {"(2+3)*4=", "0", "0", "0"}), 35, 100, std::nullopt});
+    EXPECT_EQ(terminal.waitForExit(), 2) << path;
+    EXPECT_EQ(terminal.received(), message + "\r\n");  // the message alone: nothing drawn
+  }
+}
+
+TEST(RecordingErrors, AFullDiskLeavesOnlyWholeLinesAndTheRunFinishes) {
+  const std::vector<std::string> arguments = {"(2+3)*4=", "0", "0", "0"};
+  const std::string text = screenAsText(memoryScreen(arguments));
+  {
+    const Outcome outcome = runWithoutTerminal(recorded("/dev/full", arguments));
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.err, "onp: recording to '/dev/full' failed: No space left on device\n");
+    EXPECT_EQ(outcome.out, text);
+  }
+  // A file size limit cuts a write short in the middle of a line, as a full disk does.
+  for (long limit : {0L, 100L, 1000L, 3000L}) {
+    RecordingPath path;
+    const Outcome outcome = runWithoutTerminal(recorded(path.str(), arguments), limit);
+    EXPECT_EQ(outcome.status, 1) << limit;
+    EXPECT_EQ(outcome.err, "onp: recording to '" + path.str() + "' failed: File too large\n");
+    EXPECT_EQ(outcome.out, text);
+    const RecordingFile file = readRecording(path.str());
+    EXPECT_LE(file.bytes.size(), static_cast<std::size_t>(limit));
+    if (limit >= 1000) expectWholeLines(file);
+    EXPECT_TRUE(file.bytes.empty() || file.endsWithLineFeed) << limit;
+    EXPECT_TRUE(file.badLines.empty()) << limit;
+  }
+}
