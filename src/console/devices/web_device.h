@@ -1,0 +1,50 @@
+// The web device, for the page built with emscripten. The screen model is the truth; whenever
+// time can pass (a pause, a key wait, the end) the cells that changed go to the page, which
+// draws them at its next frame. Waiting gives the browser its turn (web_page.h), and keys come
+// from the page into a queue that the waits read.
+#pragma once
+
+#include <chrono>
+#include <deque>
+#include <optional>
+#include <string>
+
+#include "console/devices/pace.h"
+#include "console/devices/screen_model.h"
+
+class WebDevice : public ScreenDevice {
+ public:
+  using Clock = Pace::Clock;
+
+  // `keysPressed` false: nobody is there to press a key (an embedded page, a test), so a key
+  // wait passes at once, as on the text device.
+  explicit WebDevice(bool keysPressed = true);
+
+  void clearScreen() override;
+  void waitKey() override;
+  void sleep(int milliseconds) override;
+  // The page always gives the equation; there is no standard input to read it from.
+  std::string readEquation() override { return {}; }
+  bool endRun() override;
+
+  // A key from the page, as a terminal's bytes (browser_keys.h); kept until it is read.
+  void pushKey(std::string key);
+  // The next key pressed, waiting for it until `deadline` (none: for as long as it takes);
+  // nothing when the deadline comes first or the run has been cancelled.
+  std::optional<std::string> nextKey(std::optional<Clock::time_point> deadline);
+  // From now on no wait of this run waits, so the run draws its way to the end at once.
+  void cancel();
+
+ private:
+  void flush();
+  void status(const char* state);
+
+  bool keysPressed_;
+  bool cancelled_ = false;
+  bool cleared_ = false;  // the page has yet to hear of a clear
+  int keyWaits_ = 0;
+  std::deque<std::string> keys_;
+  Pace pace_;
+  Clock::time_point lastYield_{};
+  std::string status_;
+};
