@@ -280,6 +280,21 @@ describe('the page', () => {
     await closePage(record);
   });
 
+  test('Start while the run waits for its first key ends it and runs the fields', async () => {
+    const record = await openPage(query('(2+3)*4=', [0, 0, 0]));
+    const { page } = record;
+    await waitForState(page, 'start');
+    await page.fill('#equation', '2++3=');
+    await page.click('#start');
+    // The first run ends without a key; the new one waits for its own.
+    await page.waitForTimeout(300);
+    assert.equal(await page.getAttribute('body', 'data-state'), 'start');
+    await page.keyboard.press('Enter');
+    await waitForState(page, 'wait');
+    await expectMemoryScreen(page, '2++3=', ['0', '0', '0']);
+    await closePage(record);
+  });
+
   test('a 100000-character equation never holds the page up', async () => {
     const equation = '(1+2)*3-4/2+'.repeat(8333) + '1+2=';
     assert.equal(equation.length, 100000);
