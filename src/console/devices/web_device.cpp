@@ -8,6 +8,8 @@
 namespace {
 // Zero delays are drawn, and the browser given its turn, no more often than a frame.
 constexpr auto kFrameInterval = std::chrono::milliseconds(16);
+// The longest timer a browser keeps (a longer one fires at once); a longer wait takes several.
+constexpr double kLongestTimer = 2147483647;
 }  // namespace
 
 WebDevice::WebDevice(bool keysPressed) : keysPressed_(keysPressed) {
@@ -58,6 +60,7 @@ std::optional<std::string> WebDevice::nextKey(std::optional<Clock::time_point> d
       if (now >= *deadline) return std::nullopt;
       milliseconds = std::chrono::duration<double, std::milli>(*deadline - now).count();
       if (milliseconds < 1) milliseconds = 0;  // below a timer's grain: one turn of the loop
+      if (milliseconds > kLongestTimer) milliseconds = kLongestTimer;
     }
     pageWait(milliseconds);
     lastYield_ = Clock::now();
