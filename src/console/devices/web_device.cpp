@@ -68,8 +68,9 @@ std::optional<std::string> WebDevice::nextKey(std::optional<Clock::time_point> d
 }
 
 void WebDevice::sleep(int milliseconds) {
-  const auto deadline = pace_.next(cancelled_ ? 0 : milliseconds);
+  const auto deadline = pace_.next(cancelled_ || milliseconds < 0 ? 0 : milliseconds);
   if (milliseconds <= 0 || cancelled_) {
+    // No time to wait: drawn, and the browser given its turn, once a frame at most.
     if (Clock::now() - lastYield_ < kFrameInterval) return;
     flush();
     pageWait(0);
@@ -77,7 +78,8 @@ void WebDevice::sleep(int milliseconds) {
     return;
   }
   flush();
-  // Keys pressed during the animation are dropped, as on the console.
+  // Keys pressed during the animation are dropped, as on the console; the viewer's controls
+  // will take them here.
   while (nextKey(deadline)) {
   }
 }
