@@ -184,6 +184,7 @@ void Viewer::view(int live, bool atEnd) {
       case Control::Quit:
         device_.showStatus("");
         device_.quit();
+        return;
       case Control::Help:
         break;
     }

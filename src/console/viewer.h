@@ -43,8 +43,9 @@ class ViewerDevice {
   virtual void show(std::optional<ScreenModel> screen) = 0;
   // Shows one status line below the drawing; empty: none, and what it covered comes back.
   virtual void showStatus(const std::string& text) = 0;
-  // Ends the program now with status 0: the drawing stays and the console is given back.
-  [[noreturn]] virtual void quit() = 0;
+  // Ends the run now, status 0: the drawing shown stays and the console is given back. A device
+  // that cannot end its program shows nothing more and lets the run finish without waiting.
+  virtual void quit() = 0;
 };
 
 class Viewer {

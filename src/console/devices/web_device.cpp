@@ -1,0 +1,156 @@
+#include "console/devices/web_device.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "console/devices/keys.h"
+#include "console/devices/web_page.h"
+
+namespace {
+// Zero delays are drawn, and the browser given its turn, no more often than a frame.
+constexpr auto kFrameInterval = std::chrono::milliseconds(16);
+// The longest timer a browser keeps (a longer one fires at once); a longer wait takes several.
+constexpr double kLongestTimer = 2147483647;
+
+void addCell(std::vector<std::int32_t>& cells, int x, int y, const Cell& cell) {
+  cells.insert(cells.end(), {x, y, cell.written ? displayByte(cell.ch) : ' ',
+                             cell.written ? static_cast<std::int32_t>(cell.attribute) : -1});
+}
+}  // namespace
+
+WebDevice::WebDevice(bool keysPressed) : keysPressed_(keysPressed) {
+  screen_.trackChanges(true);
+}
+
+void WebDevice::state(const char* state) {
+  if (state_ == state) return;
+  state_ = state;
+  pageStatus(state);
+}
+
+void WebDevice::flush() {
+  if (frozen_) return;
+  std::vector<std::int32_t> cells;
+  for (const ScreenModel::Change& change : screen_.takeChanges()) {
+    const Cell& cell = screen_.cell(change.x, change.y);
+    if (cell.looksLike(change.before)) continue;  // written back as it was
+    addCell(cells, change.x, change.y, cell);
+  }
+  if (cells.empty() && !cleared_) return;
+  pageShow(cells.data(), static_cast<int>(cells.size() / 4), cleared_ ? 1 : 0);
+  cleared_ = false;
+}
+
+void WebDevice::clearScreen() {
+  ScreenDevice::clearScreen();
+  cleared_ = true;
+  viewer_.restartPace();
+}
+
+void WebDevice::pushKey(std::string key) {
+  keys_.push_back(std::move(key));
+  pageWake();
+}
+
+std::optional<std::string> WebDevice::nextKey(std::optional<Clock::time_point> deadline) {
+  for (;;) {
+    if (!keys_.empty()) {
+      std::string key = std::move(keys_.front());
+      keys_.pop_front();
+      return key;
+    }
+    if (cancelled_) return std::nullopt;
+    double milliseconds = -1;
+    if (deadline) {
+      const auto now = Clock::now();
+      if (now >= *deadline) return std::nullopt;
+      milliseconds = std::chrono::duration<double, std::milli>(*deadline - now).count();
+      if (milliseconds < 1) milliseconds = 0;  // below a timer's grain: one turn of the loop
+      if (milliseconds > kLongestTimer) milliseconds = kLongestTimer;
+    }
+    pageWait(milliseconds);
+    lastYield_ = Clock::now();
+  }
+}
+
+std::optional<Control> WebDevice::waitControl(std::optional<Clock::time_point> deadline) {
+  const auto now = Clock::now();
+  if (cancelled_) return deadline ? std::nullopt : std::optional(Control::NoKeyboard);
+  if (deadline && *deadline <= now) {
+    // No time to wait: drawn, and the browser given its turn, once a frame at most.
+    if (now - lastYield_ < kFrameInterval) return std::nullopt;
+    flush();
+    pageWait(0);
+    lastYield_ = Clock::now();
+    if (keys_.empty() || !keysPressed_) return std::nullopt;
+  }
+  flush();
+  if (!keysPressed_) {
+    if (!deadline) return Control::NoKeyboard;
+    keys_.clear();
+    nextKey(deadline);  // nobody presses a key: only the time passes
+    return std::nullopt;
+  }
+  const std::optional<std::string> key = nextKey(deadline);
+  if (!key) return deadline ? std::nullopt : std::optional(Control::NoKeyboard);
+  return controlFor(*key);
+}
+
+void WebDevice::show(std::optional<ScreenModel> screen) {
+  const ScreenModel& from = shown();
+  const ScreenModel& to = screen ? *screen : screen_;
+  std::vector<std::int32_t> cells;
+  const int rows = std::max(from.rowCount(), to.rowCount());
+  for (int y = 0; y < rows; ++y) {
+    const int width = std::max(y < from.rowCount() ? from.rowWidth(y) : 0,
+                               y < to.rowCount() ? to.rowWidth(y) : 0);
+    for (int x = 0; x < width; ++x) {
+      if (!to.cell(x, y).looksLike(from.cell(x, y))) addCell(cells, x, y, to.cell(x, y));
+    }
+  }
+  replayShown_ = std::move(screen);
+  if (!cells.empty() && !frozen_) pageShow(cells.data(), static_cast<int>(cells.size() / 4), 0);
+}
+
+void WebDevice::showStatus(const std::string& text) {
+  if (!frozen_) pageStatusLine(text.c_str());
+}
+
+void WebDevice::quit() {
+  // A page cannot end its program: the run goes on to its end without waiting, and what is
+  // shown now stays.
+  flush();
+  frozen_ = true;
+  cancel();
+}
+
+void WebDevice::sleep(int milliseconds) {
+  if (milliseconds != 0) flush();
+  viewer_.pause(milliseconds);
+}
+
+void WebDevice::waitKey() {
+  flush();
+  const bool first = keyWaits_++ == 0;
+  keys_.clear();  // only a key pressed from now on counts
+  const bool asked = keysPressed_ && !cancelled_;  // somebody is there to press it
+  if (asked) state(first ? "start" : "wait");
+  if (first) {
+    viewer_.firstKeyWait();
+  } else {
+    viewer_.finalKeyWait();
+  }
+  if (asked) state("running");
+}
+
+void WebDevice::cancel() {
+  cancelled_ = true;
+  pageWake();
+}
+
+bool WebDevice::endRun() {
+  flush();
+  state("ended");
+  return true;
+}

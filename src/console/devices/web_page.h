@@ -1,0 +1,21 @@
+// What the web device asks of the page around it (web/shell.html). On the page these are
+// JavaScript (web_page.cpp); a test may give them a body of its own.
+#pragma once
+
+#include <cstdint>
+
+extern "C" {
+// Draws changed cells at the page's next frame: `count` cells of four numbers each (column,
+// row, character, attribute or -1 for a cell never written). `clear`: the screen was cleared
+// first.
+void pageShow(const std::int32_t* cells, int count, int clear);
+// The run's state: "start", "wait", "running" or "ended".
+void pageStatus(const char* state);
+// The viewer's status line (the key waits, a pause's state, the keys); empty: none.
+void pageStatusLine(const char* text);
+// Gives the browser its turn: returns after `milliseconds`, or sooner when pageWake() is called;
+// below 0 only pageWake() ends it, 0 is a turn of the browser's event loop and no more.
+void pageWait(double milliseconds);
+// Ends the pageWait going on, if any.
+void pageWake();
+}

@@ -1,0 +1,52 @@
+// The page's entry (web/shell.html calls these): runs one equation on the web device and hands
+// it the keys pressed on the page.
+#include <emscripten/emscripten.h>
+
+#include <string>
+
+#include "console/console.h"
+#include "console/devices/browser_keys.h"
+#include "console/devices/web_device.h"
+#include "driver.h"
+
+namespace {
+WebDevice* running = nullptr;  // the device of the run going on
+}  // namespace
+
+EM_JS(void, pageRunDone, (int code), { Module.onpPage.done(code); });
+
+extern "C" {
+// Runs the equation (`length` bytes) with the three delays read as the command line reads them;
+// the page hears of the end through Module.onpPage.done. `keysPressed` 0: the key waits pass
+// by themselves.
+EMSCRIPTEN_KEEPALIVE void onp_run(const char* equation, int length, const char* validationDelay,
+                                  const char* conversionDelay, const char* evaluationDelay,
+                                  int keysPressed) {
+  RunOptions options;
+  options.equation = std::string(equation, static_cast<std::size_t>(length));
+  options.validationDelay = parseDelay(std::string(validationDelay));
+  options.conversionDelay = parseDelay(std::string(conversionDelay));
+  options.evaluationDelay = parseDelay(std::string(evaluationDelay));
+  WebDevice device(keysPressed != 0);
+  running = &device;
+  hConsole = &device;
+  const int code = runEquation(options);
+  hConsole = nullptr;
+  running = nullptr;
+  pageRunDone(code);
+}
+
+// A key pressed on the page, by its browser name; 1 when the program takes that key (the page
+// then keeps it from the browser), 0 when it does not.
+EMSCRIPTEN_KEEPALIVE int onp_key(const char* name) {
+  std::string key = browserKey(name);
+  if (key.empty()) return 0;
+  if (running) running->pushKey(std::move(key));
+  return 1;
+}
+
+// Ends the run going on quickly: its waits return at once.
+EMSCRIPTEN_KEEPALIVE void onp_cancel() {
+  if (running) running->cancel();
+}
+}

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# The web edition in headless Chromium: installs Chromium, emscripten and Node.js from Debian's
+# packages and playwright-core from npm when missing (no browser is downloaded), builds
+# build-web/onp.html and the native memory_screen_dump, runs tests/web/web.test.mjs and prints
+# the page's figures.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+
+missing=()
+for package in chromium emscripten cmake make g++ libgtest-dev; do
+  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
+    missing+=("$package")
+done
+command -v node >/dev/null || missing+=(nodejs)
+command -v npm >/dev/null || missing+=(npm)
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "installing: ${missing[*]}"
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}" >/dev/null
+fi
+
+echo "== web build"
+scripts/build-web.sh -DONP_WERROR=ON
+
+echo "== memory screens"
+[ -f build-test-plain/CMakeCache.txt ] ||
+  cmake -S . -B build-test-plain -DONP_WERROR=ON -DONP_REQUIRE_TESTS=ON >/dev/null
+cmake --build build-test-plain -j "$(nproc)" --target memory_screen_dump >/dev/null
+
+echo "== web tests (headless Chromium)"
+(cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
+export ONP_WEB_PAGE="$PWD/build-web/onp.html"
+export ONP_MEMORY_SCREEN_DUMP="$PWD/build-test-plain/tests/memory_screen_dump"
+export ONP_WEB_FIGURES="$PWD/build-web/web-figures.txt"
+export CHROMIUM="$(command -v chromium)"
+rm -f "$ONP_WEB_FIGURES"
+(cd tests/web && node --test web.test.mjs)
+
+echo "== web figures"
+cat "$ONP_WEB_FIGURES"

@@ -1,0 +1,163 @@
+// The web device off the browser: its page (web_page.h) is played by this test, which keeps
+// the cells it is sent, the states, and plays a person at the key waits.
+#include "console/devices/web_device.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "console/console.h"
+#include "console/devices/memory_device.h"
+#include "console/devices/web_page.h"
+#include "driver.h"
+
+namespace {
+struct Shown {
+  int ch;
+  int attribute;
+  bool operator==(const Shown&) const = default;
+};
+
+// The page as the test plays it.
+struct Page {
+  std::map<std::pair<int, int>, Shown> cells;
+  std::vector<std::string> states;
+  std::vector<std::string> lines;
+  std::vector<double> waits;
+  int cellsSentTwice = 0;
+  WebDevice* device = nullptr;
+  int keysToPress = 0;  // pressed one at a time, at waits without a time limit
+};
+Page page;
+}  // namespace
+
+extern "C" {
+void pageShow(const std::int32_t* cells, int count, int clear) {
+  if (clear) page.cells.clear();
+  std::map<std::pair<int, int>, int> sent;
+  for (int i = 0; i < count; ++i) {
+    const std::int32_t* cell = cells + 4 * i;
+    if (sent[{cell[0], cell[1]}]++) ++page.cellsSentTwice;
+    page.cells[{cell[0], cell[1]}] = {cell[2], cell[3]};
+  }
+}
+void pageStatus(const char* state) {
+  page.states.emplace_back(state);
+}
+void pageStatusLine(const char* text) {
+  page.lines.emplace_back(text);
+}
+void pageWait(double milliseconds) {
+  page.waits.push_back(milliseconds);
+  if (milliseconds < 0) {
+    ASSERT_GT(page.keysToPress, 0) << "a wait for a key that nobody presses";
+    --page.keysToPress;
+    page.device->pushKey("x");
+  } else {
+    std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(milliseconds));
+  }
+}
+void pageWake() {}
+}
+
+namespace {
+class OnWebDevice : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    page = Page{};
+    saved_ = hConsole;
+  }
+  void TearDown() override { hConsole = saved_; }
+
+  void run(WebDevice& device, const std::string& equation) {
+    page.device = &device;
+    hConsole = &device;
+    RunOptions options;
+    options.equation = equation;
+    options.validationDelay = options.conversionDelay = options.evaluationDelay = 0;
+    runEquation(options);
+    hConsole = saved_;
+  }
+
+  // What the page was sent, read back against the memory device's screen of the same run.
+  static void expectMemoryScreen(const std::string& equation) {
+    MemoryDevice memory;
+    hConsole = &memory;
+    RunOptions options;
+    options.equation = equation;
+    options.validationDelay = options.conversionDelay = options.evaluationDelay = 0;
+    runEquation(options);
+    const ScreenModel& screen = memory.screen();
+    std::map<std::pair<int, int>, Shown> expected;
+    for (int y = 0; y < screen.rowCount(); ++y) {
+      for (int x = 0; x < screen.rowWidth(y); ++x) {
+        const Cell& cell = screen.cell(x, y);
+        if (cell.written) expected[{x, y}] = {displayByte(cell.ch), cell.attribute};
+      }
+    }
+    // A cell sent as never written shows nothing: the page's blank.
+    auto shown = page.cells;
+    std::erase_if(shown, [](const auto& entry) { return entry.second.attribute == -1; });
+    EXPECT_EQ(shown, expected) << equation;
+  }
+
+ private:
+  ConsoleDevice* saved_ = nullptr;
+};
+
+TEST_F(OnWebDevice, ThePageIsSentTheMemoryScreenEachCellOnceAShow) {
+  for (const std::string equation :
+       {"(2+3)*4=", "8/(2-2)=", "2 + \x1b[31m3=", "1+(1+(1+(1+(1+(1+(1)))))))=", "2++3="}) {
+    page = Page{};
+    WebDevice device(false);
+    device.cancel();  // no pause waits, so the fixed ones take no time here
+    run(device, equation);
+    expectMemoryScreen(equation);
+    EXPECT_EQ(page.cellsSentTwice, 0);
+    EXPECT_EQ(page.states, std::vector<std::string>{"ended"});
+    for (double wait : page.waits) EXPECT_EQ(wait, 0);
+  }
+}
+
+TEST_F(OnWebDevice, KeyWaitsWaitForAKeyFromThePage) {
+  WebDevice device(true);
+  page.keysToPress = 2;
+  run(device, "2++3=");
+  EXPECT_EQ(page.keysToPress, 0);
+  EXPECT_EQ(page.states,
+            (std::vector<std::string>{"start", "running", "wait", "running", "ended"}));
+  expectMemoryScreen("2++3=");
+}
+
+TEST_F(OnWebDevice, WithoutAPersonKeyWaitsPassAtOnce) {
+  WebDevice device(false);
+  run(device, "2++3=");
+  for (double wait : page.waits) EXPECT_GE(wait, 0);
+  EXPECT_EQ(page.states, std::vector<std::string>{"ended"});
+}
+
+TEST_F(OnWebDevice, NextKeyTakesKeysInOrderAndWaitsUntilItsDeadline) {
+  WebDevice device;
+  page.device = &device;
+  device.pushKey("a");
+  device.pushKey("\x1b[C");
+  EXPECT_EQ(device.nextKey(std::nullopt), "a");
+  EXPECT_EQ(device.nextKey(WebDevice::Clock::now()), "\x1b[C");
+  const auto start = WebDevice::Clock::now();
+  EXPECT_EQ(device.nextKey(start + std::chrono::milliseconds(30)), std::nullopt);
+  EXPECT_GE(WebDevice::Clock::now() - start, std::chrono::milliseconds(30));
+  device.cancel();
+  EXPECT_EQ(device.nextKey(std::nullopt), std::nullopt);  // no key, and no wait
+}
+
+TEST_F(OnWebDevice, APauseDropsTheKeysPressedDuringIt) {
+  WebDevice device;
+  page.device = &device;
+  device.pushKey("a");
+  device.sleep(5);
+  EXPECT_EQ(device.nextKey(WebDevice::Clock::now()), std::nullopt);
+}
+}  // namespace
