@@ -49,6 +49,7 @@ void Viewer::firstKeyWait() {
   const std::optional<Control> control = device_.waitControl(std::nullopt);
   device_.showStatus("");
   if (control == Control::Quit) device_.quit();
+  if (control) handleSpeed(*control);
   restartPace();
 }
 
@@ -113,7 +114,7 @@ int Viewer::delayOf(int step) const {
 }
 
 void Viewer::advanceDeadline(int milliseconds) {
-  const auto now = Clock::now();
+  const auto now = device_.now();
   deadline_ += scaled(milliseconds);
   if (deadline_ < now) deadline_ = now;
 }
@@ -125,14 +126,14 @@ void Viewer::view(int live, bool atEnd) {
     position_ = step;
     showPosition(live, atEnd);
     remaining = scaled(delayOf(step));
-    deadline_ = Clock::now() + remaining;
+    deadline_ = device_.now() + remaining;
   };
   updateStatus(atEnd);
   for (;;) {
     const bool waiting = paused_ || (atEnd && position_ == live);
     const std::optional<Control> control =
         device_.waitControl(waiting ? std::nullopt : std::optional(deadline_));
-    const auto now = Clock::now();
+    const auto now = device_.now();
     if (!control) {  // the step's time is up
       if (position_ == live) return;
       ++position_;
@@ -164,7 +165,9 @@ void Viewer::view(int live, bool atEnd) {
       case Control::Forward:
         paused_ = true;
         if (position_ == live) {
-          if (!atEnd) return;  // the run itself goes on to its next pause
+          // The run itself goes on to its next pause; the time paused is not counted.
+          deadline_ = now;
+          if (!atEnd) return;
         } else {
           moveTo(position_ + 1);
         }

@@ -37,6 +37,8 @@ class ViewerDevice {
   using Clock = std::chrono::steady_clock;
   virtual ~ViewerDevice() = default;
 
+  // The device's clock: real time, or the memory device's count of the waits.
+  virtual Clock::time_point now() = 0;
   // Waits for one key until `deadline` (none: without a deadline); nothing at the deadline.
   virtual std::optional<Control> waitControl(std::optional<Clock::time_point> deadline) = 0;
   // Shows `screen` instead of what is shown now; none: the live screen again.
@@ -59,14 +61,14 @@ class Viewer {
   void setEquation(const std::string& equation) { equation_ = equation; }
   void nameStep(const StepLabel& label) { nextName_ = label; }
 
-  // The first key wait: any key starts the run.
+  // The first key wait: any key starts the run; a speed key sets the speed as well.
   void firstKeyWait();
   // A pause of the live run; a negative delay is step mode (the pause waits, paused).
   void pause(int milliseconds);
   // The final key wait: control keys still work, any other key ends the run.
   void finalKeyWait();
   // Time spent waiting for a person (a typed equation, a suspend) is not counted.
-  void restartPace() { deadline_ = Clock::now(); }
+  void restartPace() { deadline_ = device_.now(); }
 
   // The screen during step k of this run (k from 1), got by replay; for tests and benchmarks.
   ScreenModel replayStep(int k) const;
@@ -89,7 +91,7 @@ class Viewer {
   ViewerDevice& device_;
   std::function<void()> replay_;
   std::string equation_;
-  std::vector<int> delays_;      // the delay of each step reached live
+  std::vector<int> delays_;       // the delay of each step reached live
   std::vector<StepLabel> names_;  // the name of each step reached live
   StepLabel nextName_;
   int position_ = 0;  // the step shown; delays_.size() + 1 is the end
@@ -97,6 +99,6 @@ class Viewer {
   bool help_ = false;
   int speed_ = 0;  // the speed is 2^speed_, from x1/16 to x16
   std::optional<int> stepCount_;
-  Clock::time_point deadline_ = Clock::now();
+  Clock::time_point deadline_{};
   std::string status_;
 };

@@ -32,7 +32,7 @@ class MemoryDevice : public ScreenDevice {
     return true;
   }
 
-  long long waitedMilliseconds() const { return waited_; }
+  virtual long long waitedMilliseconds() const { return waited_; }
   int keyWaits() const { return keyWaits_; }
   int runsBegun() const { return runsBegun_; }
   int runsEnded() const { return runsEnded_; }

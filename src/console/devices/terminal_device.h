@@ -42,6 +42,7 @@ class TerminalDevice : public ScreenDevice, private ViewerDevice {
 
  private:
   // What the viewer asks of the device.
+  Clock::time_point now() override { return Clock::now(); }
   std::optional<Control> waitControl(std::optional<Clock::time_point> deadline) override;
   void show(std::optional<ScreenModel> screen) override;
   void showStatus(const std::string& text) override;

@@ -133,7 +133,7 @@ void WebDevice::sleep(int milliseconds) {
 void WebDevice::waitKey() {
   flush();
   const bool first = keyWaits_++ == 0;
-  keys_.clear();  // only a key pressed from now on counts
+  keys_.clear();                                   // only a key pressed from now on counts
   const bool asked = keysPressed_ && !cancelled_;  // somebody is there to press it
   if (asked) state(first ? "start" : "wait");
   if (first) {

@@ -39,6 +39,7 @@ class WebDevice : public ScreenDevice, private ViewerDevice {
 
  private:
   // What the viewer asks of the device.
+  Clock::time_point now() override { return Clock::now(); }
   std::optional<Control> waitControl(std::optional<Clock::time_point> deadline) override;
   void show(std::optional<ScreenModel> screen) override;
   void showStatus(const std::string& text) override;
@@ -50,7 +51,7 @@ class WebDevice : public ScreenDevice, private ViewerDevice {
 
   bool keysPressed_;
   bool cancelled_ = false;
-  bool frozen_ = false;  // after quit: nothing more is shown
+  bool frozen_ = false;   // after quit: nothing more is shown
   bool cleared_ = false;  // the page has yet to hear of a clear
   int keyWaits_ = 0;
   std::deque<std::string> keys_;

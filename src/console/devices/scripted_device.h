@@ -1,0 +1,59 @@
+// The memory device with a person's keys: a script presses control keys at given moments of
+// the counting clock, the waits go through the viewer's controls as on a terminal, and what a
+// person would see during each wait is kept, so that tests can drive every control.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console/devices/memory_device.h"
+#include "console/viewer.h"
+
+// A key pressed when the clock reaches `at` milliseconds (or at the first wait after that).
+struct ScriptedKey {
+  long long at;
+  Control control;
+};
+
+class ScriptedDevice : public MemoryDevice, private ViewerDevice {
+ public:
+  // What a person would see during one wait: the screen, the status line, the clock then.
+  struct View {
+    ScreenModel screen;
+    std::string status;
+    long long at;
+  };
+
+  // `input` is what standard input holds; with no keys left, every wait for a key goes on.
+  ScriptedDevice(std::string input, std::vector<ScriptedKey> keys);
+  ScriptedDevice(const ScriptedDevice&) = delete;
+  ScriptedDevice& operator=(const ScriptedDevice&) = delete;
+
+  void beginRun(const RunReplay& replay) override;
+  void waitKey() override;
+  void sleep(int milliseconds) override;
+  void nameStep(const StepLabel& label) override { viewer_.nameStep(label); }
+  std::string readEquation() override;
+
+  long long waitedMilliseconds() const override;
+  const std::vector<View>& views() const { return views_; }
+  bool quitted() const { return quitted_; }
+
+ private:
+  Clock::time_point now() override { return Clock::time_point{} + clock_; }
+  std::optional<Control> waitControl(std::optional<Clock::time_point> deadline) override;
+  void show(std::optional<ScreenModel> screen) override { replayShown_ = std::move(screen); }
+  void showStatus(const std::string& text) override { status_ = text; }
+  void quit() override { quitted_ = true; }
+
+  std::vector<ScriptedKey> keys_;
+  std::size_t nextKey_ = 0;
+  int keyWaitsSeen_ = 0;
+  Viewer viewer_{*this};
+  Clock::duration clock_{};
+  std::optional<ScreenModel> replayShown_;
+  std::string status_;
+  std::vector<View> views_;
+  bool quitted_ = false;
+};

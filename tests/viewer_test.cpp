@@ -1,0 +1,195 @@
+// The viewer's controls, driven by scripted keys on the memory device: what a person sees at
+// every wait is compared with the screens of the same run without any control key.
+#include <gtest/gtest.h>
+
+#include <numeric>
+
+#include "console/console.h"
+#include "console/devices/memory_device.h"
+#include "console/devices/scripted_device.h"
+#include "driver.h"
+
+namespace {
+const std::vector<std::string> kArguments = {"(2+3)*4=", "100", "200", "300"};
+constexpr long long kRunMilliseconds = 8 * 100 + 1000 + 7 * 200 + 1500 + 5 * 300;
+
+// The memory device that keeps the screen shown at every wait: the first key wait, each
+// pause, the final key wait.
+class WaitScreens : public MemoryDevice {
+ public:
+  void waitKey() override {
+    screens.push_back(screen());
+    MemoryDevice::waitKey();
+  }
+  void sleep(int milliseconds) override {
+    screens.push_back(screen());
+    MemoryDevice::sleep(milliseconds);
+  }
+  std::vector<ScreenModel> screens;
+};
+
+bool sameScreen(const ScreenModel& a, const ScreenModel& b) {
+  const int rows = std::max(a.rowCount(), b.rowCount());
+  for (int y = 0; y < rows; ++y) {
+    const int width =
+        std::max(y < a.rowCount() ? a.rowWidth(y) : 0, y < b.rowCount() ? b.rowWidth(y) : 0);
+    for (int x = 0; x < width; ++x) {
+      if (!a.cell(x, y).looksLike(b.cell(x, y))) return false;
+    }
+  }
+  return true;
+}
+
+struct Played {
+  std::vector<int> steps;  // the step each wait showed, repeats taken out (0: the first wait)
+  std::vector<std::string> statuses;
+  long long milliseconds;
+  bool quitted;
+};
+
+// Runs with the script, after a key at 0 ms that passes the first key wait, and tells for
+// every wait which step of the plain run it showed.
+Played play(const std::vector<std::string>& arguments, std::vector<ScriptedKey> keys,
+            Control firstKey = Control::Other) {
+  keys.insert(keys.begin(), {0, firstKey});
+  WaitScreens plain;
+  ConsoleDevice* const saved = hConsole;
+  hConsole = &plain;
+  runEquation(parseCommandLine(arguments).options);
+  ScriptedDevice scripted("", std::move(keys));
+  hConsole = &scripted;
+  runEquation(parseCommandLine(arguments).options);
+  hConsole = saved;
+  Played played{{}, {}, scripted.waitedMilliseconds(), scripted.quitted()};
+  for (const ScriptedDevice::View& view : scripted.views()) {
+    int step = -1;
+    for (std::size_t i = 0; i < plain.screens.size() && step < 0; ++i) {
+      if (sameScreen(view.screen, plain.screens[i])) step = static_cast<int>(i);
+    }
+    if (played.steps.empty() || played.steps.back() != step) played.steps.push_back(step);
+    if (played.statuses.empty() || played.statuses.back() != view.status)
+      played.statuses.push_back(view.status);
+  }
+  return played;
+}
+
+std::vector<int> steps(int from, int to) {
+  std::vector<int> all(static_cast<std::size_t>(to - from + 1));
+  std::iota(all.begin(), all.end(), from);
+  return all;
+}
+
+std::vector<int> operator+(std::vector<int> a, const std::vector<int>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+}  // namespace
+
+// The run of (2+3)*4= with 100/200/300 ms: steps 1-8 validate, 9 is the success pause, 10-16
+// convert, 17 and 18 are the waits at the '=', 19-23 evaluate; 24 is the final key wait.
+TEST(Viewer, ControlSequences) {
+  struct Case {
+    const char* name;
+    std::vector<ScriptedKey> keys;
+    std::vector<int> shown;
+    long long milliseconds;
+  };
+  const Case cases[] = {
+      {"no control key", {}, steps(0, 24), kRunMilliseconds},
+      // Paused in step 2 for a second: the screen holds still, the time is not counted.
+      {"pause",
+       {{150, Control::PlayPause}, {1150, Control::PlayPause}},
+       steps(0, 24),
+       kRunMilliseconds + 1000},
+      // Back from step 5 to 4, paused until 1000, then on from there with step 4's delay.
+      {"step back",
+       {{450, Control::Back}, {1000, Control::PlayPause}},
+       steps(0, 5) + steps(4, 24),
+       kRunMilliseconds + 700},
+      {"two steps back and forward again",
+       {{450, Control::Back},
+        {460, Control::Back},
+        {470, Control::Forward},
+        {480, Control::PlayPause}},
+       steps(0, 5) + std::vector<int>{4} + steps(3, 24),
+       kRunMilliseconds + 180},
+      // Right in step 2: the run moves on to step 3 and waits there, paused.
+      {"step forward",
+       {{150, Control::Forward}, {500, Control::PlayPause}},
+       steps(0, 24),
+       kRunMilliseconds + 300},
+      {"faster", {{0, Control::Faster}}, steps(0, 24), kRunMilliseconds / 2},
+      {"slower", {{0, Control::Slower}}, steps(0, 24), kRunMilliseconds * 2},
+      {"x16 at most",
+       {{0, Control::Faster},
+        {1, Control::Faster},
+        {2, Control::Faster},
+        {3, Control::Faster},
+        {4, Control::Faster},
+        {5, Control::Faster}},
+       steps(0, 24),
+       kRunMilliseconds / 16},
+      {"back to x1",
+       {{0, Control::Faster}, {1, Control::NormalSpeed}},
+       steps(0, 24),
+       kRunMilliseconds},
+      // At the final key wait: back to the start and the whole run once more.
+      {"restart at the end",
+       {{7000, Control::Restart}},
+       steps(0, 24) + steps(1, 24),
+       7000 + kRunMilliseconds},
+      {"step back at the end",
+       {{7000, Control::Back}, {7100, Control::Forward}},
+       steps(0, 24) + steps(23, 24),
+       7100},
+      {"keys that are no control",
+       {{150, Control::Other}, {160, Control::Help}},
+       steps(0, 24),
+       kRunMilliseconds},
+  };
+  for (const Case& test : cases) {
+    const Played played = play(kArguments, test.keys);
+    EXPECT_EQ(played.steps, test.shown) << test.name;
+    EXPECT_EQ(played.milliseconds, test.milliseconds) << test.name;
+    EXPECT_FALSE(played.quitted) << test.name;
+  }
+}
+
+TEST(Viewer, QuitEndsTheRunWithTheStepShownThen) {
+  const Played played = play(kArguments, {{1234, Control::Quit}});
+  EXPECT_TRUE(played.quitted);
+  EXPECT_EQ(played.steps, steps(0, 9));  // 1234 ms falls in the success pause
+}
+
+TEST(Viewer, TheStatusLineTellsTheStateOnlyWhenAPersonIsAsked) {
+  Played played = play(kArguments, {{450, Control::Back},
+                                    {460, Control::Help},
+                                    {470, Control::Faster},
+                                    {1000, Control::PlayPause}});
+  const std::vector<std::string> expected = {
+      "press any key to start",
+      "",
+      "paused  x1  step 4 of 23  validation 4: 3  (? keys)",
+      "Space pause/go on  Right . step  Left , back  + - speed  1 x1  Home r restart  q Esc end",
+      "paused  x2  step 4 of 23  validation 4: 3  (? keys)",
+      "",
+      "press any key to end  (Left: step back, r: again, ? keys)",
+  };
+  EXPECT_EQ(played.statuses, expected);
+}
+
+TEST(Viewer, ASpeedKeyAtTheFirstKeyWaitStartsTheRunAtThatSpeed) {
+  const Played played = play(kArguments, {}, Control::Faster);
+  EXPECT_EQ(played.steps, steps(0, 24));
+  EXPECT_EQ(played.milliseconds, kRunMilliseconds / 2);
+}
+
+TEST(Viewer, AStageInStepModeStartsPausedAndAnyKeyStepsItForward) {
+  std::vector<ScriptedKey> keys;
+  for (int i = 0; i < 8; ++i) keys.push_back({i, Control::Other});
+  const Played played = play({"(2+3)*4=", "-1", "200", "300"}, keys);
+  EXPECT_EQ(played.steps, steps(0, 24));
+  // The stage takes the time of its keys, the last at 7 ms, instead of its delays.
+  EXPECT_EQ(played.milliseconds, 7 + kRunMilliseconds - 8 * 100);
+  EXPECT_EQ(played.statuses[1].rfind("paused  x1  step 1 of 23  validation 1: (", 0), 0u);
+}
