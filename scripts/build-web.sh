@@ -3,12 +3,8 @@
 # emscripten, installing it when it is missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-if ! command -v emcmake >/dev/null || ! command -v cmake >/dev/null || ! command -v make >/dev/null; then
-  sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq emscripten cmake make >/dev/null
-fi
+. scripts/lib/ensure-packages.sh
+ensure_packages emscripten cmake make
 # Debian's emscripten runs its JavaScript tools with the node on PATH; when that node is not
 # Debian's, it finds Debian's modules (acorn) only through NODE_PATH.
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"

@@ -6,20 +6,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
-missing=()
-for package in chromium emscripten cmake make g++ libgtest-dev; do
-  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
-    missing+=("$package")
-done
-command -v node >/dev/null || missing+=(nodejs)
-command -v npm >/dev/null || missing+=(npm)
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "installing: ${missing[*]}"
-  sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}" >/dev/null
-fi
+. scripts/lib/ensure-packages.sh
+ensure_packages chromium emscripten cmake make g++ libgtest-dev
+# Node.js and npm from Debian's packages only when there are none on PATH already.
+command -v node >/dev/null || ensure_packages nodejs
+command -v npm >/dev/null || ensure_packages npm
 
 echo "== web build"
 scripts/build-web.sh -DONP_WERROR=ON

@@ -1,0 +1,87 @@
+// The viewer's controls on a real terminal: keys pressed during a run, read back through
+// libvterm against the memory screens of the same run's steps.
+#include <gtest/gtest.h>
+
+#include "pty_terminal.h"
+#include "screen_compare.h"
+
+namespace {
+using namespace std::chrono_literals;
+
+const std::vector<std::string> kArguments = {"(2+3)*4=", "300", "300", "300"};
+
+// The step the status line names ("paused  x1  step 12 of 23 ..."), or 0.
+int shownStep(const PtyTerminal& terminal, int row) {
+  const std::string status = terminal.text(row);
+  const std::size_t at = status.find("step ");
+  if (status.rfind("paused", 0) != 0 || at == std::string::npos) return 0;
+  return std::stoi(status.substr(at + 5));
+}
+}  // namespace
+
+TEST(Controls, PauseStepForwardAndBackThenQuit) {
+  const std::vector<ScreenModel> steps = stepScreens(kArguments);
+  PtyTerminal terminal(kArguments);
+  ASSERT_TRUE(terminal.waitForInputWait());
+  terminal.pressKey(VTERM_KEY_ENTER);
+  ASSERT_TRUE(terminal.waitUntil([&] { return terminal.cell(1, 53).foreground == 10; }));
+  const int row = statusRow(terminal, steps.back());
+
+  terminal.type(" ");  // pause
+  ASSERT_TRUE(terminal.waitUntil([&] { return shownStep(terminal, row) > 0; }));
+  const int k = shownStep(terminal, row);
+  EXPECT_EQ(differencesBesideStatus(terminal, steps[k - 1]), "");
+  terminal.pump(700ms);  // more than two steps' time: the screen holds still
+  EXPECT_EQ(shownStep(terminal, row), k);
+  EXPECT_EQ(differencesBesideStatus(terminal, steps[k - 1]), "");
+
+  terminal.pressKey(VTERM_KEY_RIGHT);
+  ASSERT_TRUE(terminal.waitUntil([&] { return shownStep(terminal, row) == k + 1; }));
+  EXPECT_EQ(differencesBesideStatus(terminal, steps[k]), "");
+
+  terminal.pressKey(VTERM_KEY_LEFT);
+  terminal.type(",");
+  ASSERT_TRUE(terminal.waitUntil([&] { return shownStep(terminal, row) == k - 1; }));
+  EXPECT_EQ(differencesBesideStatus(terminal, steps[k - 2]), "");
+
+  terminal.type("+");
+  ASSERT_TRUE(
+      terminal.waitUntil([&] { return terminal.text(row).find("x2") != std::string::npos; }));
+
+  terminal.type("q");
+  EXPECT_EQ(terminal.waitForExit(), 0);
+  // The drawing shown stays, the status line leaves no trace, the terminal is given back.
+  EXPECT_EQ(differences(terminal, steps[k - 2]), "");
+  EXPECT_TRUE(terminal.cursorVisible());
+  EXPECT_TRUE(sameModes(terminal.modesNow(), terminal.modesAtStart()));
+  EXPECT_TRUE(framesAreWhole(terminal.received()));
+}
+
+TEST(Controls, RestartAtTheEndPlaysTheRunAgain) {
+  const std::vector<std::string> arguments = {"2+3=", "0", "0", "0"};
+  const ScreenModel model = memoryScreen(arguments);
+  PtyTerminal terminal(arguments);
+  ASSERT_TRUE(terminal.waitForInputWait());
+  terminal.pressKey(VTERM_KEY_ENTER);
+  ASSERT_TRUE(terminal.waitForInputWait(60s));  // the final key wait
+  terminal.pressKey(VTERM_KEY_HOME);
+  // Played again from the start, it comes back to the same final screen and key wait.
+  ASSERT_TRUE(terminal.waitUntil([&] { return terminal.text(5).empty(); }));
+  ASSERT_TRUE(terminal.waitForInputWait(60s));
+  EXPECT_EQ(differencesBesideStatus(terminal, model), "");
+  terminal.pressKey(VTERM_KEY_ENTER);
+  EXPECT_EQ(terminal.waitForExit(), 0);
+  EXPECT_EQ(differences(terminal, model), "");  // the status line leaves no trace
+}
+
+TEST(Controls, TheKeysAreShownOnTheStatusLine) {
+  PtyTerminal terminal(std::vector<std::string>{"2+3=", "0", "0", "0"});
+  ASSERT_TRUE(terminal.waitForInputWait());
+  EXPECT_EQ(terminal.text(0), "press any key to start");
+  terminal.pressKey(VTERM_KEY_ENTER);
+  ASSERT_TRUE(terminal.waitForInputWait(60s));
+  terminal.type("?");
+  ASSERT_TRUE(terminal.waitUntil([&] { return terminal.text(29).rfind("Space pause", 0) == 0; }));
+  terminal.pressKey(VTERM_KEY_ENTER);
+  EXPECT_EQ(terminal.waitForExit(), 0);
+}
