@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../tests/spawn_program.h"
@@ -96,6 +97,57 @@ void pace() {
                   onTerminal ? "terminal" : "text", arguments[0].size(), arguments[1].c_str(),
                   arguments[2].c_str(), arguments[3].c_str(), asked, run.wallSeconds / asked);
     }
+  }
+}
+
+// The wall time of a run on a terminal of its own, with `speedKey` pressed as the key that
+// starts it ('+' x2, '-' x0.5), from that key to the final key wait.
+double secondsAtSpeed(const std::vector<std::string>& arguments, char speedKey) {
+  int master = -1;
+  int slave = -1;
+  winsize size{};
+  size.ws_row = 40;
+  size.ws_col = 120;
+  ::openpty(&master, &slave, nullptr, nullptr, &size);
+  std::vector<std::string> argv = {ONP_BINARY};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  ChildSetup setup;
+  setup.input = setup.output = setup.error = slave;
+  setup.controllingTerminal = slave;
+  const pid_t child = spawnProgram(argv, setup);
+  ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
+  const auto drainWhile = [&](bool waiting) {
+    char bytes[65536];
+    while (waitsWithoutDeadline(child) != waiting) {
+      while (::read(master, bytes, sizeof bytes) > 0) {
+      }
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+  };
+  drainWhile(true);  // the first key wait
+  [[maybe_unused]] auto sent = ::write(master, &speedKey, 1);
+  const auto start = Clock::now();
+  drainWhile(false);
+  drainWhile(true);  // the final key wait
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  sent = ::write(master, "\r", 1);
+  ::close(slave);
+  drain(master);
+  ::close(master);
+  waitForProgram(child);
+  return seconds;
+}
+
+void speeds() {
+  std::printf(
+      "\nPace at other speeds: wall time / the scaled waits, the speed key pressed to start"
+      " (goal <= 1.002)\n");
+  const std::vector<std::string> arguments = {"(2+3)*4=", "100", "200", "300"};
+  const double asked = askedSeconds(arguments);
+  for (const auto& [key, factor] : {std::pair{'+', 2.0}, std::pair{'-', 0.5}}) {
+    const double seconds = secondsAtSpeed(arguments, key);
+    std::printf("  x%-4g (%c) %7.3f s asked, ratio %.4f\n", factor, key, asked / factor,
+                seconds / (asked / factor));
   }
 }
 
@@ -302,6 +354,7 @@ void output() {
 int main() {
   std::printf("onp whole-process benchmarks (%s)\n", ONP_BINARY);
   pace();
+  speeds();
   cost();
   recording();
   memory();

@@ -1,12 +1,15 @@
 #include "spawn_program.h"
 
 #include <sys/ioctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <fstream>
+#include <string>
 
 namespace {
 void setStream(int fd, int target) {
@@ -47,6 +50,18 @@ pid_t spawnProgram(const std::vector<std::string>& argv, const ChildSetup& setup
 
 int exitStatus(int waitStatus) {
   return WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : 128 + WTERMSIG(waitStatus);
+}
+
+bool waitsWithoutDeadline(pid_t pid) {
+  std::ifstream file("/proc/" + std::to_string(pid) + "/syscall");
+  long number = -1;
+  std::string first, second, third;
+  file >> number >> first >> second >> third;
+  if (number == SYS_ppoll) return third == "0x0";
+#ifdef SYS_poll
+  if (number == SYS_poll) return third == "0xffffffff" || third == "0xffffffffffffffff";
+#endif
+  return false;
 }
 
 int waitForProgram(pid_t child, rusage* usage) {

@@ -37,3 +37,7 @@ int waitForProgram(pid_t child, rusage* usage = nullptr);
 
 // What a child's status says: its exit status, or 128 + the signal that ended it.
 int exitStatus(int waitStatus);
+
+// True while the process is blocked in poll() or ppoll() with no time limit: waiting for a key
+// or for input, not in a pause. Read from /proc by this system's call numbers.
+bool waitsWithoutDeadline(pid_t pid);

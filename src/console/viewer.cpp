@@ -10,7 +10,9 @@ constexpr int kFastest = 4;   // x16
 constexpr int kSlowest = -4;  // x1/16
 
 std::string speedText(int speed) {
-  return speed >= 0 ? "x" + std::to_string(1 << speed) : "x1/" + std::to_string(1 << -speed);
+  std::string text = speed >= 0 ? "x" : "x1/";
+  text += std::to_string(1 << (speed >= 0 ? speed : -speed));
+  return text;
 }
 
 const char kKeysText[] =
@@ -88,8 +90,12 @@ void Viewer::updateStatus(bool atEnd) {
   } else if (atEnd && position_ > steps) {
     text = "press any key to end  (Left: step back, r: again, ? keys)";
   } else if (paused_) {
-    text = "paused  " + speedText(speed_) + "  step " + std::to_string(position_) + " of " +
-           std::to_string(stepCount());
+    text = "paused  ";
+    text += speedText(speed_);
+    text += "  step ";
+    text += std::to_string(position_);
+    text += " of ";
+    text += std::to_string(stepCount());
     const std::string name = describeStep(names_[position_ - 1]);
     if (!name.empty()) text += "  " + name;
     text += "  (? keys)";

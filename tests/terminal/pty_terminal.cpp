@@ -126,16 +126,7 @@ bool PtyTerminal::blockedOnTerminal(bool inOwnModes) const {
   if (inOwnModes && (modesNow().c_lflag & ICANON)) return false;
   const pid_t pid = programPid();
   if (pid < 0) return false;
-  std::ifstream file("/proc/" + std::to_string(pid) + "/syscall");
-  long number = -1;
-  std::string first, second, third;
-  file >> number >> first >> second >> third;
-  // ppoll() with no time limit, or poll() with no timeout, by this system's numbers.
-  if (number == SYS_ppoll) return third == "0x0";
-#ifdef SYS_poll
-  if (number == SYS_poll) return third == "0xffffffff" || third == "0xffffffffffffffff";
-#endif
-  return false;
+  return waitsWithoutDeadline(pid);
 }
 
 bool PtyTerminal::waitForBlocked(bool inOwnModes, std::chrono::milliseconds timeout) {

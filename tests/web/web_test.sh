@@ -16,8 +16,7 @@ echo "== web build"
 scripts/build-web.sh -DONP_WERROR=ON
 
 echo "== memory screens"
-[ -f build-test-plain/CMakeCache.txt ] ||
-  cmake -S . -B build-test-plain -DONP_WERROR=ON -DONP_REQUIRE_TESTS=ON >/dev/null
+cmake -S . -B build-test-plain -DONP_WERROR=ON -DONP_REQUIRE_TESTS=ON >/dev/null
 cmake --build build-test-plain -j "$(nproc)" --target memory_screen_dump >/dev/null
 
 echo "== web tests (headless Chromium)"

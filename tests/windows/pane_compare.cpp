@@ -3,9 +3,11 @@
 // to check onp.exe on wine's console. Prints every difference and exits 1 when there is one.
 //   pane_compare CAPTURE_FILE ARGUMENT...
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,22 @@ struct Capture {
   std::unique_ptr<Emulator> screen;
 };
 
+// The memory device that keeps the screen of one step: the one shown during pause K.
+class StepScreen : public MemoryDevice {
+ public:
+  explicit StepScreen(int step) : step_(step) {}
+  void sleep(int milliseconds) override {
+    if (++pauses_ == step_) kept_ = screen();
+    MemoryDevice::sleep(milliseconds);
+  }
+  const ScreenModel& shown() const { return kept_ ? *kept_ : screen(); }
+
+ private:
+  int step_;
+  int pauses_ = 0;
+  std::optional<ScreenModel> kept_;
+};
+
 Capture readCapture(std::istream& in) {
   std::vector<std::string> lines;
   for (std::string line; std::getline(in, line);) lines.push_back(line);
@@ -36,15 +54,21 @@ Capture readCapture(std::istream& in) {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::cerr << "usage: pane_compare CAPTURE_FILE ARGUMENT...\n";
+    std::cerr << "usage: pane_compare CAPTURE_FILE [--step K] ARGUMENT...\n";
     return 2;
   }
   std::ifstream file(argv[1]);
   const Capture capture = readCapture(file);
-  MemoryDevice device;
+  int first = 2;
+  int step = 0;  // 0: the run's final screen
+  if (argc > 3 && std::string(argv[2]) == "--step") {
+    step = std::atoi(argv[3]);
+    first = 4;
+  }
+  StepScreen device(step);
   hConsole = &device;
-  runEquation(parseCommandLine(std::vector<std::string>(argv + 2, argv + argc)).options);
-  const ScreenModel& model = device.screen();
+  runEquation(parseCommandLine(std::vector<std::string>(argv + first, argv + argc)).options);
+  const ScreenModel& model = device.shown();
   int differences = 0;
   const int lastRow = std::max(model.lowestWrittenRow(), 0);
   for (int y = 0; y <= lastRow && y < capture.rows; ++y) {

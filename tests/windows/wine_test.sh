@@ -16,8 +16,7 @@ if x86_64-w64-mingw32-objdump -p build-win/onp.exe | grep 'DLL Name' | grep -viE
   echo "onp.exe needs DLLs beyond the system's"
   exit 1
 fi
-[ -x build-test-plain/tests/pane_compare ] ||
-  cmake -S . -B build-test-plain -DONP_WERROR=ON >/dev/null
+cmake -S . -B build-test-plain -DONP_WERROR=ON -DONP_REQUIRE_TESTS=ON >/dev/null
 cmake --build build-test-plain -j "$(nproc)" --target pane_compare >/dev/null
 compare=build-test-plain/tests/pane_compare
 
@@ -82,6 +81,40 @@ if poll 'NUM BUILDER' x && poll 'checking'; then
   poll 'EXIT=' || true
   tmux capture-pane -t "$session" -p | sed -n 30p | grep -q '^EXIT=130$' ||
     { echo "Ctrl-C did not end the run with 130 below the drawing"; failures=$((failures + 1)); }
+else
+  failures=$((failures + 1))
+fi
+tmux kill-session -t "$session"
+
+# The viewer's controls: pause, a step back, then q, each screen compared with the memory
+# screen of the step the status line names.
+echo "== wine: pause, step back and quit"
+arguments=('(2+3)*4=' 300 300 300)
+tmux new-session -d -s "$session" -x 100 -y 35 \
+  "WINEDEBUG=-all WINEPREFIX='$WINEPREFIX' wine build-win/onp.exe '(2+3)*4=' 300 300 300; echo EXIT=\$?; sleep 600"
+step_shown() {
+  tmux capture-pane -t "$session" -p | sed -n 30p | sed -n 's/^paused .* step \([0-9]*\) of.*/\1/p'
+}
+if poll 'NUM BUILDER' x && poll '(2+3)\*4= (checking' && tmux send-keys -t "$session" Space &&
+  poll '^paused'; then
+  k=$(step_shown)
+  tmux capture-pane -t "$session" -p -e -N > build-win/pane.txt
+  "$compare" build-win/pane.txt --step "$k" "${arguments[@]}" || failures=$((failures + 1))
+  tmux send-keys -t "$session" Left
+  if poll "step $((k - 1)) of"; then
+    sleep 0.3
+    tmux capture-pane -t "$session" -p -e -N > build-win/pane.txt
+    "$compare" build-win/pane.txt --step "$((k - 1))" "${arguments[@]}" || failures=$((failures + 1))
+  else
+    failures=$((failures + 1))
+  fi
+  tmux send-keys -t "$session" q
+  poll 'EXIT=' || failures=$((failures + 1))
+  sleep 0.3
+  tmux capture-pane -t "$session" -p -e -N > build-win/pane.txt
+  "$compare" build-win/pane.txt --step "$((k - 1))" "${arguments[@]}" || failures=$((failures + 1))
+  tmux capture-pane -t "$session" -p | sed -n 30p | grep -q '^EXIT=0$' ||
+    { echo "q did not end the run with 0 below the drawing"; failures=$((failures + 1)); }
 else
   failures=$((failures + 1))
 fi

@@ -1,5 +1,6 @@
 #include "console/devices/windows_device.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 
@@ -14,6 +15,44 @@ BOOL WINAPI noteInterrupt(DWORD type) {
   interrupted = type == CTRL_C_EVENT || type == CTRL_BREAK_EVENT ? 2 : 1;
   if (interruptEvent) SetEvent(interruptEvent);
   return TRUE;
+}
+
+// What a key asks of the viewer, by its virtual key code and its character.
+Control controlFor(const KEY_EVENT_RECORD& key) {
+  switch (key.wVirtualKeyCode) {
+    case VK_SPACE:
+      return Control::PlayPause;
+    case VK_RIGHT:
+      return Control::Forward;
+    case VK_LEFT:
+      return Control::Back;
+    case VK_HOME:
+      return Control::Restart;
+    case VK_ESCAPE:
+      return Control::Quit;
+    default:
+      break;
+  }
+  switch (key.uChar.AsciiChar) {
+    case '.':
+      return Control::Forward;
+    case ',':
+      return Control::Back;
+    case '+':
+      return Control::Faster;
+    case '-':
+      return Control::Slower;
+    case '1':
+      return Control::NormalSpeed;
+    case 'r':
+      return Control::Restart;
+    case 'q':
+      return Control::Quit;
+    case '?':
+      return Control::Help;
+    default:
+      return Control::Other;
+  }
 }
 
 bool isModifierOnly(const KEY_EVENT_RECORD& key) {
@@ -35,7 +74,9 @@ bool isModifierOnly(const KEY_EVENT_RECORD& key) {
 
 WindowsConsoleDevice::WindowsConsoleDevice(HANDLE output) : output_(output) {}
 
-void WindowsConsoleDevice::beginRun(const RunReplay&) {
+void WindowsConsoleDevice::beginRun(const RunReplay& replay) {
+  viewer_.setReplay(replay);
+  viewer_.restartPace();
   GetConsoleScreenBufferInfo(output_, &initial_);
   GetConsoleCursorInfo(output_, &initialCursor_);
   interruptEvent = CreateEventA(nullptr, TRUE, FALSE, nullptr);
@@ -46,10 +87,12 @@ void WindowsConsoleDevice::beginRun(const RunReplay&) {
 }
 
 void WindowsConsoleDevice::setTextAttribute(std::uint16_t attribute) {
+  written_.setAttribute(attribute);
   SetConsoleTextAttribute(output_, attribute);
 }
 
 void WindowsConsoleDevice::setCursorPosition(int x, int y) {
+  written_.moveCursor(x, y);
   cursorX_ = x;
   cursorY_ = y;
   positioned_ =
@@ -63,6 +106,8 @@ void WindowsConsoleDevice::write(std::string_view text) {
   if (!positioned_ || text.empty()) return;
   CONSOLE_SCREEN_BUFFER_INFO info{};
   if (!GetConsoleScreenBufferInfo(output_, &info)) return;
+  written_.moveCursor(x, cursorY_);
+  written_.write(text.substr(0, static_cast<std::size_t>(std::max(info.dwSize.X - x, 0))));
   // Nothing wraps: what lies beyond the buffer's last column is not written.
   const int room = info.dwSize.X - x;
   if (room <= 0) return;
@@ -70,7 +115,6 @@ void WindowsConsoleDevice::write(std::string_view text) {
   for (char& c : shown) c = displayByte(c);
   DWORD written = 0;
   WriteConsoleA(output_, shown.data(), static_cast<DWORD>(shown.size()), &written, nullptr);
-  if (cursorY_ > lowestRow_) lowestRow_ = cursorY_;
   if (static_cast<int>(shown.size()) < static_cast<int>(text.size())) positioned_ = false;
 }
 
@@ -86,6 +130,7 @@ std::optional<char> WindowsConsoleDevice::readCharacterAtCursor() {
 }
 
 void WindowsConsoleDevice::hideCursor() {
+  written_.setCursorVisible(false);
   CONSOLE_CURSOR_INFO info{100, FALSE};
   SetConsoleCursorInfo(output_, &info);
 }
@@ -98,9 +143,9 @@ void WindowsConsoleDevice::clearScreen() {
     FillConsoleOutputCharacterA(output_, ' ', cells, COORD{0, 0}, &done);
     FillConsoleOutputAttribute(output_, initial_.wAttributes, cells, COORD{0, 0}, &done);
   }
+  written_.clear();
   setCursorPosition(0, 0);
-  lowestRow_ = -1;
-  pace_.restart();
+  viewer_.restartPace();
 }
 
 void WindowsConsoleDevice::handleInterrupt() {
@@ -110,35 +155,101 @@ void WindowsConsoleDevice::handleInterrupt() {
   }
 }
 
-void WindowsConsoleDevice::waitKey() {
-  const HANDLE keys = keyboard_;
-  if (keys == INVALID_HANDLE_VALUE) return;
-  // Only a key pressed from now on counts.
-  FlushConsoleInputBuffer(keys);
-  const HANDLE handles[2] = {keys, interruptEvent};
+std::optional<Control> WindowsConsoleDevice::waitControl(
+    std::optional<Clock::time_point> deadline) {
+  const auto start = Clock::now();
+  // A zero-delay pause looks for keys no more often than a frame.
+  if (deadline && *deadline <= start && start - lastKeyLook_ < std::chrono::milliseconds(16))
+    return std::nullopt;
+  lastKeyLook_ = start;
+  const HANDLE handles[2] = {interruptEvent, keyboard_};
+  const DWORD count = keyboard_ == INVALID_HANDLE_VALUE ? 1 : 2;
+  if (count == 1 && !deadline) return Control::NoKeyboard;
   for (;;) {
-    if (WaitForMultipleObjects(2, handles, FALSE, INFINITE) != WAIT_OBJECT_0) {
-      handleInterrupt();
-      return;
+    DWORD timeout = INFINITE;
+    if (deadline) {
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - Clock::now());
+      timeout = left.count() > 0 ? static_cast<DWORD>(left.count()) : 0;
     }
+    const DWORD woken = WaitForMultipleObjects(count, handles, FALSE, timeout);
+    if (woken == WAIT_OBJECT_0) handleInterrupt();
+    if (woken != WAIT_OBJECT_0 + 1) return std::nullopt;  // the deadline
     INPUT_RECORD record{};
-    DWORD count = 0;
-    if (!ReadConsoleInputA(keys, &record, 1, &count) || count == 0) return;
+    DWORD read = 0;
+    if (!ReadConsoleInputA(keyboard_, &record, 1, &read) || read == 0) return Control::NoKeyboard;
     if (record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown &&
         !isModifierOnly(record.Event.KeyEvent))
-      break;
+      return controlFor(record.Event.KeyEvent);
   }
-  pace_.restart();
+}
+
+void WindowsConsoleDevice::writeCell(const ScreenModel& screen, int x, int y) {
+  const Cell& cell = screen.cell(x, y);
+  const COORD at{static_cast<SHORT>(x), static_cast<SHORT>(y)};
+  const char c = cell.written ? displayByte(cell.ch) : ' ';
+  const WORD attribute = cell.written ? cell.attribute : initial_.wAttributes;
+  DWORD done = 0;
+  WriteConsoleOutputCharacterA(output_, &c, 1, at, &done);
+  WriteConsoleOutputAttribute(output_, &attribute, 1, at, &done);
+}
+
+void WindowsConsoleDevice::show(std::optional<ScreenModel> screen) {
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  if (!GetConsoleScreenBufferInfo(output_, &info)) return;
+  const ScreenModel& from = shown();
+  const ScreenModel& to = screen ? *screen : written_;
+  const int rows = std::min<int>(std::max(from.rowCount(), to.rowCount()), info.dwSize.Y);
+  for (int y = 0; y < rows; ++y) {
+    const int width = std::min<int>(std::max(y < from.rowCount() ? from.rowWidth(y) : 0,
+                                             y < to.rowCount() ? to.rowWidth(y) : 0),
+                                    info.dwSize.X);
+    for (int x = 0; x < width; ++x) {
+      if (!to.cell(x, y).looksLike(from.cell(x, y))) writeCell(to, x, y);
+    }
+  }
+  replayShown_ = std::move(screen);
+}
+
+void WindowsConsoleDevice::restoreRow(int row) {
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  if (row < 0 || !GetConsoleScreenBufferInfo(output_, &info)) return;
+  for (int x = 0; x < info.dwSize.X; ++x) writeCell(shown(), x, row);
+}
+
+void WindowsConsoleDevice::showStatus(const std::string& text) {
+  restoreRow(statusRow_);
+  statusRow_ = -1;
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  if (text.empty() || !GetConsoleScreenBufferInfo(output_, &info)) return;
+  // The row below the drawing, or the window's last row.
+  statusRow_ = std::min<int>(shown().lowestWrittenRow() + 1, info.srWindow.Bottom);
+  const std::string line = text.substr(0, static_cast<std::size_t>(info.dwSize.X));
+  const COORD at{0, static_cast<SHORT>(statusRow_)};
+  DWORD done = 0;
+  WriteConsoleOutputCharacterA(output_, line.data(), static_cast<DWORD>(line.size()), at, &done);
+  FillConsoleOutputAttribute(output_, BACKGROUND_RED | BACKGROUND_GREEN | BACKGROUND_BLUE,
+                             static_cast<DWORD>(line.size()), at, &done);
+}
+
+void WindowsConsoleDevice::quit() {
+  restoreRow(statusRow_);
+  statusRow_ = -1;
+  restoreConsole();
+  ExitProcess(0);
+}
+
+void WindowsConsoleDevice::waitKey() {
+  // Only a key pressed from now on counts.
+  if (keyboard_ != INVALID_HANDLE_VALUE) FlushConsoleInputBuffer(keyboard_);
+  if (keyWaits_++ == 0) {
+    viewer_.firstKeyWait();
+  } else {
+    viewer_.finalKeyWait();
+  }
 }
 
 void WindowsConsoleDevice::sleep(int milliseconds) {
-  const auto deadline = pace_.next(milliseconds);
-  for (;;) {
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Pace::Clock::now());
-    if (left.count() <= 0) break;
-    if (WaitForSingleObject(interruptEvent, static_cast<DWORD>(left.count())) == WAIT_OBJECT_0)
-      handleInterrupt();
-  }
+  viewer_.pause(milliseconds);
   handleInterrupt();
 }
 
@@ -146,19 +257,30 @@ std::string WindowsConsoleDevice::readEquation() {
   std::string word;
   DWORD mode = 0;
   const bool typed = GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode);
+  const int x = cursorX_;
   std::cin >> word;  // typed at the console, it shows through the console's own echo
   handleInterrupt();
-  if (!typed) write(word);
-  pace_.restart();
+  if (typed) {
+    // The console's echo put it there; the copy of the screen gets it too.
+    written_.moveCursor(x, cursorY_);
+    written_.write(word);
+  } else {
+    write(word);
+  }
+  viewer_.setEquation(word);
+  viewer_.restartPace();
   return word;
 }
 
 void WindowsConsoleDevice::restoreConsole() {
+  restoreRow(statusRow_);
+  statusRow_ = -1;
   SetConsoleTextAttribute(output_, initial_.wAttributes);
   SetConsoleCursorInfo(output_, &initialCursor_);
   CONSOLE_SCREEN_BUFFER_INFO info{};
-  if (GetConsoleScreenBufferInfo(output_, &info) && lowestRow_ + 1 < info.dwSize.Y) {
-    SetConsoleCursorPosition(output_, COORD{0, static_cast<SHORT>(lowestRow_ + 1)});
+  const int lowest = shown().lowestWrittenRow();
+  if (GetConsoleScreenBufferInfo(output_, &info) && lowest + 1 < info.dwSize.Y) {
+    SetConsoleCursorPosition(output_, COORD{0, static_cast<SHORT>(lowest + 1)});
   }
 }
 
