@@ -48,6 +48,14 @@ pid_t spawnProgram(const std::vector<std::string>& argv, const ChildSetup& setup
   ::_exit(127);
 }
 
+std::string readAll(int fd) {
+  std::string all;
+  char bytes[65536];
+  ssize_t n;
+  while ((n = ::read(fd, bytes, sizeof bytes)) > 0) all.append(bytes, static_cast<std::size_t>(n));
+  return all;
+}
+
 int exitStatus(int waitStatus) {
   return WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : 128 + WTERMSIG(waitStatus);
 }

@@ -28,6 +28,16 @@ struct ChildSetup {
   std::vector<std::pair<std::string, std::optional<std::string>>> environment;
 };
 
+// What a program printed on its standard output and error, and how it ended.
+struct Outcome {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+// All that `fd` gives until its end.
+std::string readAll(int fd);
+
 // Runs argv[0] with the arguments after it; every other descriptor is closed in the child.
 pid_t spawnProgram(const std::vector<std::string>& argv, const ChildSetup& setup);
 

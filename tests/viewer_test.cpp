@@ -8,6 +8,7 @@
 #include "console/devices/memory_device.h"
 #include "console/devices/scripted_device.h"
 #include "driver.h"
+#include "step_screens.h"
 
 namespace {
 const std::vector<std::string> kArguments = {"(2+3)*4=", "100", "200", "300"};
@@ -15,17 +16,12 @@ constexpr long long kRunMilliseconds = 8 * 100 + 1000 + 7 * 200 + 1500 + 5 * 300
 
 // The memory device that keeps the screen shown at every wait: the first key wait, each
 // pause, the final key wait.
-class WaitScreens : public MemoryDevice {
+class WaitScreens : public StepScreens {
  public:
   void waitKey() override {
     screens.push_back(screen());
     MemoryDevice::waitKey();
   }
-  void sleep(int milliseconds) override {
-    screens.push_back(screen());
-    MemoryDevice::sleep(milliseconds);
-  }
-  std::vector<ScreenModel> screens;
 };
 
 bool sameScreen(const ScreenModel& a, const ScreenModel& b) {

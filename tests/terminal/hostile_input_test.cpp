@@ -20,20 +20,6 @@ using namespace std::chrono_literals;
 enum class Input { Empty, Closed, Text };
 enum class Output { Pipe, Closed, Full, BrokenPipe };
 
-struct Outcome {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string readAll(int fd) {
-  std::string all;
-  char bytes[65536];
-  ssize_t n;
-  while ((n = ::read(fd, bytes, sizeof bytes)) > 0) all.append(bytes, static_cast<std::size_t>(n));
-  return all;
-}
-
 // Runs the program without a terminal: standard input empty, closed or from a file holding
 // `text`; standard output a pipe, closed, /dev/full, or a pipe whose reader has gone.
 Outcome runPlain(const std::vector<std::string>& arguments, Input input, Output output,

@@ -41,20 +41,6 @@ class RecordingPath {
   std::string path_;
 };
 
-struct Outcome {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string readAll(int fd) {
-  std::string all;
-  char bytes[65536];
-  ssize_t n;
-  while ((n = ::read(fd, bytes, sizeof bytes)) > 0) all.append(bytes, static_cast<std::size_t>(n));
-  return all;
-}
-
 constexpr const char* kTerm = "onp-\"test\"-term";
 
 // Runs the program without a terminal: no controlling terminal, standard input `input` (from

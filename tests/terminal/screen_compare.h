@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../palette_index.h"
+#include "../step_screens.h"
 #include "console/console.h"
 #include "console/devices/ansi_encoding.h"
 #include "console/devices/memory_device.h"
@@ -110,22 +111,4 @@ inline  // Every frame begun with synchronized output is ended before the next o
 inline bool sameModes(const termios& a, const termios& b) {
   return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
          a.c_lflag == b.c_lflag && std::equal(a.c_cc, a.c_cc + NCCS, b.c_cc);
-}
-
-// The screens of a run at each of its pauses (step k at index k - 1), on the memory device.
-inline std::vector<ScreenModel> stepScreens(const std::vector<std::string>& arguments) {
-  class Steps : public MemoryDevice {
-   public:
-    void sleep(int milliseconds) override {
-      screens.push_back(screen());
-      MemoryDevice::sleep(milliseconds);
-    }
-    std::vector<ScreenModel> screens;
-  };
-  Steps device;
-  ConsoleDevice* saved = hConsole;
-  hConsole = &device;
-  runEquation(parseCommandLine(arguments).options);
-  hConsole = saved;
-  return device.screens;
 }

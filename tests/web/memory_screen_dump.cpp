@@ -2,21 +2,19 @@
 // {"rows": [[[character, attribute], ...], ...], "waited": milliseconds}: each character as
 // shown (displayByte), or a blank for a cell never written, whose attribute is -1; and the sum
 // of the pauses the run asked for.
-//   memory_screen_dump ARGUMENT...
+// With --step K, the screen shown during the run's pause K instead of the final one.
+//   memory_screen_dump [--step K] ARGUMENT...
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "console/console.h"
-#include "console/devices/memory_device.h"
-#include "driver.h"
+#include "../step_screens.h"
 
 int main(int argc, char** argv) {
-  MemoryDevice device;
-  hConsole = &device;
-  runEquation(parseCommandLine(std::vector<std::string>(argv + 1, argv + argc)).options);
-  hConsole = nullptr;
-  const ScreenModel& screen = device.screen();
+  const std::optional<RunScreen> run = screenOfRun({argv + 1, argv + argc});
+  if (!run) return 1;
+  const ScreenModel& screen = run->screen;
   std::string json = "{\"rows\":[";
   for (int y = 0; y <= screen.lowestWrittenRow(); ++y) {
     if (y > 0) json += ',';
@@ -29,7 +27,7 @@ int main(int argc, char** argv) {
     }
     json += ']';
   }
-  json += "],\"waited\":" + std::to_string(device.waitedMilliseconds()) + "}\n";
+  json += "],\"waited\":" + std::to_string(run->waited) + "}\n";
   std::fputs(json.c_str(), stdout);
   return std::ferror(stdout) ? 1 : 0;
 }

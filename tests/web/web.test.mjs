@@ -44,8 +44,10 @@ const kRuns = [
   ['EquationWiderThanTheTerminal', wide(40)],
 ];
 
-function memoryScreen(equation, delays = ['0', '0', '0']) {
-  return JSON.parse(execFileSync(dumpProgram, [equation, ...delays], { maxBuffer: 1 << 28 }));
+function memoryScreen(equation, delays = ['0', '0', '0'], step = 0) {
+  const stepArguments = step > 0 ? ['--step', String(step)] : [];
+  return JSON.parse(execFileSync(dumpProgram, [...stepArguments, equation, ...delays],
+      { maxBuffer: 1 << 28 }));
 }
 
 function query(equation, delays, keys) {
@@ -158,9 +160,9 @@ function waitForState(page, state, timeout = 30000) {
   return page.waitForSelector(`body[data-state="${state}"]`, { state: 'attached', timeout });
 }
 
-async function expectMemoryScreen(page, equation, delays) {
+async function expectMemoryScreen(page, equation, delays, step = 0) {
   const shown = await readScreen(page);
-  const model = memoryScreen(equation, delays);
+  const model = memoryScreen(equation, delays, step);
   const found = differences(shown.rows, model.rows);
   assert.equal(found.length, 0, found.slice(0, 10).join('\n'));
   // The <pre>'s text is the screen, row by row.
@@ -263,8 +265,91 @@ describe('key waits', () => {
     await closePage(record);
   });
 
-  // The viewer's controls (pause, step, step back, speed, restart, end, the keys) are checked
-  // here once they exist in C++: each button and its key must act alike on the run.
+});
+
+// The step the status line names ("paused  x1  step 12 of 23 ..."), or 0.
+async function shownStep(page) {
+  const found = /^paused .* step (\d+) of/.exec(await page.textContent('#status'));
+  return found ? Number(found[1]) : 0;
+}
+
+async function waitForStep(page, step) {
+  await page.waitForFunction((wanted) => {
+    const found = /^paused .* step (\d+) of/.exec(document.getElementById('status').textContent);
+    return found && (wanted === 0 || Number(found[1]) === wanted);
+  }, step, { timeout: 30000 });
+  return shownStep(page);
+}
+
+describe('the viewer\'s controls, as keys and as buttons', () => {
+  const equation = '(2+3)*4=';
+  const delays = ['300', '300', '300'];
+
+  test('pause, step forward, step back, speed, restart and end', async () => {
+    const record = await openPage(query(equation, delays));
+    const { page } = record;
+    await waitForState(page, 'start');
+    await page.keyboard.press('Enter');
+    await waitForState(page, 'running');
+    await page.waitForTimeout(700);
+    await page.keyboard.press(' ');  // pause
+    const k = await waitForStep(page, 0);
+    await expectMemoryScreen(page, equation, delays, k);
+    await page.waitForTimeout(700);  // more than two steps' time: the screen holds still
+    assert.equal(await shownStep(page), k);
+    await expectMemoryScreen(page, equation, delays, k);
+
+    await page.keyboard.press('ArrowRight');
+    await waitForStep(page, k + 1);
+    await expectMemoryScreen(page, equation, delays, k + 1);
+    await page.click('button[data-key=","]');
+    await page.keyboard.press(',');
+    await waitForStep(page, k - 1);
+    await expectMemoryScreen(page, equation, delays, k - 1);
+
+    await page.click('button[data-key="+"]');
+    await page.waitForFunction(() => / x2 /.test(document.getElementById('status').textContent));
+    await page.keyboard.press('Home');
+    await waitForStep(page, 1);
+    await expectMemoryScreen(page, equation, delays, 1);
+
+    await page.click('button[data-key="q"]');  // the run ends, the drawing stays
+    await waitForState(page, 'ended');
+    await expectMemoryScreen(page, equation, delays, 1);
+    await closePage(record);
+  });
+
+  test('faster from the first key: the run takes half its time', async () => {
+    const slow = ['100', '200', '300'];
+    const record = await openPage(query(equation, slow));
+    const { page } = record;
+    await waitForState(page, 'start');
+    const started = Date.now();
+    await page.keyboard.press('+');
+    await waitForState(page, 'wait');
+    const took = Date.now() - started;
+    const asked = memoryScreen(equation, slow).waited;
+    assert.ok(took >= asked / 2 && took < asked * 0.75,
+        `the run took ${took} ms for ${asked} ms of pauses at x2`);
+    await expectMemoryScreen(page, equation, slow);
+    await page.keyboard.press('Enter');
+    await waitForState(page, 'ended');
+    await closePage(record);
+  });
+
+  test('the keys are shown on the status line', async () => {
+    const record = await openPage(query('2+3=', ['0', '0', '0']));
+    const { page } = record;
+    await waitForState(page, 'start');
+    await page.keyboard.press('Enter');
+    await waitForState(page, 'wait');
+    await page.click('button[data-key="?"]');
+    await page.waitForFunction(() => /^Space pause/.test(document.getElementById('status').textContent));
+    await page.focus('#screen');  // Enter on the button would press it again
+    await page.keyboard.press('Enter');
+    await waitForState(page, 'ended');
+    await closePage(record);
+  });
 });
 
 describe('the page', () => {

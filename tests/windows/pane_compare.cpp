@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "../palette_index.h"
+#include "../step_screens.h"
 #include "../terminal/emulator.h"
 #include "console/console.h"
 #include "console/devices/memory_device.h"
@@ -24,22 +25,6 @@ using Shown = Emulator::Shown;
 struct Capture {
   int rows = 0;
   std::unique_ptr<Emulator> screen;
-};
-
-// The memory device that keeps the screen of one step: the one shown during pause K.
-class StepScreen : public MemoryDevice {
- public:
-  explicit StepScreen(int step) : step_(step) {}
-  void sleep(int milliseconds) override {
-    if (++pauses_ == step_) kept_ = screen();
-    MemoryDevice::sleep(milliseconds);
-  }
-  const ScreenModel& shown() const { return kept_ ? *kept_ : screen(); }
-
- private:
-  int step_;
-  int pauses_ = 0;
-  std::optional<ScreenModel> kept_;
 };
 
 Capture readCapture(std::istream& in) {
@@ -59,16 +44,12 @@ int main(int argc, char** argv) {
   }
   std::ifstream file(argv[1]);
   const Capture capture = readCapture(file);
-  int first = 2;
-  int step = 0;  // 0: the run's final screen
-  if (argc > 3 && std::string(argv[2]) == "--step") {
-    step = std::atoi(argv[3]);
-    first = 4;
+  const std::optional<RunScreen> run = screenOfRun({argv + 2, argv + argc});
+  if (!run) {
+    std::printf("the run has no such step\n");
+    return 1;
   }
-  StepScreen device(step);
-  hConsole = &device;
-  runEquation(parseCommandLine(std::vector<std::string>(argv + first, argv + argc)).options);
-  const ScreenModel& model = device.shown();
+  const ScreenModel& model = run->screen;
   int differences = 0;
   const int lastRow = std::max(model.lowestWrittenRow(), 0);
   for (int y = 0; y <= lastRow && y < capture.rows; ++y) {
