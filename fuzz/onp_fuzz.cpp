@@ -95,7 +95,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const CommandLine line = parseCommandLine(arguments);
   // A recording's run is the same run on another device; its equation may be still to read.
   if (line.command != Command::Run || line.recordFile) return 0;
-  const std::string& equation = *line.options.equation;
+  // Without an equation ("-", or nothing after "--") it is read from an empty standard input.
+  const std::string equation = line.options.equation.value_or("");
 
   MemoryDevice device;
   hConsole = &device;

@@ -14,7 +14,8 @@ const pageFile = process.env.ONP_WEB_PAGE ?? path.join(root, 'build-web/onp.html
 const dumpProgram = process.env.ONP_MEMORY_SCREEN_DUMP ??
     path.join(root, 'build-test-plain/tests/memory_screen_dump');
 const figuresFile = process.env.ONP_WEB_FIGURES ?? path.join(root, 'build-web/web-figures.txt');
-const screenshotFile = path.join(root, 'doc/onp-web.png');
+// The picture goes to build-web/; ONP_UPDATE_PICTURES=1 puts it in doc/ for the README.
+const screenshotFile = path.join(root, process.env.ONP_UPDATE_PICTURES === '1' ? 'doc' : 'build-web', 'onp-web.png');
 const pageUrl = pathToFileURL(pageFile).href;
 
 // The classic console's colours, by console index.
@@ -406,7 +407,7 @@ describe('the page', () => {
     await closePage(record);
   });
 
-  test('the final screen of (2+3)*4= as a picture, doc/onp-web.png', async () => {
+  test('the final screen of (2+3)*4= as a picture', async () => {
     const record = await openPage(query('(2+3)*4=', [0, 0, 0], 'none'), { width: 1000, height: 860 });
     const { page } = record;
     await waitForState(page, 'ended');
