@@ -1,11 +1,18 @@
 #!/usr/bin/env bash
 # Remakes doc/onp-terminal.png: the final screen of `onp '(2+3)*4=' 0 0 0` in a real xterm on a
 # headless X server (Xvfb), keys pressed with xdotool, the window taken with ImageMagick.
+#   scripts/screenshot.sh [PICTURE [BACKGROUND FOREGROUND [ONP OPTION]...]]
+# makes another picture, for example of --no-color on a light background:
+#   scripts/screenshot.sh /tmp/light.png white black --no-color
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/lib/ensure-packages.sh
 ensure_packages xvfb xterm xdotool imagemagick fonts-dejavu-core
 scripts/build.sh >/dev/null
+picture=${1:-doc/onp-terminal.png}
+background=${2:-black}
+foreground=${3:-#d3d3d3}
+shift $(($# < 3 ? $# : 3))
 
 work=$(mktemp -d)
 pids=()
@@ -33,21 +40,25 @@ await 100 "Xvfb" test -s "$work/display"
 export DISPLAY=":$(cat "$work/display")"
 
 # The shell inside xterm leaves onp's process id and xterm's window id, then becomes onp.
-xterm -geometry 100x31+0+0 -bg black -fg '#d3d3d3' -fa 'DejaVu Sans Mono' -fs 11 \
+xterm -geometry 100x31+0+0 -bg "$background" -fg "$foreground" -fa 'DejaVu Sans Mono' -fs 11 \
   -xrm 'XTerm*cursorBlink: false' -T onp \
-  -e sh -c 'echo $WINDOWID >"$1/window"; echo $$ >"$1/pid"; exec build/onp "(2+3)*4=" 0 0 0' \
-  sh "$work" &
+  -e sh -c 'work=$1; shift; echo $WINDOWID >"$work/window"; echo $$ >"$work/pid"
+            exec build/onp "$@" "(2+3)*4=" 0 0 0' sh "$work" "$@" &
 pids+=($!)
 await 100 "xterm" test -s "$work/pid"
 window=$(cat "$work/window")
 onp=$(cat "$work/pid")
 
-# onp waits for a key when it blocks in poll() or ppoll() without a time limit.
+# onp waits for a key when it blocks in poll() or ppoll() without a time limit; the calls'
+# numbers are this system's, as its C headers give them.
+syscall_number() { printf '#include <sys/syscall.h>\n%s\n' "$1" | cpp -P | tail -n 1; }
+poll=$(syscall_number SYS_poll)
+ppoll=$(syscall_number SYS_ppoll)
 key_wait() {
   local number _ timeout
   read -r number _ _ timeout _ <"/proc/$onp/syscall" 2>/dev/null || return 1
-  { [ "$number" = 7 ] && [ "$timeout" = 0xffffffffffffffff ]; } ||
-    { [ "$number" = 271 ] && [ "$timeout" = 0x0 ]; }
+  { [ "$number" = "$poll" ] && [ "$timeout" = 0xffffffffffffffff ]; } ||
+    { [ "$number" = "$ppoll" ] && [ "$timeout" = 0x0 ]; }
 }
 not_key_wait() { ! key_wait; }
 
@@ -64,7 +75,7 @@ settled() {
   cmp -s "$work/now.png" "$work/last.png" || { mv "$work/now.png" "$work/last.png"; return 1; }
 }
 await 30 "xterm to settle" settled
-mv "$work/now.png" doc/onp-terminal.png
+mv "$work/now.png" "$picture"
 xdotool key Return
 await 100 "onp to end" test ! -e "/proc/$onp"
-echo "doc/onp-terminal.png: $(identify -format '%wx%h' doc/onp-terminal.png)"
+echo "$picture: $(identify -format '%wx%h' "$picture")"

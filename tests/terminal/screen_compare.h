@@ -39,12 +39,11 @@ inline Emulator::Shown expectedLook(const Cell& cell, Look look) {
     return {displayByte(cell.ch), paletteIndex(foreground), paletteIndex(background)};
   }
   const bool onBlack = background == 0;
-  return {foreground == background ? ' ' : displayByte(cell.ch),
-          -1,
-          -1,
-          onBlack && foreground >= 8,
-          onBlack && (foreground == 4 || foreground == 12),
-          !onBlack};
+  const char glyph = foreground == background ? ' ' : displayByte(cell.ch);
+  const bool marked = onBlack && glyph != ' ';  // a blank shows only its background
+  return {
+      glyph,   -1, -1, marked && foreground >= 8, marked && (foreground == 4 || foreground == 12),
+      !onBlack};
 }
 
 // Every cell inside the emulator's screen that differs from the model, described; empty when

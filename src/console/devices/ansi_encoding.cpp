@@ -23,16 +23,19 @@ void sendCell(const ScreenModel& screen, int x, int y, TerminalView& view, std::
   const Cell& cell = screen.cell(x, y);
   moveTo(x, y, view, out);
   // A cell never written shows in the terminal's own colours.
-  const int attribute = cell.written ? cell.attribute : -1;
+  // Without colour, a cell of one colour on the same colour is a solid block: no glyph. A
+  // blank shows only its background, so it takes no bold or underline either.
+  const bool solid = (cell.attribute & 0xF) == (cell.attribute >> 4 & 0xF);
+  const char glyph = cell.written && solid && !view.colour ? ' ' : displayByte(cell.ch);
+  int attribute = cell.written ? cell.attribute : -1;  // -1: the terminal's own colours
+  if (!view.colour && attribute >= 0 && glyph == ' ') attribute = (attribute & 0xF0) | 0x07;
   if (view.attribute != attribute) {
     out += attribute < 0 ? std::string("\x1b[0m")
-           : view.colour ? sgrFor(cell.attribute)
-                         : sgrWithoutColour(cell.attribute);
+           : view.colour ? sgrFor(static_cast<std::uint16_t>(attribute))
+                         : sgrWithoutColour(static_cast<std::uint16_t>(attribute));
     view.attribute = attribute;
   }
-  // Without colour, a cell of one colour on the same colour is a solid block: no glyph.
-  const bool solid = (cell.attribute & 0xF) == (cell.attribute >> 4 & 0xF);
-  out += cell.written && solid && !view.colour ? ' ' : displayByte(cell.ch);
+  out += glyph;
   // After the last column the terminal's cursor waits to wrap: its place is not known.
   view.cursorX = x + 1 < view.columns ? x + 1 : -1;
 }
