@@ -74,7 +74,7 @@ void Viewer::finalKeyWait() {
   device_.showStatus("");
 }
 
-void Viewer::showPosition(int live, bool) {
+void Viewer::showPosition(int live) {
   if (position_ == live) {
     device_.show(std::nullopt);
   } else {
@@ -130,7 +130,7 @@ void Viewer::view(int live, bool atEnd) {
   Clock::duration remaining = scaled(delayOf(position_));
   const auto moveTo = [&](int step) {
     position_ = step;
-    showPosition(live, atEnd);
+    showPosition(live);
     remaining = scaled(delayOf(step));
     deadline_ = device_.now() + remaining;
   };
@@ -143,7 +143,7 @@ void Viewer::view(int live, bool atEnd) {
     if (!control) {  // the step's time is up
       if (position_ == live) return;
       ++position_;
-      showPosition(live, atEnd);
+      showPosition(live);
       advanceDeadline(delayOf(position_));
       updateStatus(atEnd);
       continue;

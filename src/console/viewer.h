@@ -79,7 +79,8 @@ class Viewer {
   // Shows the steps the viewer asks for until the run itself goes on past `live` (the step
   // being shown live, or the end after the last step).
   void view(int live, bool atEnd);
-  void showPosition(int live, bool atEnd);
+  // Shows the step at position_: the live screen at `live`, else a replay.
+  void showPosition(int live);
   void updateStatus(bool atEnd);
   Clock::duration scaled(int milliseconds) const;
   // The delay of step k; 0 beyond the steps reached.

@@ -23,7 +23,7 @@ long long ScriptedDevice::waitedMilliseconds() const {
 
 void ScriptedDevice::waitKey() {
   MemoryDevice::waitKey();
-  if (++keyWaitsSeen_ == 1) {
+  if (keyWaits() == 1) {
     viewer_.firstKeyWait();
   } else {
     viewer_.finalKeyWait();

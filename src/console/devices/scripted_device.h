@@ -49,7 +49,6 @@ class ScriptedDevice : public MemoryDevice, private ViewerDevice {
 
   std::vector<ScriptedKey> keys_;
   std::size_t nextKey_ = 0;
-  int keyWaitsSeen_ = 0;
   Viewer viewer_{*this};
   Clock::duration clock_{};
   std::optional<ScreenModel> replayShown_;
