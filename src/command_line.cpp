@@ -86,8 +86,9 @@ std::string usageText() {
          "      --no-color   draw without colour (as does a non-empty NO_COLOR)\n"
          "      --record FILE  write the run to FILE as an asciicast v2 recording\n"
          "\n"
-         "Keys: any key starts the run and any key ends it. Ctrl-C stops at once, Ctrl-Z\n"
-         "suspends.\n"
+         "Keys: any key starts the run and any key ends it. During the run: Space pause/go\n"
+         "on, Right or . step, Left or , step back, + - speed, 1 speed x1, Home or r\n"
+         "restart, q or Esc end, ? the keys. Ctrl-C stops at once, Ctrl-Z suspends.\n"
          "Exit status: 0; death by the signal when one ends the run (128 + its number);\n"
          "1 when the screen could not be written out; 2 for a wrong command line.\n";
 }
