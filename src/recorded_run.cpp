@@ -18,25 +18,24 @@ int runRecordedEquation(RunOptions, const std::string&, bool) {
   return 2;
 }
 #else
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <iostream>
 
 #include "console/console.h"
 #include "console/devices/memory_device.h"
 #include "console/devices/recorder.h"
 #include "console/devices/recording_device.h"
+#include "console/devices/standard_input.h"
 #include "console/devices/terminal_device.h"
 
 namespace {
 // The final screen of the run on the memory device: what the drawing's size is.
 ScreenModel dryRun(const RunOptions& options) {
   MemoryDevice memory;
-  ConsoleDevice* const saved = hConsole;
-  hConsole = &memory;
-  runEquation(options);
-  hConsole = saved;
+  runOnDevice(memory, [&] { runEquation(options); });
   return memory.screen();
 }
 }  // namespace
@@ -56,9 +55,7 @@ int runRecordedEquation(RunOptions options, const std::string& path, bool colour
   } else {
     // Both runs must draw the same equation: one from standard input is read first.
     if (!options.equation) {
-      std::string word;
-      std::cin >> word;
-      options.equation = word;
+      options.equation = readWord(STDIN_FILENO, [] {});  // no handlers yet: nothing to note
     }
     recorder.describe(recordingTitle(options.equation), term ? term : "");
     rendering.emplace(recorder, dryRun(options), colour);

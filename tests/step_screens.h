@@ -31,10 +31,7 @@ class StepScreens : public MemoryDevice {
 // The screens of the run of `arguments` at each of its pauses.
 inline std::vector<ScreenModel> stepScreens(const std::vector<std::string>& arguments) {
   StepScreens device;
-  ConsoleDevice* const saved = hConsole;
-  hConsole = &device;
-  runEquation(parseCommandLine(arguments).options);
-  hConsole = saved;
+  runOnDevice(device, [&] { runEquation(parseCommandLine(arguments).options); });
   return device.screens;
 }
 
@@ -51,10 +48,7 @@ inline std::optional<RunScreen> screenOfRun(std::vector<std::string> words) {
     words.erase(words.begin(), words.begin() + 2);
   }
   StepScreens device(step > 0 ? step : -1);
-  ConsoleDevice* const saved = hConsole;
-  hConsole = &device;
-  runEquation(parseCommandLine(words).options);
-  hConsole = saved;
+  runOnDevice(device, [&] { runEquation(parseCommandLine(words).options); });
   if (step > device.steps) return std::nullopt;
   return RunScreen{step > 0 ? device.screens.front() : device.screen(),
                    device.waitedMilliseconds()};

@@ -2,6 +2,7 @@
 // drawing of the program goes through these free functions, over the device in hConsole.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,10 @@
 // run; tests put a device of their own. A null handle is an invalid one: drawing does nothing,
 // reading yields 0.
 extern ConsoleDevice* hConsole;
+
+// Runs `run` with `device` in hConsole, then puts the device in use back: a replay or a dry
+// run drawn on a memory screen.
+void runOnDevice(ConsoleDevice& device, const std::function<void()>& run);
 
 // The run begins on the device in hConsole; endRun, below, ends it. `replay` runs the run again.
 void beginRun(const RunReplay& replay);

@@ -9,6 +9,13 @@
 #include <string>
 #include <string_view>
 
+// How a stored byte is shown: printable ASCII as itself, every other byte as '?', so that no
+// byte of input can ever act as a control sequence.
+inline char displayByte(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return u >= 32 && u < 127 ? c : '?';
+}
+
 // Runs the whole run once more on the device in hConsole: how a device that lets the viewer
 // step back gets the screen of an earlier step.
 using RunReplay = std::function<void()>;
@@ -25,9 +32,8 @@ struct StepLabel {
 inline std::string describeStep(const StepLabel& label) {
   std::string text = label.stage;
   if (label.position <= 0) return text;
-  const auto c = static_cast<unsigned char>(label.character);
   text += ' ' + std::to_string(label.position) + ": ";
-  text += c >= 32 && c < 127 ? label.character : '?';
+  text += displayByte(label.character);
   return text;
 }
 

@@ -27,20 +27,14 @@ Viewer::Clock::duration Viewer::scaled(int milliseconds) const {
 
 ScreenModel Viewer::replayStep(int k) const {
   ReplayDevice replay(k, equation_);
-  ConsoleDevice* const live = hConsole;
-  hConsole = &replay;
-  if (replay_) replay_();
-  hConsole = live;
+  if (replay_) runOnDevice(replay, replay_);
   return replay.screen();
 }
 
 int Viewer::stepCount() {
   if (!stepCount_) {
     ReplayDevice replay(0, equation_);
-    ConsoleDevice* const live = hConsole;
-    hConsole = &replay;
-    if (replay_) replay_();
-    hConsole = live;
+    if (replay_) runOnDevice(replay, replay_);
     stepCount_ = replay.pauses();
   }
   return *stepCount_;

@@ -20,10 +20,7 @@
 inline ScreenModel memoryScreen(const std::vector<std::string>& arguments,
                                 const std::string& input = {}) {
   MemoryDevice device(input);
-  ConsoleDevice* saved = hConsole;
-  hConsole = &device;
-  runEquation(parseCommandLine(arguments).options);
-  hConsole = saved;
+  runOnDevice(device, [&] { runEquation(parseCommandLine(arguments).options); });
   return device.screen();
 }
 

@@ -25,13 +25,6 @@ struct Cell {
   }
 };
 
-// How a stored byte is shown: printable ASCII as itself, every other byte as '?', so that no
-// byte of input can ever act as a control sequence.
-inline char displayByte(char c) {
-  const auto u = static_cast<unsigned char>(c);
-  return u >= 32 && u < 127 ? c : '?';
-}
-
 class ScreenModel {
  public:
   struct Change {
