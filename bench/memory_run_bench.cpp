@@ -3,8 +3,8 @@
 #include <benchmark/benchmark.h>
 
 #include "console/console.h"
-#include "console/devices/memory_device.h"
-#include "console/devices/replay_device.h"
+#include "console/devices/memory/memory_device.h"
+#include "console/devices/memory/replay_device.h"
 #include "driver.h"
 #include "equations.h"
 

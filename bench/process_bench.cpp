@@ -17,8 +17,8 @@
 
 #include "../tests/spawn_program.h"
 #include "console/console.h"
-#include "console/devices/memory_device.h"
-#include "console/devices/terminal_device.h"
+#include "console/devices/memory/memory_device.h"
+#include "console/devices/terminal/terminal_device.h"
 #include "driver.h"
 #include "equations.h"
 

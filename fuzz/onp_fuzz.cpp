@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/devices/memory_device.h"
+#include "console/devices/memory/memory_device.h"
 #include "driver.h"
 #include "pipeline/converter.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "console/devices/screen_model.h"
+#include "console/devices/memory/screen_model.h"
 
 std::string recordingTitle(const std::optional<std::string>& equation) {
   std::string title = "onp";
@@ -25,11 +25,11 @@ int runRecordedEquation(RunOptions, const std::string&, bool) {
 #include <cstring>
 
 #include "console/console.h"
-#include "console/devices/memory_device.h"
-#include "console/devices/recorder.h"
-#include "console/devices/recording_device.h"
-#include "console/devices/standard_input.h"
-#include "console/devices/terminal_device.h"
+#include "console/devices/memory/memory_device.h"
+#include "console/devices/recording/recorder.h"
+#include "console/devices/recording/recording_device.h"
+#include "console/devices/terminal/standard_input.h"
+#include "console/devices/terminal/terminal_device.h"
 
 namespace {
 // The final screen of the run on the memory device: what the drawing's size is.

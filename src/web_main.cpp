@@ -5,8 +5,8 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/devices/browser_keys.h"
-#include "console/devices/web_device.h"
+#include "console/devices/web/browser_keys.h"
+#include "console/devices/web/web_device.h"
 #include "driver.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The recording's encoding byte for byte, the recorder's lines and clocks, and the terminal a
 // recording without one is made for.
-#include "console/devices/asciicast.h"
+#include "console/devices/recording/asciicast.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -9,8 +9,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "console/devices/recorder.h"
-#include "console/devices/recording_device.h"
+#include "console/devices/recording/recorder.h"
+#include "console/devices/recording/recording_device.h"
 #include "driver.h"
 #include "json_value.h"
 #include "recorded_run.h"

@@ -1,8 +1,8 @@
-#include "console/devices/browser_keys.h"
+#include "console/devices/web/browser_keys.h"
 
 #include <gtest/gtest.h>
 
-#include "console/devices/keys.h"
+#include "console/devices/terminal/keys.h"
 
 TEST(BrowserKey, IsTheTerminalsBytesForTheKey) {
   const struct {

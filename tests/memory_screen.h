@@ -8,7 +8,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/devices/memory_device.h"
+#include "console/devices/memory/memory_device.h"
 #include "console/heap_panel.h"
 #include "driver.h"
 

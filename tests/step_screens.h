@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/devices/memory_device.h"
+#include "console/devices/memory/memory_device.h"
 #include "driver.h"
 
 class StepScreens : public MemoryDevice {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "console/devices/ansi_encoding.h"
-#include "console/devices/keys.h"
+#include "console/devices/terminal/ansi_encoding.h"
+#include "console/devices/terminal/keys.h"
 
 namespace {
 class TerminalEncoding : public ::testing::Test {

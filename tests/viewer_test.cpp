@@ -5,8 +5,8 @@
 #include <numeric>
 
 #include "console/console.h"
-#include "console/devices/memory_device.h"
-#include "console/devices/scripted_device.h"
+#include "console/devices/memory/memory_device.h"
+#include "scripted_device.h"
 #include "driver.h"
 #include "step_screens.h"
 

@@ -14,9 +14,9 @@
 
 #include "../recording_file.h"
 #include "../spawn_program.h"
-#include "console/devices/asciicast.h"
-#include "console/devices/recording_device.h"
-#include "console/devices/text_device.h"
+#include "console/devices/recording/asciicast.h"
+#include "console/devices/recording/recording_device.h"
+#include "console/devices/text/text_device.h"
 #include "emulator.h"
 #include "pty_terminal.h"
 #include "recorded_run.h"

@@ -11,8 +11,8 @@
 #include "../palette_index.h"
 #include "../step_screens.h"
 #include "console/console.h"
-#include "console/devices/ansi_encoding.h"
-#include "console/devices/memory_device.h"
+#include "console/devices/terminal/ansi_encoding.h"
+#include "console/devices/memory/memory_device.h"
 #include "driver.h"
 #include "pty_terminal.h"
 

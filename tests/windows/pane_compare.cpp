@@ -15,7 +15,7 @@
 #include "../step_screens.h"
 #include "../terminal/emulator.h"
 #include "console/console.h"
-#include "console/devices/memory_device.h"
+#include "console/devices/memory/memory_device.h"
 #include "driver.h"
 
 namespace {

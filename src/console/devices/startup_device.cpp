@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "console/devices/text_device.h"
+#include "console/devices/text/text_device.h"
 
 bool colourWanted(bool noColour) {
   const char* value = std::getenv("NO_COLOR");
@@ -10,7 +10,7 @@ bool colourWanted(bool noColour) {
 }
 
 #ifdef _WIN32
-#include "console/devices/windows_device.h"
+#include "console/devices/windows/windows_device.h"
 
 std::unique_ptr<ConsoleDevice> startupDevice(bool) {
   const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
@@ -27,7 +27,7 @@ std::unique_ptr<ConsoleDevice> startupDevice(bool) {
 #include <cstdlib>
 #include <cstring>
 
-#include "console/devices/terminal_device.h"
+#include "console/devices/terminal/terminal_device.h"
 
 namespace {
 // A standard stream that was closed keeps its number taken, so that no file the program opens

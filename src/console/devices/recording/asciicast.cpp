@@ -1,4 +1,4 @@
-#include "console/devices/asciicast.h"
+#include "console/devices/recording/asciicast.h"
 
 #include <charconv>
 

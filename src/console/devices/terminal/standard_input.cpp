@@ -1,10 +1,10 @@
-#include "console/devices/standard_input.h"
+#include "console/devices/terminal/standard_input.h"
 
 #include <unistd.h>
 
 #include <cerrno>
 
-#include "console/devices/posix_signals.h"
+#include "console/devices/terminal/posix_signals.h"
 
 std::string readWord(int fd, const std::function<void()>& onSignal) {
   std::string word;

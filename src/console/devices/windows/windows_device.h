@@ -11,8 +11,8 @@
 #include <string>
 
 #include "console/device.h"
-#include "console/devices/screen_model.h"
-#include "console/viewer.h"
+#include "console/devices/memory/screen_model.h"
+#include "console/viewer/viewer.h"
 
 class WindowsConsoleDevice : public ConsoleDevice, private ViewerDevice {
  public:

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "console/devices/screen_model.h"
+#include "console/devices/memory/screen_model.h"
 
 class ReplayDevice : public ScreenDevice {
  public:

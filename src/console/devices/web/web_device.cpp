@@ -1,11 +1,11 @@
-#include "console/devices/web_device.h"
+#include "console/devices/web/web_device.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <vector>
 
-#include "console/devices/keys.h"
-#include "console/devices/web_page.h"
+#include "console/devices/terminal/keys.h"
+#include "console/devices/web/web_page.h"
 
 namespace {
 // Zero delays are drawn, and the browser given its turn, no more often than a frame.

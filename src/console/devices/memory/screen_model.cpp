@@ -1,4 +1,4 @@
-#include "console/devices/screen_model.h"
+#include "console/devices/memory/screen_model.h"
 
 #include <algorithm>
 

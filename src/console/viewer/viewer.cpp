@@ -1,9 +1,9 @@
-#include "console/viewer.h"
+#include "console/viewer/viewer.h"
 
 #include <algorithm>
 
 #include "console/console.h"
-#include "console/devices/replay_device.h"
+#include "console/devices/memory/replay_device.h"
 
 namespace {
 constexpr int kFastest = 4;   // x16

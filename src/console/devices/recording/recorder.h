@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/devices/asciicast.h"
+#include "console/devices/recording/asciicast.h"
 
 enum class RecordingClock {
   Real,      // time since the start; each line is written as it comes

@@ -1,4 +1,4 @@
-#include "console/devices/text_device.h"
+#include "console/devices/text/text_device.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -12,8 +12,8 @@
 #else
 #include <unistd.h>
 
-#include "console/devices/posix_signals.h"
-#include "console/devices/standard_input.h"
+#include "console/devices/terminal/posix_signals.h"
+#include "console/devices/terminal/standard_input.h"
 #endif
 
 namespace {

@@ -1,7 +1,7 @@
 // The page's side of the web device. The waits are promises that Asyncify lets the C++ side
 // await; a zero wait is a MessageChannel message, which the browser does not clamp to 4 ms as
 // it does nested timers.
-#include "console/devices/web_page.h"
+#include "console/devices/web/web_page.h"
 
 #include <emscripten/emscripten.h>
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "console/devices/memory_device.h"
-#include "console/viewer.h"
+#include "console/devices/memory/memory_device.h"
+#include "console/viewer/viewer.h"
 
 // A key pressed when the clock reaches `at` milliseconds (or at the first wait after that).
 struct ScriptedKey {

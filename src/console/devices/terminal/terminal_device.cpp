@@ -1,4 +1,4 @@
-#include "console/devices/terminal_device.h"
+#include "console/devices/terminal/terminal_device.h"
 
 #include <fcntl.h>
 #include <sys/ioctl.h>
@@ -7,10 +7,10 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "console/devices/keys.h"
-#include "console/devices/posix_signals.h"
-#include "console/devices/recorder.h"
-#include "console/devices/standard_input.h"
+#include "console/devices/terminal/keys.h"
+#include "console/devices/terminal/posix_signals.h"
+#include "console/devices/recording/recorder.h"
+#include "console/devices/terminal/standard_input.h"
 
 namespace {
 // Zero delays are drawn no more often than a person can see, and keys looked for as often.

@@ -1,10 +1,10 @@
-#include "console/devices/windows_device.h"
+#include "console/devices/windows/windows_device.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <iostream>
 
-#include "console/devices/screen_model.h"
+#include "console/devices/memory/screen_model.h"
 
 namespace {
 std::atomic<int> interrupted{0};

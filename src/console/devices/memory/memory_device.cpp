@@ -1,4 +1,4 @@
-#include "console/devices/memory_device.h"
+#include "console/devices/memory/memory_device.h"
 
 void MemoryDevice::write(std::string_view text) {
   if (recording_) {

@@ -11,9 +11,9 @@
 #include <optional>
 #include <string>
 
-#include "console/devices/ansi_encoding.h"
-#include "console/devices/screen_model.h"
-#include "console/viewer.h"
+#include "console/devices/terminal/ansi_encoding.h"
+#include "console/devices/memory/screen_model.h"
+#include "console/viewer/viewer.h"
 
 class Recorder;
 

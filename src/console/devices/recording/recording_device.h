@@ -7,9 +7,9 @@
 
 #include <string>
 
-#include "console/devices/ansi_encoding.h"
-#include "console/devices/recorder.h"
-#include "console/devices/text_device.h"
+#include "console/devices/terminal/ansi_encoding.h"
+#include "console/devices/recording/recorder.h"
+#include "console/devices/text/text_device.h"
 
 // The terminal a recording of `drawing` (the run's final screen) is made for: every cell of
 // the drawing inside, a row below it for the cursor at the end, at least 100 x 30.

@@ -1,4 +1,4 @@
-#include "console/devices/ansi_encoding.h"
+#include "console/devices/terminal/ansi_encoding.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
-#include "console/devices/recording_device.h"
+#include "console/devices/recording/recording_device.h"
 
 #include <algorithm>
 #include <cstdlib>
 
-#include "console/devices/posix_signals.h"
+#include "console/devices/terminal/posix_signals.h"
 
 TerminalView recordingView(const ScreenModel& drawing) {
   TerminalView view;

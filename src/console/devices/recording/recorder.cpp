@@ -1,4 +1,4 @@
-#include "console/devices/recorder.h"
+#include "console/devices/recording/recorder.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "console/devices/posix_signals.h"
+#include "console/devices/terminal/posix_signals.h"
 
 #include <fcntl.h>
 #include <poll.h>

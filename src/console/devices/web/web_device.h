@@ -9,8 +9,8 @@
 #include <optional>
 #include <string>
 
-#include "console/devices/screen_model.h"
-#include "console/viewer.h"
+#include "console/devices/memory/screen_model.h"
+#include "console/viewer/viewer.h"
 
 class WebDevice : public ScreenDevice, private ViewerDevice {
  public:

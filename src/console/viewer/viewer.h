@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "console/device.h"
-#include "console/devices/screen_model.h"
+#include "console/devices/memory/screen_model.h"
 
 // What a key asks of the viewer.
 enum class Control {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "console/devices/screen_model.h"
+#include "console/devices/memory/screen_model.h"
 
 // What the terminal shows beyond its cells: its size, where its cursor is, which colours are in
 // force there, whether its cursor is shown.

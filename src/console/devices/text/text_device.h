@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "console/devices/pace.h"
-#include "console/devices/screen_model.h"
+#include "console/viewer/pace.h"
+#include "console/devices/memory/screen_model.h"
 
 // What a person sees in a cell: its byte ('?' when not printable ASCII), or, when its
 // foreground and background are the same colour, '#' for a solid block and ' ' on black.

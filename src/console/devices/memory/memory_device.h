@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "console/devices/screen_model.h"
+#include "console/devices/memory/screen_model.h"
 
 class MemoryDevice : public ScreenDevice {
  public:

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "console/viewer.h"
+#include "console/viewer/viewer.h"
 
 // The length of the first key in `bytes`, or 0 when the bytes so far end inside it. A lone Esc
 // is told from the start of a sequence by time: the caller waits briefly and then takes it.

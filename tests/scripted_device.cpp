@@ -1,4 +1,4 @@
-#include "console/devices/scripted_device.h"
+#include "scripted_device.h"
 
 #include <algorithm>
 
