@@ -11,16 +11,10 @@
 #include "console/console.h"
 #include "console/devices/memory/memory_device.h"
 #include "driver.h"
+#include "pipeline/characters.h"
 #include "pipeline/converter.h"
 
 namespace {
-bool isOperator(char c) {
-  return c == '+' || c == '-' || c == '*' || c == '/';
-}
-bool isDigit(char c) {
-  return c >= '0' && c <= '9';
-}
-
 // The rules of a valid equation, written out again.
 bool referenceValid(const std::string& equation) {
   if (equation.size() < 2 || equation.back() != '=') return false;

@@ -34,11 +34,6 @@ int runEquation(const RunOptions& options) {
   gotoxy(statusColumn(length), kEquationRow);
   print("(checking...)");
   if (!validate(equation, options.validationDelay)) return finish();
-  gotoxy(kEquationColumn + length - 1, kCaretRow);
-  print(" ");
-  gotoxy(statusColumn(length), kEquationRow);
-  color(kGreen, kBlack);
-  print("(success)    ");
   nameStep("validation", 0, 0);
   delay(1000);
   color(kWhite, kBlack);

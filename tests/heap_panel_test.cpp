@@ -91,22 +91,9 @@ TEST_F(HeapPanel, TheRowsNextToTheBarAtTheFramesBottomEdge) {
   }
 }
 
-TEST(CheckChar, ClassesOfCharacters) {
-  struct Case {
-    char c;
-    bool classes[5];  // classes 0 to 4
-  };
-  const Case cases[] = {
-      {'7', {true, false, true, false, false}},   {'0', {true, false, true, false, false}},
-      {'(', {true, true, false, false, false}},   {'=', {true, true, false, false, false}},
-      {'+', {true, true, false, false, false}},   {' ', {false, false, false, true, false}},
-      {'\0', {false, false, false, true, false}}, {'a', {false, false, false, false, false}},
-      {'#', {false, false, false, false, false}},
-  };
-  for (const Case& test : cases) {
-    for (int n = 0; n < 5; ++n) {
-      EXPECT_EQ(checkChar(test.c, n), test.classes[n]) << "'" << test.c << "' class " << n;
-    }
-  }
-  EXPECT_FALSE(checkChar('+', -1));
+TEST(CheckChar, TheBlankClassIsTheSpaceAndCodeZero) {
+  EXPECT_TRUE(checkChar(' ', kBlank));
+  EXPECT_TRUE(checkChar('\0', kBlank));  // what a failed read gives
+  for (char c : {'7', '+', '#', 'a'}) EXPECT_FALSE(checkChar(c, kBlank)) << c;
+  EXPECT_FALSE(checkChar(' ', 0));  // a number that names no class
 }

@@ -67,10 +67,12 @@ TEST_P(Validator, VerdictMessageAndCells) {
   EXPECT_EQ(device.waitedMilliseconds(), test.delays * kDelay);
   EXPECT_EQ(row(3, 15), test.message);
   if (test.valid) {
+    // Every character in light green; the last caret blanked; the label in green.
     EXPECT_EQ(colours(1, 51, 50 + length), std::string(length, 'G'));
-    EXPECT_EQ(cells(2, 50, 51 + length), std::string(length, ' ') + "^ ");
-    EXPECT_EQ(cells(1, length + 52, length + 64), "(checking...)");
-    EXPECT_EQ(device.screen().attribute(), 0x0A);
+    EXPECT_EQ(cells(2, 50, 51 + length), std::string(length + 2, ' '));
+    EXPECT_EQ(cells(1, length + 52, length + 64), "(success)    ");
+    EXPECT_EQ(colours(1, length + 52, length + 64), std::string(13, 'g'));
+    EXPECT_EQ(device.screen().attribute(), 0x02);
     return;
   }
   EXPECT_EQ(cells(1, length + 52, length + 64), "(failure)    ");

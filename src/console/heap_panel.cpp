@@ -1,23 +1,13 @@
 #include "console/heap_panel.h"
 
-#include <algorithm>
-#include <array>
 #include <string>
 
 #include "console/console.h"
 #include "console/screen_layout.h"
+#include "pipeline/characters.h"
 
 namespace {
-constexpr std::array<char, 7> kSymbols = {'+', '-', '*', '/', '(', ')', '='};
 constexpr int kPanelWidth = kFrameRight - kFrameLeft + 1;
-
-bool isSymbol(char c) {
-  return std::find(kSymbols.begin(), kSymbols.end(), c) != kSymbols.end();
-}
-
-bool isDigit(char c) {
-  return c >= '0' && c <= '9';
-}
 
 // Gives the frame's side cells of row r their solid green back (blanks below the frame, where
 // there is no frame) and rewrites columns 2 to 12 with the characters they hold, in red on
@@ -49,7 +39,7 @@ void drawBottomEdge() {
 // The width of the number shown at (0, 0): the digits there, read back from the screen.
 int shownDepthWidth() {
   int width = 0;
-  while (checkChar(readChar(kDepthColumn + width, kDepthRow), kDigit)) ++width;
+  while (isDigit(readChar(kDepthColumn + width, kDepthRow))) ++width;
   return width;
 }
 
@@ -65,18 +55,7 @@ void printDepth(int d) {
 }  // namespace
 
 bool checkChar(char c, int characterClass) {
-  switch (characterClass) {
-    case kSymbolOrDigit:
-      return isSymbol(c) || isDigit(c);
-    case kSymbol:
-      return isSymbol(c);
-    case kDigit:
-      return isDigit(c);
-    case kBlank:
-      return c == ' ' || c == 0;
-    default:
-      return false;
-  }
+  return characterClass == kBlank && (c == ' ' || c == 0);
 }
 
 void drawFrame() {

@@ -5,11 +5,8 @@
 
 #include <string_view>
 
-// The character classes of checkChar.
+// The character class of checkChar that the row repaint uses.
 enum CharacterClass : int {
-  kSymbolOrDigit = 0,
-  kSymbol = 1,  // one of + - * / ( ) =
-  kDigit = 2,
   kBlank = 3,  // a space, or code 0 (what a failed read gives)
 };
 

@@ -7,10 +7,6 @@
 #include "console/screen_layout.h"
 
 namespace {
-bool isOperator(char c) {
-  return c == '+' || c == '-' || c == '*' || c == '/';
-}
-
 // The conversion of one equation: the operator stack, its depth, and the ONP string with the
 // part of it already shown on row 3.
 struct Conversion {
@@ -103,13 +99,7 @@ struct Conversion {
 };
 }  // namespace
 
-int priority(char c) {
-  if (c == '*' || c == '/') return 2;
-  if (c == '+' || c == '-') return 1;
-  return 0;
-}
-
-std::string stringToONP(std::string equation, int conversionDelay) {
+std::string stringToONP(std::string_view equation, int conversionDelay) {
   heapPointer(0);
   Conversion conversion;
   const int n = static_cast<int>(equation.size());
@@ -118,7 +108,7 @@ std::string stringToONP(std::string equation, int conversionDelay) {
     gotoxy(kEquationColumn + j - 1, kCaretRow);
     print(" ^");
     const char c = equation[j];
-    if (c >= '0' && c <= '9') {
+    if (isDigit(c)) {
       conversion.result += c;
     } else if (c == '(') {
       conversion.push(c);

@@ -4,10 +4,10 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
-// 2 for * and /, 1 for + and -, 0 for everything else.
-int priority(char c);
+#include "pipeline/characters.h"
 
 // The ONP string of the equation up to its first '='. Brackets still open at the '=' are
 // written into it in stack order; every digit is an operand of its own.
-std::string stringToONP(std::string equation, int conversionDelay);
+std::string stringToONP(std::string_view equation, int conversionDelay);

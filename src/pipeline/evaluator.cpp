@@ -8,12 +8,9 @@
 #include "console/console.h"
 #include "console/heap_panel.h"
 #include "console/screen_layout.h"
+#include "pipeline/characters.h"
 
 namespace {
-bool isOperator(char c) {
-  return c == '+' || c == '-' || c == '*' || c == '/';
-}
-
 int wrap(std::int64_t value) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
 }
@@ -26,7 +23,7 @@ std::string decimal(int number) {
 // The evaluation of one ONP string: the value stack, shown in the panel, and the ONP line with
 // its caret on the row below.
 struct Evaluation {
-  const std::string& onp;
+  std::string_view onp;
   std::vector<int> stack;  // grows as needed; the depth is its size
 
   int depth() const { return static_cast<int>(stack.size()); }
@@ -42,7 +39,7 @@ struct Evaluation {
   void pushDigit(int j) {
     const int d = depth();
     stack.push_back(onp[j] - '0');
-    drawEntry(d, std::string_view(&onp[j], 1));
+    drawEntry(d, onp.substr(j, 1));
     color(kLightGreen, kBlack);
     markConsumed(j);
     color(kWhite, kBlack);
@@ -118,7 +115,7 @@ int applyOperator(char op, int left, int right) {
   }
 }
 
-int calculateONP(std::string onp, int evaluationDelay) {
+int calculateONP(std::string_view onp, int evaluationDelay) {
   heapPointer(0);
   Evaluation evaluation{onp, {}};
   const int n = static_cast<int>(onp.size());
@@ -126,7 +123,7 @@ int calculateONP(std::string onp, int evaluationDelay) {
     gotoxy(kOnpColumn + j - 1, kEvaluatorCaretRow);
     print(" ^");
     const char c = onp[j];
-    if (c >= '0' && c <= '9') {
+    if (isDigit(c)) {
       evaluation.pushDigit(j);
     } else if (isOperator(c) && !evaluation.applyStep(j)) {
       return 0;

@@ -2,11 +2,11 @@
 // panel, marking each consumed character, and prints the result on row 5.
 #pragma once
 
-#include <string>
+#include <string_view>
 
 // The top value once the whole string is processed. 0 when the evaluation fails (a division by
 // zero, an operator with fewer than two values) or ends with no value on the stack.
-int calculateONP(std::string onp, int evaluationDelay);
+int calculateONP(std::string_view onp, int evaluationDelay);
 
 // One operator step in 32-bit two's-complement arithmetic: sums, differences and products wrap
 // around, the quotient is truncated toward zero, and the most negative int divided by -1 gives

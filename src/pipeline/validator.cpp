@@ -2,15 +2,9 @@
 
 #include "console/console.h"
 #include "console/screen_layout.h"
+#include "pipeline/characters.h"
 
 namespace {
-bool isOperator(char c) {
-  return c == '+' || c == '-' || c == '*' || c == '/';
-}
-bool isDigit(char c) {
-  return c >= '0' && c <= '9';
-}
-
 void drawAccepted(char c, int i) {
   gotoxy(kEquationColumn + i, kEquationRow);
   color(kLightGreen, kBlack);
@@ -19,7 +13,7 @@ void drawAccepted(char c, int i) {
   print(" ^");
 }
 
-bool reportTooShort(const std::string& equation) {
+bool reportTooShort(std::string_view equation) {
   gotoxy(kEquationColumn, kEquationRow);
   color(kLightRed, kBlack);
   print(equation);
@@ -34,7 +28,7 @@ bool reportTooShort(const std::string& equation) {
 }
 
 // The failures that name the character at index i.
-bool reportFailure(const std::string& equation, int i, const char* reason) {
+bool reportFailure(std::string_view equation, int i, const char* reason) {
   const char c = equation[i];
   gotoxy(statusColumn(static_cast<int>(equation.size())), kEquationRow);
   color(kRed, kBlack);
@@ -58,9 +52,20 @@ bool reportFailure(const std::string& equation, int i, const char* reason) {
   color(kWhite, kBlack);
   return false;
 }
+
+// The last caret is blanked and the label says "(success)", in green, which stays in force.
+bool reportSuccess(std::string_view equation) {
+  const int length = static_cast<int>(equation.size());
+  gotoxy(kEquationColumn + length - 1, kCaretRow);
+  print(" ");
+  gotoxy(statusColumn(length), kEquationRow);
+  color(kGreen, kBlack);
+  print("(success)    ");
+  return true;
+}
 }  // namespace
 
-bool validate(std::string equation, int validationDelay) {
+bool validate(std::string_view equation, int validationDelay) {
   const int length = static_cast<int>(equation.size());
   if (length <= 1) return reportTooShort(equation);
   int brackets = 0;
@@ -86,5 +91,5 @@ bool validate(std::string equation, int validationDelay) {
   }
   if (equation.back() != '=')
     return reportFailure(equation, length - 1, " (missing equation mark '=')");
-  return true;
+  return reportSuccess(equation);
 }
