@@ -6,8 +6,9 @@
 
 #include "console/console.h"
 #include "console/devices/memory/memory_device.h"
-#include "scripted_device.h"
+#include "console/devices/memory/screen_difference.h"
 #include "driver.h"
+#include "scripted_device.h"
 #include "step_screens.h"
 
 namespace {
@@ -23,18 +24,6 @@ class WaitScreens : public StepScreens {
     MemoryDevice::waitKey();
   }
 };
-
-bool sameScreen(const ScreenModel& a, const ScreenModel& b) {
-  const int rows = std::max(a.rowCount(), b.rowCount());
-  for (int y = 0; y < rows; ++y) {
-    const int width =
-        std::max(y < a.rowCount() ? a.rowWidth(y) : 0, y < b.rowCount() ? b.rowWidth(y) : 0);
-    for (int x = 0; x < width; ++x) {
-      if (!a.cell(x, y).looksLike(b.cell(x, y))) return false;
-    }
-  }
-  return true;
-}
 
 struct Played {
   std::vector<int> steps;  // the step each wait showed, repeats taken out (0: the first wait)

@@ -49,7 +49,10 @@ class ScreenModel {
   // The cell at (x, y); a blank never-written cell outside what has been drawn.
   const Cell& cell(int x, int y) const;
   int rowCount() const { return static_cast<int>(rows_.size()); }
-  int rowWidth(int y) const { return static_cast<int>(rows_[y].size()); }
+  // The cells row y holds; 0 for a row beyond those drawn.
+  int rowWidth(int y) const {
+    return y >= 0 && y < rowCount() ? static_cast<int>(rows_[y].size()) : 0;
+  }
   // The memory the cells take, in bytes.
   std::size_t memoryBytes() const;
   // The lowest row that holds a written cell, or -1.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "console/devices/memory/screen_difference.h"
+
 namespace {
 int ansiColour(int index) {
   const int swapped = (index & 0b1010) | ((index & 1) << 2) | ((index >> 2) & 1);
@@ -84,19 +86,12 @@ int encodeChanges(const ScreenModel& screen, std::vector<ScreenModel::Change> ch
 int encodeDifference(const ScreenModel& from, const ScreenModel& to, TerminalView& view,
                      std::string& out) {
   int rows = 0;
-  const int height = std::min(std::max(from.rowCount(), to.rowCount()), view.rows);
-  for (int y = 0; y < height; ++y) {
-    const int width = std::min(std::max(y < from.rowCount() ? from.rowWidth(y) : 0,
-                                        y < to.rowCount() ? to.rowWidth(y) : 0),
-                               view.columns);
-    bool changed = false;
-    for (int x = 0; x < width; ++x) {
-      if (to.cell(x, y).looksLike(from.cell(x, y))) continue;
-      sendCell(to, x, y, view, out);
-      changed = true;
-    }
-    rows += changed;
-  }
+  int lastRow = -1;
+  forEachDifference(from, to, view.columns, view.rows, [&](int x, int y) {
+    sendCell(to, x, y, view, out);
+    if (y != lastRow) ++rows;
+    lastRow = y;
+  });
   return rows;
 }
 

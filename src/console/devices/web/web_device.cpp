@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "console/devices/memory/screen_difference.h"
 #include "console/devices/terminal/keys.h"
 #include "console/devices/web/web_page.h"
 
@@ -101,14 +102,8 @@ void WebDevice::show(std::optional<ScreenModel> screen) {
   const ScreenModel& from = shown();
   const ScreenModel& to = screen ? *screen : screen_;
   std::vector<std::int32_t> cells;
-  const int rows = std::max(from.rowCount(), to.rowCount());
-  for (int y = 0; y < rows; ++y) {
-    const int width = std::max(y < from.rowCount() ? from.rowWidth(y) : 0,
-                               y < to.rowCount() ? to.rowWidth(y) : 0);
-    for (int x = 0; x < width; ++x) {
-      if (!to.cell(x, y).looksLike(from.cell(x, y))) addCell(cells, x, y, to.cell(x, y));
-    }
-  }
+  forEachDifference(from, to, INT_MAX, INT_MAX,
+                    [&](int x, int y) { addCell(cells, x, y, to.cell(x, y)); });
   replayShown_ = std::move(screen);
   if (!cells.empty() && !frozen_) pageShow(cells.data(), static_cast<int>(cells.size() / 4), 0);
 }

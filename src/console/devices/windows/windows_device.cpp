@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "console/devices/memory/screen_model.h"
+#include "console/devices/memory/screen_difference.h"
 
 namespace {
 std::atomic<int> interrupted{0};
@@ -198,15 +198,8 @@ void WindowsConsoleDevice::show(std::optional<ScreenModel> screen) {
   if (!GetConsoleScreenBufferInfo(output_, &info)) return;
   const ScreenModel& from = shown();
   const ScreenModel& to = screen ? *screen : written_;
-  const int rows = std::min<int>(std::max(from.rowCount(), to.rowCount()), info.dwSize.Y);
-  for (int y = 0; y < rows; ++y) {
-    const int width = std::min<int>(std::max(y < from.rowCount() ? from.rowWidth(y) : 0,
-                                             y < to.rowCount() ? to.rowWidth(y) : 0),
-                                    info.dwSize.X);
-    for (int x = 0; x < width; ++x) {
-      if (!to.cell(x, y).looksLike(from.cell(x, y))) writeCell(to, x, y);
-    }
-  }
+  forEachDifference(from, to, info.dwSize.X, info.dwSize.Y,
+                    [&](int x, int y) { writeCell(to, x, y); });
   replayShown_ = std::move(screen);
 }
 
