@@ -227,9 +227,13 @@ class CountingDevice : public ConsoleDevice {
     mirror_.clear();
     terminal_.clearScreen();
   }
-  void waitKey() override {
+  void firstKeyWait() override {
     count();
-    terminal_.waitKey();
+    terminal_.firstKeyWait();
+  }
+  void finalKeyWait() override {
+    count();
+    terminal_.finalKeyWait();
   }
   void sleep(int milliseconds) override {
     count();

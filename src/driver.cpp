@@ -9,7 +9,7 @@
 
 namespace {
 int finish() {
-  waitKey();
+  waitForFinalKey();
   return endRun() ? 0 : 1;
 }
 }  // namespace
@@ -17,7 +17,7 @@ int finish() {
 int runEquation(const RunOptions& options) {
   beginRun([options] { runEquation(options); });
   clearScreen();
-  waitKey();
+  waitForFirstKey();
   drawFrame();
   color(kWhite, kBlack);
   gotoxy(kLabelColumn, kEquationRow);

@@ -1,14 +1,14 @@
-// The memory device with a person's keys: a script presses control keys at given moments of
-// the counting clock, the waits go through the viewer's controls as on a terminal, and what a
+// The memory device with a person's keys: a script presses control keys at given moments of a
+// counting clock, the waits go through the viewer's controls as on a terminal, and what a
 // person would see during each wait is kept, so that tests can drive every control.
 #pragma once
 
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
-#include "console/devices/memory/memory_device.h"
-#include "console/viewer/viewer.h"
+#include "console/viewer/viewed_device.h"
 
 // A key pressed when the clock reaches `at` milliseconds (or at the first wait after that).
 struct ScriptedKey {
@@ -16,7 +16,7 @@ struct ScriptedKey {
   Control control;
 };
 
-class ScriptedDevice : public MemoryDevice, private ViewerDevice {
+class ScriptedDevice : public ViewedDevice {
  public:
   // What a person would see during one wait: the screen, the status line, the clock then.
   struct View {
@@ -30,28 +30,28 @@ class ScriptedDevice : public MemoryDevice, private ViewerDevice {
   ScriptedDevice(const ScriptedDevice&) = delete;
   ScriptedDevice& operator=(const ScriptedDevice&) = delete;
 
-  void beginRun(const RunReplay& replay) override;
-  void waitKey() override;
-  void sleep(int milliseconds) override;
-  void nameStep(const StepLabel& label) override { viewer_.nameStep(label); }
-  std::string readEquation() override;
+  bool endRun() override { return true; }
 
-  long long waitedMilliseconds() const override;
+  // The milliseconds the counting clock has moved on: the waits, paused time included.
+  long long waitedMilliseconds() const;
   const std::vector<View>& views() const { return views_; }
   bool quitted() const { return quitted_; }
 
  private:
   Clock::time_point now() override { return Clock::time_point{} + clock_; }
   std::optional<Control> waitControl(std::optional<Clock::time_point> deadline) override;
-  void show(std::optional<ScreenModel> screen) override { replayShown_ = std::move(screen); }
   void showStatus(const std::string& text) override { status_ = text; }
   void quit() override { quitted_ = true; }
 
+  void pauseBegins(int) override {}
+  void present(const ScreenModel&, const ScreenModel&) override {}
+  void keyWaitBegins(KeyWait) override {}
+  std::string readWord() override;
+
+  std::istringstream input_;
   std::vector<ScriptedKey> keys_;
   std::size_t nextKey_ = 0;
-  Viewer viewer_{*this};
   Clock::duration clock_{};
-  std::optional<ScreenModel> replayShown_;
   std::string status_;
   std::vector<View> views_;
   bool quitted_ = false;

@@ -19,9 +19,13 @@ constexpr long long kRunMilliseconds = 8 * 100 + 1000 + 7 * 200 + 1500 + 5 * 300
 // pause, the final key wait.
 class WaitScreens : public StepScreens {
  public:
-  void waitKey() override {
+  void firstKeyWait() override {
     screens.push_back(screen());
-    MemoryDevice::waitKey();
+    MemoryDevice::firstKeyWait();
+  }
+  void finalKeyWait() override {
+    screens.push_back(screen());
+    MemoryDevice::finalKeyWait();
   }
 };
 

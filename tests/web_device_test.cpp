@@ -145,10 +145,10 @@ TEST_F(OnWebDevice, NextKeyTakesKeysInOrderAndWaitsUntilItsDeadline) {
   device.pushKey("a");
   device.pushKey("\x1b[C");
   EXPECT_EQ(device.nextKey(std::nullopt), "a");
-  EXPECT_EQ(device.nextKey(WebDevice::Clock::now()), "\x1b[C");
-  const auto start = WebDevice::Clock::now();
+  EXPECT_EQ(device.nextKey(Clock::now()), "\x1b[C");
+  const auto start = Clock::now();
   EXPECT_EQ(device.nextKey(start + std::chrono::milliseconds(30)), std::nullopt);
-  EXPECT_GE(WebDevice::Clock::now() - start, std::chrono::milliseconds(30));
+  EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(30));
   device.cancel();
   EXPECT_EQ(device.nextKey(std::nullopt), std::nullopt);  // no key, and no wait
 }
@@ -158,6 +158,6 @@ TEST_F(OnWebDevice, APauseDropsTheKeysPressedDuringIt) {
   page.device = &device;
   device.pushKey("a");
   device.sleep(5);
-  EXPECT_EQ(device.nextKey(WebDevice::Clock::now()), std::nullopt);
+  EXPECT_EQ(device.nextKey(Clock::now()), std::nullopt);
 }
 }  // namespace

@@ -57,8 +57,12 @@ void clearScreen() {
   if (hConsole) hConsole->clearScreen();
 }
 
-void waitKey() {
-  if (hConsole) hConsole->waitKey();
+void waitForFirstKey() {
+  if (hConsole) hConsole->firstKeyWait();
+}
+
+void waitForFinalKey() {
+  if (hConsole) hConsole->finalKeyWait();
 }
 
 void delay(int milliseconds) {

@@ -38,8 +38,10 @@ void print(int number);
 
 // Clears the whole screen to blanks.
 void clearScreen();
-// Waits for one key press.
-void waitKey();
+// Waits for one key press: the first key wait of the run, on the cleared screen, and the final
+// one, once the drawing is complete.
+void waitForFirstKey();
+void waitForFinalKey();
 // A step delay in milliseconds; a negative delay waits for a key instead (step mode).
 void delay(int milliseconds);
 // Names the step that the next delay ends: the stage, the 1-based position of its character

@@ -56,8 +56,10 @@ class ConsoleDevice {
 
   // The whole screen becomes blank, in the console's own colours.
   virtual void clearScreen() = 0;
-  // Blocks until one key is pressed and consumes it; prints nothing.
-  virtual void waitKey() = 0;
+  // The two key waits of a run, on the empty screen before anything is drawn and after the
+  // drawing is complete: each blocks until one key is pressed and consumes it; prints nothing.
+  virtual void firstKeyWait() = 0;
+  virtual void finalKeyWait() = 0;
   // Pauses; everything written before is visible during the pause. A negative delay is step
   // mode: the pause lasts until a key is pressed.
   virtual void sleep(int milliseconds) = 0;

@@ -19,7 +19,7 @@ const char kKeysText[] =
     "Space pause/go on  Right . step  Left , back  + - speed  1 x1  Home r restart  q Esc end";
 }  // namespace
 
-Viewer::Clock::duration Viewer::scaled(int milliseconds) const {
+Clock::duration Viewer::scaled(int milliseconds) const {
   const auto delay = std::chrono::duration_cast<Clock::duration>(
       std::chrono::milliseconds(std::max(milliseconds, 0)));
   return speed_ >= 0 ? delay / (1 << speed_) : delay * (1 << -speed_);
@@ -57,7 +57,7 @@ void Viewer::pause(int milliseconds) {
   nextName_ = {};
   position_ = static_cast<int>(delays_.size());
   if (milliseconds < 0) paused_ = true;  // step mode
-  advanceDeadline(milliseconds);
+  pace_.next(scaled(milliseconds), device_.now());
   view(position_, false);
 }
 
@@ -106,17 +106,12 @@ void Viewer::handleSpeed(Control control) {
   if (control == Control::Faster) speed_ = std::min(speed_ + 1, kFastest);
   if (control == Control::Slower) speed_ = std::max(speed_ - 1, kSlowest);
   if (control == Control::NormalSpeed) speed_ = 0;
-  deadline_ += scaled(delay) - before;  // the step keeps the part of its pause already past
+  // The step keeps the part of its pause already past.
+  pace_.endAt(pace_.deadline() + scaled(delay) - before);
 }
 
 int Viewer::delayOf(int step) const {
   return step >= 1 && step <= static_cast<int>(delays_.size()) ? delays_[step - 1] : 0;
-}
-
-void Viewer::advanceDeadline(int milliseconds) {
-  const auto now = device_.now();
-  deadline_ += scaled(milliseconds);
-  if (deadline_ < now) deadline_ = now;
 }
 
 void Viewer::view(int live, bool atEnd) {
@@ -126,19 +121,19 @@ void Viewer::view(int live, bool atEnd) {
     position_ = step;
     showPosition(live);
     remaining = scaled(delayOf(step));
-    deadline_ = device_.now() + remaining;
+    pace_.endAt(device_.now() + remaining);
   };
   updateStatus(atEnd);
   for (;;) {
     const bool waiting = paused_ || (atEnd && position_ == live);
     const std::optional<Control> control =
-        device_.waitControl(waiting ? std::nullopt : std::optional(deadline_));
+        device_.waitControl(waiting ? std::nullopt : std::optional(pace_.deadline()));
     const auto now = device_.now();
     if (!control) {  // the step's time is up
       if (position_ == live) return;
       ++position_;
       showPosition(live);
-      advanceDeadline(delayOf(position_));
+      pace_.next(scaled(delayOf(position_)), device_.now());
       updateStatus(atEnd);
       continue;
     }
@@ -152,10 +147,10 @@ void Viewer::view(int live, bool atEnd) {
       case Control::PlayPause:
         if (paused_) {
           paused_ = false;
-          deadline_ = now + remaining;
+          pace_.endAt(now + remaining);
         } else {
           paused_ = true;
-          remaining = std::max(deadline_ - now, Clock::duration::zero());
+          remaining = std::max(pace_.deadline() - now, Clock::duration::zero());
         }
         break;
       case Control::Other:
@@ -166,7 +161,7 @@ void Viewer::view(int live, bool atEnd) {
         paused_ = true;
         if (position_ == live) {
           // The run itself goes on to its next pause; the time paused is not counted.
-          deadline_ = now;
+          pace_.restart(now);
           if (!atEnd) return;
         } else {
           moveTo(position_ + 1);

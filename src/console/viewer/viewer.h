@@ -15,6 +15,7 @@
 
 #include "console/device.h"
 #include "console/devices/memory/screen_model.h"
+#include "console/viewer/pace.h"
 
 // What a key asks of the viewer.
 enum class Control {
@@ -34,7 +35,6 @@ enum class Control {
 // What the viewer needs of a device that shows the run.
 class ViewerDevice {
  public:
-  using Clock = std::chrono::steady_clock;
   virtual ~ViewerDevice() = default;
 
   // The device's clock: real time, or the memory device's count of the waits.
@@ -52,8 +52,6 @@ class ViewerDevice {
 
 class Viewer {
  public:
-  using Clock = ViewerDevice::Clock;
-
   explicit Viewer(ViewerDevice& device) : device_(device) {}
 
   // How to run the whole run again on hConsole, and the equation the run has read.
@@ -68,7 +66,7 @@ class Viewer {
   // The final key wait: control keys still work, any other key ends the run.
   void finalKeyWait();
   // Time spent waiting for a person (a typed equation, a suspend) is not counted.
-  void restartPace() { deadline_ = device_.now(); }
+  void restartPace() { pace_.restart(device_.now()); }
 
   // The screen during step k of this run (k from 1), got by replay; for tests and benchmarks.
   ScreenModel replayStep(int k) const;
@@ -85,8 +83,6 @@ class Viewer {
   Clock::duration scaled(int milliseconds) const;
   // The delay of step k; 0 beyond the steps reached.
   int delayOf(int step) const;
-  // The next step's pause ends its delay after the last one ended (or now, when late).
-  void advanceDeadline(int milliseconds);
   void handleSpeed(Control control);
 
   ViewerDevice& device_;
@@ -100,6 +96,6 @@ class Viewer {
   bool help_ = false;
   int speed_ = 0;  // the speed is 2^speed_, from x1/16 to x16
   std::optional<int> stepCount_;
-  Clock::time_point deadline_{};
+  Pace pace_;
   std::string status_;
 };

@@ -24,7 +24,8 @@ class MemoryDevice : public ScreenDevice {
 
   void beginRun(const RunReplay&) override { ++runsBegun_; }
   void write(std::string_view text) override;
-  void waitKey() override { ++keyWaits_; }
+  void firstKeyWait() override { ++keyWaits_; }
+  void finalKeyWait() override { ++keyWaits_; }
   void sleep(int milliseconds) override;
   std::string readEquation() override;
   bool endRun() override {

@@ -27,7 +27,8 @@ class ReplayDevice : public ScreenDevice {
   void clearScreen() override {
     if (!frozen_) ScreenDevice::clearScreen();
   }
-  void waitKey() override {}
+  void firstKeyWait() override {}
+  void finalKeyWait() override {}
   void sleep(int) override {
     if (++pauses_ == step_) frozen_ = true;
   }

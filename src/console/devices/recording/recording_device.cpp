@@ -48,7 +48,7 @@ void RecordingDevice::clearScreen() {
   recorder_.output(bytes);
 }
 
-void RecordingDevice::waitKey() {
+void RecordingDevice::keyWait() {
   frame();
   recorder_.pause();
   handleSignals();

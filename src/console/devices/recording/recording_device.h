@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "console/devices/terminal/ansi_encoding.h"
 #include "console/devices/recording/recorder.h"
+#include "console/devices/terminal/ansi_encoding.h"
 #include "console/devices/text/text_device.h"
 
 // The terminal a recording of `drawing` (the run's final screen) is made for: every cell of
@@ -21,7 +21,8 @@ class RecordingDevice : public TextDevice {
   RecordingDevice(Recorder& recorder, const ScreenModel& drawing, bool colour = true);
 
   void clearScreen() override;
-  void waitKey() override;
+  void firstKeyWait() override { keyWait(); }
+  void finalKeyWait() override { keyWait(); }
   void sleep(int milliseconds) override;
   void nameStep(const StepLabel& label) override;
   std::string readEquation() override;
@@ -29,6 +30,8 @@ class RecordingDevice : public TextDevice {
 
  private:
   void frame();
+  // Nobody is asked for a key: the frame is recorded and the step's marker written.
+  void keyWait();
   // Reacts to the signals noted: an ending one ends the program with the recording complete.
   void handleSignals();
 

@@ -7,14 +7,12 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "console/devices/recording/recorder.h"
 #include "console/devices/terminal/keys.h"
 #include "console/devices/terminal/posix_signals.h"
-#include "console/devices/recording/recorder.h"
 #include "console/devices/terminal/standard_input.h"
 
 namespace {
-// Zero delays are drawn no more often than a person can see, and keys looked for as often.
-constexpr auto kFrameInterval = std::chrono::milliseconds(16);
 // How long the rest of an escape sequence may take to arrive after its Esc.
 constexpr auto kEscapeWait = std::chrono::milliseconds(30);
 
@@ -35,16 +33,14 @@ TerminalDevice::~TerminalDevice() {
   if (begun_ && !ended_) restoreTerminal();
 }
 
-void TerminalDevice::beginRun(const RunReplay& replay) {
+void TerminalDevice::takeConsole() {
   begun_ = true;
-  viewer_.setReplay(replay);
   watchSignals();
   readTerminalSize();
   screen_.trackChanges(true);
   ttyFd_ = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
   modesSaved_ = ttyFd_ >= 0 && ::tcgetattr(ttyFd_, &savedModes_) == 0;
   enterRunModes();
-  viewer_.restartPace();
 }
 
 void TerminalDevice::enterRunModes() {
@@ -147,20 +143,13 @@ void TerminalDevice::restoreTerminal() {
   if (modesSaved_) ::tcsetattr(ttyFd_, TCSADRAIN, &savedModes_);
 }
 
-void TerminalDevice::clearScreen() {
-  ScreenDevice::clearScreen();
-  redraw();
-  viewer_.restartPace();
-}
-
-void TerminalDevice::sleep(int milliseconds) {
+void TerminalDevice::pauseBegins(int milliseconds) {
   if (milliseconds != 0 || Clock::now() - lastFlush_ >= kFrameInterval) flush();
   if (recorder_) recorder_->pause();
-  viewer_.pause(milliseconds);
 }
 
 void TerminalDevice::nameStep(const StepLabel& label) {
-  viewer_.nameStep(label);
+  ViewedDevice::nameStep(label);
   if (recorder_) recorder_->nameStep(describeStep(label));
 }
 
@@ -183,10 +172,9 @@ std::optional<Control> TerminalDevice::waitControl(std::optional<Clock::time_poi
   return controlFor(key);
 }
 
-void TerminalDevice::show(std::optional<ScreenModel> screen) {
+void TerminalDevice::present(const ScreenModel& from, const ScreenModel& to) {
   std::string bytes;
-  const int rows = encodeDifference(shown(), screen ? *screen : screen_, view_, bytes);
-  replayShown_ = std::move(screen);
+  const int rows = encodeDifference(from, to, view_, bytes);
   if (!status_.empty() && statusRow() != statusShownRow_) {
     if (statusShownRow_ >= 0) encodeRow(shown(), statusShownRow_, view_, bytes);
     statusShownRow_ = statusRow();
@@ -245,18 +233,13 @@ std::string TerminalDevice::readKey(std::optional<Clock::time_point> deadline) {
   }
 }
 
-void TerminalDevice::waitKey() {
+void TerminalDevice::keyWaitBegins(KeyWait) {
   flush();
   if (recorder_) recorder_->pause();
   if (ttyFd_ >= 0) {
     // Only a key pressed from now on counts: what was typed during the animation is dropped.
     ::tcflush(ttyFd_, TCIFLUSH);
     keyBytes_.clear();
-  }
-  if (keyWaits_++ == 0) {
-    viewer_.firstKeyWait();
-  } else {
-    viewer_.finalKeyWait();
   }
 }
 
@@ -299,17 +282,11 @@ std::string TerminalDevice::readTypedEquation() {
   }
 }
 
-std::string TerminalDevice::readEquation() {
-  std::string word;
-  if (ttyFd_ >= 0 && ::isatty(STDIN_FILENO)) {
-    word = readTypedEquation();
-  } else {
-    flush();
-    word = readWord(STDIN_FILENO, [this] { handleSignals(); });
-    write(word);
-  }
-  viewer_.setEquation(word);
-  viewer_.restartPace();
+std::string TerminalDevice::readWord() {
+  if (ttyFd_ >= 0 && ::isatty(STDIN_FILENO)) return readTypedEquation();
+  flush();
+  std::string word = ::readWord(STDIN_FILENO, [this] { handleSignals(); });
+  write(word);
   return word;
 }
 

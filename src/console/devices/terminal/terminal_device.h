@@ -12,12 +12,11 @@
 #include <string>
 
 #include "console/devices/terminal/ansi_encoding.h"
-#include "console/devices/memory/screen_model.h"
-#include "console/viewer/viewer.h"
+#include "console/viewer/viewed_device.h"
 
 class Recorder;
 
-class TerminalDevice : public ScreenDevice, private ViewerDevice {
+class TerminalDevice : public ViewedDevice {
  public:
   // The drawing goes to `outputFd`, a terminal; in colour, or with attributes alone.
   explicit TerminalDevice(int outputFd, bool colour = true);
@@ -26,12 +25,7 @@ class TerminalDevice : public ScreenDevice, private ViewerDevice {
   // on the real clock; its header gets the terminal's size.
   void record(Recorder& recorder);
 
-  void beginRun(const RunReplay& replay) override;
-  void clearScreen() override;
-  void waitKey() override;
-  void sleep(int milliseconds) override;
   void nameStep(const StepLabel& label) override;
-  std::string readEquation() override;
   bool endRun() override;
 
   // What has been sent to the terminal so far: bytes, and the writes they took.
@@ -44,12 +38,16 @@ class TerminalDevice : public ScreenDevice, private ViewerDevice {
   // What the viewer asks of the device.
   Clock::time_point now() override { return Clock::now(); }
   std::optional<Control> waitControl(std::optional<Clock::time_point> deadline) override;
-  void show(std::optional<ScreenModel> screen) override;
   void showStatus(const std::string& text) override;
   [[noreturn]] void quit() override;
 
-  // The screen shown: the live model, or the replayed step the viewer asked for.
-  const ScreenModel& shown() const { return replayShown_ ? *replayShown_ : screen_; }
+  // What the viewed device leaves to the terminal.
+  void takeConsole() override;
+  void presentClear() override { redraw(); }
+  void pauseBegins(int milliseconds) override;
+  void present(const ScreenModel& from, const ScreenModel& to) override;
+  void keyWaitBegins(KeyWait which) override;
+  std::string readWord() override;
   // Puts the terminal into the mode of the run: no echo, no line editing.
   void enterRunModes();
   void redraw();
@@ -74,10 +72,7 @@ class TerminalDevice : public ScreenDevice, private ViewerDevice {
   bool modesSaved_ = false;
   bool begun_ = false;
   bool ended_ = false;
-  int keyWaits_ = 0;
   TerminalView view_;
-  Viewer viewer_{*this};
-  std::optional<ScreenModel> replayShown_;
   std::string status_;
   int statusShownRow_ = -1;
   std::string keyBytes_;

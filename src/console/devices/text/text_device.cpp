@@ -20,7 +20,7 @@ namespace {
 #ifdef _WIN32
 // Ctrl-C keeps the system's own handling here: nothing of the console needs restoring.
 void watchForSignals() {}
-void waitUntil(Pace::Clock::time_point deadline) {
+void waitUntil(Clock::time_point deadline) {
   std::this_thread::sleep_until(deadline);
 }
 std::string readStandardInput() {
@@ -43,7 +43,7 @@ void handleSignals() {
   if (takeSuspend()) suspendNow();
 }
 
-void waitUntil(Pace::Clock::time_point deadline) {
+void waitUntil(Clock::time_point deadline) {
   while (waitFor(-1, deadline) == WaitResult::Signal) handleSignals();
 }
 
@@ -81,23 +81,23 @@ std::string screenAsText(const ScreenModel& screen) {
 
 void TextDevice::beginRun(const RunReplay&) {
   watchForSignals();
-  pace_.restart();
+  pace_.restart(Clock::now());
 }
 
 void TextDevice::clearScreen() {
   ScreenDevice::clearScreen();
-  pace_.restart();
+  pace_.restart(Clock::now());
 }
 
 void TextDevice::sleep(int milliseconds) {
   if (milliseconds < 0) return;  // step mode: nobody can press a key
-  waitUntil(pace_.next(milliseconds));
+  waitUntil(pace_.next(std::chrono::milliseconds(milliseconds), Clock::now()));
 }
 
 std::string TextDevice::readEquation() {
   const std::string word = readStandardInput();
   write(word);
-  pace_.restart();
+  pace_.restart(Clock::now());
   return word;
 }
 

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "console/viewer/pace.h"
 #include "console/devices/memory/screen_model.h"
+#include "console/viewer/pace.h"
 
 // What a person sees in a cell: its byte ('?' when not printable ASCII), or, when its
 // foreground and background are the same colour, '#' for a solid block and ' ' on black.
@@ -20,7 +20,8 @@ class TextDevice : public ScreenDevice {
  public:
   void beginRun(const RunReplay&) override;
   void clearScreen() override;
-  void waitKey() override {}
+  void firstKeyWait() override {}
+  void finalKeyWait() override {}
   void sleep(int milliseconds) override;
   std::string readEquation() override;
   // Writes the screen; on failure says why on standard error, except for a reader that has

@@ -9,8 +9,6 @@
 #include "console/devices/web/web_page.h"
 
 namespace {
-// Zero delays are drawn, and the browser given its turn, no more often than a frame.
-constexpr auto kFrameInterval = std::chrono::milliseconds(16);
 // The longest timer a browser keeps (a longer one fires at once); a longer wait takes several.
 constexpr double kLongestTimer = 2147483647;
 
@@ -41,12 +39,6 @@ void WebDevice::flush() {
   if (cells.empty() && !cleared_) return;
   pageShow(cells.data(), static_cast<int>(cells.size() / 4), cleared_ ? 1 : 0);
   cleared_ = false;
-}
-
-void WebDevice::clearScreen() {
-  ScreenDevice::clearScreen();
-  cleared_ = true;
-  viewer_.restartPace();
 }
 
 void WebDevice::pushKey(std::string key) {
@@ -98,13 +90,10 @@ std::optional<Control> WebDevice::waitControl(std::optional<Clock::time_point> d
   return controlFor(*key);
 }
 
-void WebDevice::show(std::optional<ScreenModel> screen) {
-  const ScreenModel& from = shown();
-  const ScreenModel& to = screen ? *screen : screen_;
+void WebDevice::present(const ScreenModel& from, const ScreenModel& to) {
   std::vector<std::int32_t> cells;
   forEachDifference(from, to, INT_MAX, INT_MAX,
                     [&](int x, int y) { addCell(cells, x, y, to.cell(x, y)); });
-  replayShown_ = std::move(screen);
   if (!cells.empty() && !frozen_) pageShow(cells.data(), static_cast<int>(cells.size() / 4), 0);
 }
 
@@ -120,23 +109,19 @@ void WebDevice::quit() {
   cancel();
 }
 
-void WebDevice::sleep(int milliseconds) {
+void WebDevice::pauseBegins(int milliseconds) {
   if (milliseconds != 0) flush();
-  viewer_.pause(milliseconds);
 }
 
-void WebDevice::waitKey() {
+void WebDevice::keyWaitBegins(KeyWait which) {
   flush();
-  const bool first = keyWaits_++ == 0;
-  keys_.clear();                                   // only a key pressed from now on counts
-  const bool asked = keysPressed_ && !cancelled_;  // somebody is there to press it
-  if (asked) state(first ? "start" : "wait");
-  if (first) {
-    viewer_.firstKeyWait();
-  } else {
-    viewer_.finalKeyWait();
-  }
-  if (asked) state("running");
+  keys_.clear();                         // only a key pressed from now on counts
+  asked_ = keysPressed_ && !cancelled_;  // somebody is there to press it
+  if (asked_) state(which == KeyWait::First ? "start" : "wait");
+}
+
+void WebDevice::keyWaitEnds(KeyWait) {
+  if (asked_) state("running");
 }
 
 void WebDevice::cancel() {

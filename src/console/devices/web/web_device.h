@@ -9,24 +9,14 @@
 #include <optional>
 #include <string>
 
-#include "console/devices/memory/screen_model.h"
-#include "console/viewer/viewer.h"
+#include "console/viewer/viewed_device.h"
 
-class WebDevice : public ScreenDevice, private ViewerDevice {
+class WebDevice : public ViewedDevice {
  public:
-  using Clock = ViewerDevice::Clock;
-
-  // `keysPressed` false: nobody is there to press a key (an embedded page, a test), so a key
-  // wait passes at once, as on the text device.
+  // `keysPressed` false: nobody is there to press a key (a test), so a key wait passes at
+  // once, as on the text device.
   explicit WebDevice(bool keysPressed = true);
 
-  void beginRun(const RunReplay& replay) override { viewer_.setReplay(replay); }
-  void clearScreen() override;
-  void waitKey() override;
-  void sleep(int milliseconds) override;
-  void nameStep(const StepLabel& label) override { viewer_.nameStep(label); }
-  // The page always gives the equation; there is no standard input to read it from.
-  std::string readEquation() override { return {}; }
   bool endRun() override;
 
   // A key from the page, as a terminal's bytes (browser_keys.h); kept until it is read.
@@ -41,11 +31,18 @@ class WebDevice : public ScreenDevice, private ViewerDevice {
   // What the viewer asks of the device.
   Clock::time_point now() override { return Clock::now(); }
   std::optional<Control> waitControl(std::optional<Clock::time_point> deadline) override;
-  void show(std::optional<ScreenModel> screen) override;
   void showStatus(const std::string& text) override;
   void quit() override;
 
-  const ScreenModel& shown() const { return replayShown_ ? *replayShown_ : screen_; }
+  // What the viewed device leaves to the page.
+  void presentClear() override { cleared_ = true; }
+  void pauseBegins(int milliseconds) override;
+  void present(const ScreenModel& from, const ScreenModel& to) override;
+  void keyWaitBegins(KeyWait which) override;
+  void keyWaitEnds(KeyWait which) override;
+  // The page always gives the equation; there is no standard input to read it from.
+  std::string readWord() override { return {}; }
+
   void flush();
   void state(const char* state);
 
@@ -53,10 +50,8 @@ class WebDevice : public ScreenDevice, private ViewerDevice {
   bool cancelled_ = false;
   bool frozen_ = false;   // after quit: nothing more is shown
   bool cleared_ = false;  // the page has yet to hear of a clear
-  int keyWaits_ = 0;
+  bool asked_ = false;    // somebody is asked for the key of the key wait going on
   std::deque<std::string> keys_;
-  Viewer viewer_{*this};
-  std::optional<ScreenModel> replayShown_;
   Clock::time_point lastYield_{};
   std::string state_;
 };

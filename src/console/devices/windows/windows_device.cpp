@@ -1,12 +1,16 @@
 #include "console/devices/windows/windows_device.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <iostream>
 
 #include "console/devices/memory/screen_difference.h"
 
 namespace {
+// The highest column and row a console cell can have: its coordinates are 16-bit.
+constexpr int kMaxConsoleCoordinate = 32767;
+
 std::atomic<int> interrupted{0};
 HANDLE interruptEvent = nullptr;
 
@@ -74,9 +78,7 @@ bool isModifierOnly(const KEY_EVENT_RECORD& key) {
 
 WindowsConsoleDevice::WindowsConsoleDevice(HANDLE output) : output_(output) {}
 
-void WindowsConsoleDevice::beginRun(const RunReplay& replay) {
-  viewer_.setReplay(replay);
-  viewer_.restartPace();
+void WindowsConsoleDevice::takeConsole() {
   GetConsoleScreenBufferInfo(output_, &initial_);
   GetConsoleCursorInfo(output_, &initialCursor_);
   interruptEvent = CreateEventA(nullptr, TRUE, FALSE, nullptr);
@@ -87,55 +89,43 @@ void WindowsConsoleDevice::beginRun(const RunReplay& replay) {
 }
 
 void WindowsConsoleDevice::setTextAttribute(std::uint16_t attribute) {
-  written_.setAttribute(attribute);
+  ScreenDevice::setTextAttribute(attribute);
   SetConsoleTextAttribute(output_, attribute);
 }
 
 void WindowsConsoleDevice::setCursorPosition(int x, int y) {
-  written_.moveCursor(x, y);
-  cursorX_ = x;
-  cursorY_ = y;
+  ScreenDevice::setCursorPosition(x, y);
   positioned_ =
-      x >= 0 && y >= 0 && x <= kMaxCoordinate && y <= kMaxCoordinate &&
+      x >= 0 && y >= 0 && x <= kMaxConsoleCoordinate && y <= kMaxConsoleCoordinate &&
       SetConsoleCursorPosition(output_, COORD{static_cast<SHORT>(x), static_cast<SHORT>(y)});
 }
 
 void WindowsConsoleDevice::write(std::string_view text) {
-  const int x = cursorX_;
-  cursorX_ += static_cast<int>(text.size());
-  if (!positioned_ || text.empty()) return;
+  const int x = screen_.cursorX();
+  const int y = screen_.cursorY();
   CONSOLE_SCREEN_BUFFER_INFO info{};
-  if (!GetConsoleScreenBufferInfo(output_, &info)) return;
-  written_.moveCursor(x, cursorY_);
-  written_.write(text.substr(0, static_cast<std::size_t>(std::max(info.dwSize.X - x, 0))));
-  // Nothing wraps: what lies beyond the buffer's last column is not written.
-  const int room = info.dwSize.X - x;
-  if (room <= 0) return;
-  std::string shown(text.substr(0, static_cast<std::size_t>(room)));
+  const int room =
+      positioned_ && GetConsoleScreenBufferInfo(output_, &info) ? info.dwSize.X - x : 0;
+  // Nothing wraps: what lies beyond the buffer's last column is not written, on the console
+  // or in the model.
+  const std::string_view fits = text.substr(0, static_cast<std::size_t>(std::max(room, 0)));
+  screen_.write(fits);
+  screen_.moveCursor(x + static_cast<int>(text.size()), y);
+  if (fits.size() < text.size()) positioned_ = false;
+  if (fits.empty()) return;
+  std::string shown(fits);
   for (char& c : shown) c = displayByte(c);
   DWORD written = 0;
   WriteConsoleA(output_, shown.data(), static_cast<DWORD>(shown.size()), &written, nullptr);
-  if (static_cast<int>(shown.size()) < static_cast<int>(text.size())) positioned_ = false;
-}
-
-std::optional<char> WindowsConsoleDevice::readCharacterAtCursor() {
-  if (output_ == INVALID_HANDLE_VALUE) return std::nullopt;
-  CONSOLE_SCREEN_BUFFER_INFO info{};
-  if (!GetConsoleScreenBufferInfo(output_, &info)) return std::nullopt;
-  char c = 0;
-  DWORD count = 0;
-  if (!ReadConsoleOutputCharacterA(output_, &c, 1, info.dwCursorPosition, &count) || count != 1)
-    return std::nullopt;
-  return c;
 }
 
 void WindowsConsoleDevice::hideCursor() {
-  written_.setCursorVisible(false);
+  ScreenDevice::hideCursor();
   CONSOLE_CURSOR_INFO info{100, FALSE};
   SetConsoleCursorInfo(output_, &info);
 }
 
-void WindowsConsoleDevice::clearScreen() {
+void WindowsConsoleDevice::presentClear() {
   CONSOLE_SCREEN_BUFFER_INFO info{};
   if (GetConsoleScreenBufferInfo(output_, &info)) {
     const DWORD cells = static_cast<DWORD>(info.dwSize.X) * static_cast<DWORD>(info.dwSize.Y);
@@ -143,9 +133,7 @@ void WindowsConsoleDevice::clearScreen() {
     FillConsoleOutputCharacterA(output_, ' ', cells, COORD{0, 0}, &done);
     FillConsoleOutputAttribute(output_, initial_.wAttributes, cells, COORD{0, 0}, &done);
   }
-  written_.clear();
   setCursorPosition(0, 0);
-  viewer_.restartPace();
 }
 
 void WindowsConsoleDevice::handleInterrupt() {
@@ -193,14 +181,11 @@ void WindowsConsoleDevice::writeCell(const ScreenModel& screen, int x, int y) {
   WriteConsoleOutputAttribute(output_, &attribute, 1, at, &done);
 }
 
-void WindowsConsoleDevice::show(std::optional<ScreenModel> screen) {
+void WindowsConsoleDevice::present(const ScreenModel& from, const ScreenModel& to) {
   CONSOLE_SCREEN_BUFFER_INFO info{};
   if (!GetConsoleScreenBufferInfo(output_, &info)) return;
-  const ScreenModel& from = shown();
-  const ScreenModel& to = screen ? *screen : written_;
   forEachDifference(from, to, info.dwSize.X, info.dwSize.Y,
                     [&](int x, int y) { writeCell(to, x, y); });
-  replayShown_ = std::move(screen);
 }
 
 void WindowsConsoleDevice::restoreRow(int row) {
@@ -231,37 +216,31 @@ void WindowsConsoleDevice::quit() {
   ExitProcess(0);
 }
 
-void WindowsConsoleDevice::waitKey() {
+void WindowsConsoleDevice::keyWaitBegins(KeyWait) {
   // Only a key pressed from now on counts.
   if (keyboard_ != INVALID_HANDLE_VALUE) FlushConsoleInputBuffer(keyboard_);
-  if (keyWaits_++ == 0) {
-    viewer_.firstKeyWait();
-  } else {
-    viewer_.finalKeyWait();
-  }
 }
 
 void WindowsConsoleDevice::sleep(int milliseconds) {
-  viewer_.pause(milliseconds);
+  ViewedDevice::sleep(milliseconds);
   handleInterrupt();
 }
 
-std::string WindowsConsoleDevice::readEquation() {
+std::string WindowsConsoleDevice::readWord() {
   std::string word;
   DWORD mode = 0;
   const bool typed = GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode);
-  const int x = cursorX_;
+  const int x = screen_.cursorX();
+  const int y = screen_.cursorY();
   std::cin >> word;  // typed at the console, it shows through the console's own echo
   handleInterrupt();
   if (typed) {
-    // The console's echo put it there; the copy of the screen gets it too.
-    written_.moveCursor(x, cursorY_);
-    written_.write(word);
+    // The console's echo put it there; the model gets it too.
+    screen_.moveCursor(x, y);
+    screen_.write(word);
   } else {
     write(word);
   }
-  viewer_.setEquation(word);
-  viewer_.restartPace();
   return word;
 }
 

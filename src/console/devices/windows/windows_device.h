@@ -1,46 +1,44 @@
-// The Windows console device: the console calls on the real console, for standard output that
-// is a Windows console. The console's screen buffer is the truth; cells are read back from it.
-// A copy of what the run wrote is kept beside it, so that the viewer's controls can show an
-// earlier step and come back.
+// The Windows console device, for standard output that is a Windows console. Every drawing goes
+// to the real console with the console's own calls as it is made; the screen model beside it
+// holds what the console shows of the run (the cells within its buffer), and cells are read
+// back from the model, so that the status line the viewer puts on the console never finds its
+// way into the drawing. The model also lets the viewer show an earlier step and come back.
 #pragma once
 
 #include <windows.h>
 
-#include <atomic>
 #include <optional>
 #include <string>
 
-#include "console/device.h"
-#include "console/devices/memory/screen_model.h"
-#include "console/viewer/viewer.h"
+#include "console/viewer/viewed_device.h"
 
-class WindowsConsoleDevice : public ConsoleDevice, private ViewerDevice {
+class WindowsConsoleDevice : public ViewedDevice {
  public:
   // `output` is the handle from GetStdHandle(STD_OUTPUT_HANDLE), stored as it is.
   explicit WindowsConsoleDevice(HANDLE output);
 
-  void beginRun(const RunReplay& replay) override;
   void setTextAttribute(std::uint16_t attribute) override;
   void setCursorPosition(int x, int y) override;
   void write(std::string_view text) override;
-  std::optional<char> readCharacterAtCursor() override;
   void hideCursor() override;
-  void clearScreen() override;
-  void waitKey() override;
   void sleep(int milliseconds) override;
-  void nameStep(const StepLabel& label) override { viewer_.nameStep(label); }
-  std::string readEquation() override;
   bool endRun() override;
 
  private:
   // What the viewer asks of the device.
   Clock::time_point now() override { return Clock::now(); }
   std::optional<Control> waitControl(std::optional<Clock::time_point> deadline) override;
-  void show(std::optional<ScreenModel> screen) override;
   void showStatus(const std::string& text) override;
   [[noreturn]] void quit() override;
 
-  const ScreenModel& shown() const { return replayShown_ ? *replayShown_ : written_; }
+  // What the viewed device leaves to the console.
+  void takeConsole() override;
+  void presentClear() override;
+  void pauseBegins(int) override {}  // every drawing is on the console as it is made
+  void present(const ScreenModel& from, const ScreenModel& to) override;
+  void keyWaitBegins(KeyWait which) override;
+  std::string readWord() override;
+
   // Writes one cell as `screen` holds it, without moving the cursor.
   void writeCell(const ScreenModel& screen, int x, int y);
   void restoreRow(int row);
@@ -52,15 +50,10 @@ class WindowsConsoleDevice : public ConsoleDevice, private ViewerDevice {
   HANDLE keyboard_ = INVALID_HANDLE_VALUE;
   CONSOLE_SCREEN_BUFFER_INFO initial_{};
   CONSOLE_CURSOR_INFO initialCursor_{};
-  // Where the next byte lands; outside the buffer when the last positioning failed, and then
-  // text is dropped instead of landing where the cursor happened to stand.
-  int cursorX_ = 0;
-  int cursorY_ = 0;
+  // Text lands on the console only after a positioning that succeeded; after one that failed
+  // (a cell outside the buffer) it is dropped instead of landing where the cursor happened to
+  // stand.
   bool positioned_ = true;
-  int keyWaits_ = 0;
-  ScreenModel written_;  // what the run wrote, as the console shows it
-  std::optional<ScreenModel> replayShown_;
   int statusRow_ = -1;
   Clock::time_point lastKeyLook_{};
-  Viewer viewer_{*this};
 };
