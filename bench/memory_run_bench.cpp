@@ -2,6 +2,7 @@
 // are the program's own work without any pause.
 #include <benchmark/benchmark.h>
 
+#include "../tests/step_screens.h"
 #include "console/console.h"
 #include "console/devices/memory/memory_device.h"
 #include "console/devices/memory/replay_device.h"
@@ -13,11 +14,9 @@ void RunOnMemoryDevice(benchmark::State& state) {
   const std::string equation = benchEquation(static_cast<std::size_t>(state.range(0)));
   for (auto _ : state) {
     MemoryDevice device;
-    hConsole = &device;
-    runEquation({equation, 0, 0, 0});
+    runOn(device, {equation, 0, 0, 0});
     benchmark::DoNotOptimize(device.screen().rowCount());
   }
-  hConsole = nullptr;
   state.SetComplexityN(state.range(0));
   state.counters["ns_per_char"] = benchmark::Counter(
       static_cast<double>(state.range(0)),
@@ -36,11 +35,9 @@ void ScreenModelMemoryByStackDepth(benchmark::State& state) {
   std::size_t bytes = 0;
   for (auto _ : state) {
     MemoryDevice device;
-    hConsole = &device;
-    runEquation({equation, 0, 0, 0});
+    runOn(device, {equation, 0, 0, 0});
     bytes = device.screen().memoryBytes();
   }
-  hConsole = nullptr;
   state.SetComplexityN(state.range(0));
   state.counters["model_bytes"] = static_cast<double>(bytes);
   state.counters["bytes_per_entry"] = static_cast<double>(bytes) / static_cast<double>(depth);
@@ -57,16 +54,13 @@ void ReplayToStep(benchmark::State& state) {
   const std::string equation = benchEquation(static_cast<std::size_t>(state.range(0)));
   const RunOptions options{equation, 0, 0, 0};
   ReplayDevice counting(0, equation);
-  hConsole = &counting;
-  runEquation(options);
+  runOn(counting, options);
   const int step = state.range(1) == 0 ? 1 : counting.pauses() / 2;
   for (auto _ : state) {
     ReplayDevice replay(step, equation);
-    hConsole = &replay;
-    runEquation(options);
+    runOn(replay, options);
     benchmark::DoNotOptimize(replay.screen().rowCount());
   }
-  hConsole = nullptr;
   state.SetComplexityN(state.range(0));
   state.counters["step"] = step;
 }

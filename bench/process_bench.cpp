@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "../tests/spawn_program.h"
+#include "../tests/step_screens.h"
 #include "console/console.h"
 #include "console/devices/memory/memory_device.h"
 #include "console/devices/terminal/terminal_device.h"
@@ -76,9 +77,7 @@ ProcessRun runProgram(const std::vector<std::string>& arguments, bool onTerminal
 // The sum of the waits a run asks for: its pauses as the memory device counts them.
 double askedSeconds(const std::vector<std::string>& arguments) {
   MemoryDevice device;
-  hConsole = &device;
-  runEquation(parseCommandLine(arguments).options);
-  hConsole = nullptr;
+  runCommandLine(device, arguments);
   return static_cast<double>(device.waitedMilliseconds()) / 1000.0;
 }
 
@@ -303,9 +302,8 @@ OutputFigures measureOutput(const std::string& equation, int delay) {
     ::close(report[0]);
     TerminalDevice terminal(slave);
     CountingDevice counting(terminal);
-    hConsole = &counting;
     const auto start = Clock::now();
-    runEquation({equation, delay, delay, delay});
+    runOn(counting, {equation, delay, delay, delay});
     OutputFigures figures{
         terminal.bytesSent(),      terminal.writesSent(),
         counting.changedCells,     counting.neededBytes,

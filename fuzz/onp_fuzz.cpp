@@ -93,9 +93,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string equation = line.options.equation.value_or("");
 
   MemoryDevice device;
-  hConsole = &device;
-  check(runEquation(line.options) == 0, "exit code 0");
-  hConsole = nullptr;
+  {
+    UseDevice use(device);
+    check(runEquation(line.options) == 0, "exit code 0");
+  }
   const ScreenModel& screen = device.screen();
   check(device.runsBegun() == 1 && device.runsEnded() == 1, "the run began and ended once");
   check(screen.rowCount() <= 32768, "no row past the coordinate range");
@@ -110,9 +111,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!valid) return 0;
 
   MemoryDevice scratch;
-  hConsole = &scratch;
+  UseDevice use(scratch);
   const std::string onp = stringToONP(equation, 0);
-  hConsole = nullptr;
   for (char c : onp) check(isDigit(c) || isOperator(c) || c == '(', "ONP characters");
   check(rowText(screen, 5, 15) == referenceOutcome(onp), "row 5 against the reference");
   return 0;

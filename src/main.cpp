@@ -4,14 +4,13 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/devices/startup_device.h"
+#include "device_choice.h"
 #include "driver.h"
-#include "recorded_run.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> arguments;
   for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
-  const CommandLine line = parseCommandLine(arguments);
+  CommandLine line = parseCommandLine(arguments);
   switch (line.command) {
     case Command::Help:
     case Command::Version:
@@ -27,10 +26,11 @@ int main(int argc, char** argv) {
     case Command::Run:
       break;
   }
-  const std::unique_ptr<ConsoleDevice> device = startupDevice(line.noColour);
-  hConsole = device.get();
-  if (line.recordFile) {
-    return runRecordedEquation(line.options, *line.recordFile, colourWanted(line.noColour));
+  const DeviceChoice choice = chooseDevice(line, standardStreams());
+  if (!choice.device) {
+    std::cerr << "onp: " << choice.error << "\n";
+    return 2;
   }
+  UseDevice use(*choice.device);
   return runEquation(line.options);
 }

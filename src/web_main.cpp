@@ -29,9 +29,11 @@ EMSCRIPTEN_KEEPALIVE void onp_run(const char* equation, int length, const char* 
   options.evaluationDelay = parseDelay(std::string(evaluationDelay));
   WebDevice device(keysPressed != 0);
   running = &device;
-  hConsole = &device;
-  const int code = runEquation(options);
-  hConsole = nullptr;
+  int code = 0;
+  {
+    UseDevice use(device);
+    code = runEquation(options);
+  }
   running = nullptr;
   pageRunDone(code);
 }

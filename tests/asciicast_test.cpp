@@ -13,7 +13,6 @@
 #include "console/devices/recording/recording_device.h"
 #include "driver.h"
 #include "json_value.h"
-#include "recorded_run.h"
 
 TEST(Asciicast, JsonStrings) {
   const std::pair<std::string, std::string> cases[] = {

@@ -41,7 +41,7 @@ TEST_F(Converter, EquationsToOnp) {
   };
   for (const auto& [equation, onp] : cases) {
     MemoryDevice fresh;
-    hConsole = &fresh;
+    UseDevice use(fresh);
     EXPECT_EQ(stringToONP(equation, 0), onp) << equation;
     EXPECT_EQ(fresh.screen().cell(42 + static_cast<int>(onp.size()), 3).written, false);
     std::string shown;
@@ -128,7 +128,7 @@ TEST_F(Converter, TheStackGrowsPastAHundredEntries) {
   EXPECT_EQ(stringToONP(open + "1" + std::string(110, ')') + "=", 0), "1");
   EXPECT_EQ(stringToONP(open + "1=", 0), "1" + open);
   MemoryDevice fresh;
-  hConsole = &fresh;
+  UseDevice use(fresh);
   stringToONP(open, 0);
   EXPECT_EQ(fresh.screen().cell(2, 113).ch, '(');  // entry 110 on row 113, below the frame
   EXPECT_EQ(fresh.screen().cell(2, 113).attribute, 0xD6);

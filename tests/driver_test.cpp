@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "memory_screen.h"
+#include "step_screens.h"
 
 TEST(CommandLine, ArgumentsAndDelays) {
   struct Case {
@@ -49,31 +50,18 @@ TEST(CommandLine, ArgumentsAndDelays) {
 }
 
 namespace {
-// Keeps a copy of the screen as it stands during the first pause of `milliseconds`.
-class SnapshotDevice : public MemoryDevice {
- public:
-  explicit SnapshotDevice(int milliseconds) : milliseconds_(milliseconds) {}
-  void sleep(int milliseconds) override {
-    if (milliseconds == milliseconds_ && !snapshot) snapshot = screen();
-    MemoryDevice::sleep(milliseconds);
-  }
-  std::optional<ScreenModel> snapshot;
-
- private:
-  int milliseconds_;
-};
-
 const std::string kFrameRow = " #           #";
 }  // namespace
 
 using Driver = OnMemoryDevice;
 
 TEST_F(Driver, TheScreenAfterASuccessfulValidation) {
-  SnapshotDevice snapshotting(1000);
-  hConsole = &snapshotting;
-  runEquation({"2+3=", 0, 0, 0});
-  ASSERT_TRUE(snapshotting.snapshot);
-  const ScreenModel& screen = *snapshotting.snapshot;
+  StepScreens steps;
+  runOn(steps, {"2+3=", 0, 0, 0});
+  // The pause of the success label: the step after the four validated characters.
+  ASSERT_GE(steps.steps.size(), 5u);
+  ASSERT_EQ(steps.steps[4].delay, 1000);
+  const ScreenModel& screen = steps.steps[4].screen;
   const auto text = [&](int y) {
     std::string s;
     for (int x = 0; x < 70; ++x) s += screen.cell(x, y).ch;
@@ -91,7 +79,7 @@ TEST_F(Driver, TheScreenAfterASuccessfulValidation) {
   EXPECT_FALSE(screen.cell(55, 1).written);
   EXPECT_FALSE(screen.cursorVisible());
   // Then the label of row 3.
-  EXPECT_EQ(snapshotting.screen().cell(15, 3).ch, 'E');
+  EXPECT_EQ(steps.screen().cell(15, 3).ch, 'E');
 }
 
 TEST_F(Driver, TheWholeScreenAfterAFailure) {
@@ -127,8 +115,7 @@ TEST_F(Driver, AnEmptyEquationIsTooShort) {
 
 TEST_F(Driver, AnEquationFromStandardInputIsItsFirstWord) {
   MemoryDevice piped("  2+3=  and more\n");
-  hConsole = &piped;
-  runEquation({std::nullopt, 0, 0, 0});
+  runOn(piped, {std::nullopt, 0, 0, 0});
   EXPECT_EQ(piped.screen().cell(51, 1).ch, '2');
   EXPECT_EQ(piped.screen().cell(54, 1).ch, '=');
   EXPECT_EQ(piped.screen().cell(56, 1).ch, '(');

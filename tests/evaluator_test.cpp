@@ -57,8 +57,7 @@ TEST_F(Evaluator, EquationsToResults) {
   };
   for (const auto& [equation, outcome] : cases) {
     MemoryDevice fresh;
-    hConsole = &fresh;
-    EXPECT_EQ(runEquation({equation, 0, 0, 0}), 0);
+    EXPECT_EQ(runOn(fresh, {equation, 0, 0, 0}), 0);
     std::string row5;
     for (int x = 15; x < 15 + static_cast<int>(outcome.size()) + 2; ++x)
       row5 += fresh.screen().cell(x, 5).ch;
@@ -124,10 +123,7 @@ TEST_F(Evaluator, TheStackGrowsPastAHundredValues) {
 }
 
 TEST_F(Evaluator, TheWholeFinalScreenOfADivisionByZero) {
-  MemoryDevice run;
-  hConsole = &run;
   runEquation({"8/(2-2)=", 0, 0, 0});
-  device = std::move(run);
   const std::string frameRow = " #           #";
   EXPECT_EQ(row(0), "2");
   EXPECT_EQ(row(1), " #NUM BUILDER# EQUATION PROVIDED IN STANDARD FORM: 8/(2-2)= (success)");

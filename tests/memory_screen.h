@@ -5,20 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <string>
 
 #include "console/console.h"
 #include "console/devices/memory/memory_device.h"
 #include "console/heap_panel.h"
 #include "driver.h"
+#include "step_screens.h"
 
 class OnMemoryDevice : public ::testing::Test {
  protected:
-  void SetUp() override {
-    saved_ = hConsole;
-    hConsole = &device;
-  }
-  void TearDown() override { hConsole = saved_; }
+  void SetUp() override { use_.emplace(device); }
+  void TearDown() override { use_.reset(); }
 
   // Columns x0 to x1 of row y as they read back.
   std::string cells(int y, int x0, int x1) const {
@@ -54,7 +53,7 @@ class OnMemoryDevice : public ::testing::Test {
   MemoryDevice device;
 
  private:
-  ConsoleDevice* saved_ = nullptr;
+  std::optional<UseDevice> use_;
 };
 
 // The memory device with the panel's frame and titles drawn, as the stages find it.

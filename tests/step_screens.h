@@ -1,7 +1,10 @@
-// The memory device that keeps the screen shown during every pause of a run: step k's screen
-// at index k - 1. The tests of the viewer's controls compare what they see with these.
+// The memory device that keeps what a person would see at every step of a run: the screen
+// during each pause (step k at index k - 1), with the step's name, its delay and the waits
+// asked for before it; the key waits too when asked. The tests of the viewer's controls, the
+// recordings and the comparison tools compare what they see with these.
 #pragma once
 
+#include <climits>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -11,28 +14,70 @@
 #include "console/devices/memory/memory_device.h"
 #include "driver.h"
 
+// Runs the run of `options` on `device`.
+inline int runOn(ConsoleDevice& device, const RunOptions& options) {
+  UseDevice use(device);
+  return runEquation(options);
+}
+// Runs the run of the command line `arguments` on `device`.
+inline int runCommandLine(ConsoleDevice& device, const std::vector<std::string>& arguments) {
+  return runOn(device, parseCommandLine(arguments).options);
+}
+
 class StepScreens : public MemoryDevice {
  public:
-  // Keeps every step's screen, or with `only` that step's alone, or with -1 none (a long run
-  // has many steps).
-  explicit StepScreens(int only = 0) : only_(only) {}
+  // The delay noted for a key wait kept as a step.
+  static constexpr int kKeyWait = INT_MIN;
+
+  struct Step {
+    ScreenModel screen;
+    std::string name;        // as describeStep gives it: "conversion 4: *"
+    int delay;               // the pause's milliseconds, or kKeyWait
+    long long waitedBefore;  // the milliseconds of the waits asked for before it
+  };
+
+  // Keeps every step, or with `only` that step alone, or with -1 none (a long run has many
+  // steps). With `keyWaits` the first key wait comes before the steps and the final one after
+  // them, as steps of their own.
+  explicit StepScreens(int only = 0, bool keyWaits = false) : only_(only), keyWaits_(keyWaits) {}
+
+  void nameStep(const StepLabel& label) override { name_ = describeStep(label); }
   void sleep(int milliseconds) override {
-    ++steps;
-    if (only_ == 0 || steps == only_) screens.push_back(screen());
+    keep(milliseconds);
     MemoryDevice::sleep(milliseconds);
   }
-  std::vector<ScreenModel> screens;
-  int steps = 0;
+  void firstKeyWait() override {
+    if (keyWaits_) keep(kKeyWait);
+    MemoryDevice::firstKeyWait();
+  }
+  void finalKeyWait() override {
+    if (keyWaits_) keep(kKeyWait);
+    MemoryDevice::finalKeyWait();
+  }
+
+  std::vector<Step> steps;
+  int count = 0;  // the steps passed, kept or not
 
  private:
+  void keep(int delay) {
+    ++count;
+    if (only_ == 0 || count == only_)
+      steps.push_back({screen(), name_, delay, waitedMilliseconds()});
+    name_.clear();
+  }
+
   int only_;
+  bool keyWaits_;
+  std::string name_;
 };
 
 // The screens of the run of `arguments` at each of its pauses.
 inline std::vector<ScreenModel> stepScreens(const std::vector<std::string>& arguments) {
   StepScreens device;
-  runOnDevice(device, [&] { runEquation(parseCommandLine(arguments).options); });
-  return device.screens;
+  runCommandLine(device, arguments);
+  std::vector<ScreenModel> screens;
+  for (StepScreens::Step& step : device.steps) screens.push_back(std::move(step.screen));
+  return screens;
 }
 
 // A run given as "[--step K] ARGUMENT...": its screen during pause K, or at its end, and the
@@ -48,8 +93,8 @@ inline std::optional<RunScreen> screenOfRun(std::vector<std::string> words) {
     words.erase(words.begin(), words.begin() + 2);
   }
   StepScreens device(step > 0 ? step : -1);
-  runOnDevice(device, [&] { runEquation(parseCommandLine(words).options); });
-  if (step > device.steps) return std::nullopt;
-  return RunScreen{step > 0 ? device.screens.front() : device.screen(),
+  runCommandLine(device, words);
+  if (step > device.count) return std::nullopt;
+  return RunScreen{step > 0 ? device.steps.front().screen : device.screen(),
                    device.waitedMilliseconds()};
 }

@@ -15,20 +15,6 @@ namespace {
 const std::vector<std::string> kArguments = {"(2+3)*4=", "100", "200", "300"};
 constexpr long long kRunMilliseconds = 8 * 100 + 1000 + 7 * 200 + 1500 + 5 * 300;
 
-// The memory device that keeps the screen shown at every wait: the first key wait, each
-// pause, the final key wait.
-class WaitScreens : public StepScreens {
- public:
-  void firstKeyWait() override {
-    screens.push_back(screen());
-    MemoryDevice::firstKeyWait();
-  }
-  void finalKeyWait() override {
-    screens.push_back(screen());
-    MemoryDevice::finalKeyWait();
-  }
-};
-
 struct Played {
   std::vector<int> steps;  // the step each wait showed, repeats taken out (0: the first wait)
   std::vector<std::string> statuses;
@@ -41,19 +27,16 @@ struct Played {
 Played play(const std::vector<std::string>& arguments, std::vector<ScriptedKey> keys,
             Control firstKey = Control::Other) {
   keys.insert(keys.begin(), {0, firstKey});
-  WaitScreens plain;
-  ConsoleDevice* const saved = hConsole;
-  hConsole = &plain;
-  runEquation(parseCommandLine(arguments).options);
+  // Every wait of the plain run: the first key wait, each pause, the final key wait.
+  StepScreens plain(0, true);
+  runCommandLine(plain, arguments);
   ScriptedDevice scripted("", std::move(keys));
-  hConsole = &scripted;
-  runEquation(parseCommandLine(arguments).options);
-  hConsole = saved;
+  runCommandLine(scripted, arguments);
   Played played{{}, {}, scripted.waitedMilliseconds(), scripted.quitted()};
   for (const ScriptedDevice::View& view : scripted.views()) {
     int step = -1;
-    for (std::size_t i = 0; i < plain.screens.size() && step < 0; ++i) {
-      if (sameScreen(view.screen, plain.screens[i])) step = static_cast<int>(i);
+    for (std::size_t i = 0; i < plain.steps.size() && step < 0; ++i) {
+      if (sameScreen(view.screen, plain.steps[i].screen)) step = static_cast<int>(i);
     }
     if (played.steps.empty() || played.steps.back() != step) played.steps.push_back(step);
     if (played.statuses.empty() || played.statuses.back() != view.status)

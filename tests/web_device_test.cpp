@@ -13,6 +13,7 @@
 #include "console/devices/memory/memory_device.h"
 #include "console/devices/web/web_page.h"
 #include "driver.h"
+#include "step_screens.h"
 
 namespace {
 struct Shown {
@@ -66,30 +67,17 @@ void pageWake() {}
 namespace {
 class OnWebDevice : public ::testing::Test {
  protected:
-  void SetUp() override {
-    page = Page{};
-    saved_ = hConsole;
-  }
-  void TearDown() override { hConsole = saved_; }
+  void SetUp() override { page = Page{}; }
 
   void run(WebDevice& device, const std::string& equation) {
     page.device = &device;
-    hConsole = &device;
-    RunOptions options;
-    options.equation = equation;
-    options.validationDelay = options.conversionDelay = options.evaluationDelay = 0;
-    runEquation(options);
-    hConsole = saved_;
+    runOn(device, {equation, 0, 0, 0});
   }
 
   // What the page was sent, read back against the memory device's screen of the same run.
   static void expectMemoryScreen(const std::string& equation) {
     MemoryDevice memory;
-    hConsole = &memory;
-    RunOptions options;
-    options.equation = equation;
-    options.validationDelay = options.conversionDelay = options.evaluationDelay = 0;
-    runEquation(options);
+    runOn(memory, {equation, 0, 0, 0});
     const ScreenModel& screen = memory.screen();
     std::map<std::pair<int, int>, Shown> expected;
     for (int y = 0; y < screen.rowCount(); ++y) {
@@ -103,9 +91,6 @@ class OnWebDevice : public ::testing::Test {
     std::erase_if(shown, [](const auto& entry) { return entry.second.attribute == -1; });
     EXPECT_EQ(shown, expected) << equation;
   }
-
- private:
-  ConsoleDevice* saved_ = nullptr;
 };
 
 TEST_F(OnWebDevice, ThePageIsSentTheMemoryScreenEachCellOnceAShow) {

@@ -5,13 +5,6 @@
 
 ConsoleDevice* hConsole = nullptr;
 
-void runOnDevice(ConsoleDevice& device, const std::function<void()>& run) {
-  ConsoleDevice* const inUse = hConsole;
-  hConsole = &device;
-  run();
-  hConsole = inUse;
-}
-
 void beginRun(const RunReplay& replay) {
   if (hConsole) hConsole->beginRun(replay);
 }

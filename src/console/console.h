@@ -13,9 +13,18 @@
 // reading yields 0.
 extern ConsoleDevice* hConsole;
 
-// Runs `run` with `device` in hConsole, then puts the device in use back: a replay or a dry
-// run drawn on a memory screen.
-void runOnDevice(ConsoleDevice& device, const std::function<void()>& run);
+// Puts `device` in hConsole for as long as it lives, then gives back the device in use before:
+// how main, the page, a replay, a dry run and the tests each run on a device of their own.
+class UseDevice {
+ public:
+  explicit UseDevice(ConsoleDevice& device) : previous_(hConsole) { hConsole = &device; }
+  ~UseDevice() { hConsole = previous_; }
+  UseDevice(const UseDevice&) = delete;
+  UseDevice& operator=(const UseDevice&) = delete;
+
+ private:
+  ConsoleDevice* previous_;
+};
 
 // The run begins on the device in hConsole; endRun, below, ends it. `replay` runs the run again.
 void beginRun(const RunReplay& replay);

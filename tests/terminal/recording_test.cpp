@@ -19,7 +19,6 @@
 #include "console/devices/text/text_device.h"
 #include "emulator.h"
 #include "pty_terminal.h"
-#include "recorded_run.h"
 #include "run_cases.h"
 #include "screen_compare.h"
 
@@ -82,26 +81,16 @@ std::vector<std::string> recorded(const std::string& path, std::vector<std::stri
   return arguments;
 }
 
-// The memory device, noting at each step the waits asked for before it and the screen it shows.
-class StepCountingDevice : public MemoryDevice {
- public:
-  void nameStep(const StepLabel& label) override {
-    waitsBeforeStep.push_back(waitedMilliseconds());
-    screens.push_back(screen());
-    labels.push_back(describeStep(label));
-  }
-  std::vector<long long> waitsBeforeStep;
-  std::vector<std::string> labels;
-  std::vector<ScreenModel> screens;
+// Every step of the run (its screen, its name and the waits asked for before it) and the waits
+// of the whole run.
+struct Steps {
+  std::vector<StepScreens::Step> steps;
+  long long waited;
 };
-
-StepCountingDevice countSteps(const std::vector<std::string>& arguments) {
-  StepCountingDevice device;
-  ConsoleDevice* saved = hConsole;
-  hConsole = &device;
-  runEquation(parseCommandLine(arguments).options);
-  hConsole = saved;
-  return device;
+Steps stepsOf(const std::vector<std::string>& arguments) {
+  StepScreens device;
+  runCommandLine(device, arguments);
+  return {device.steps, device.waitedMilliseconds()};
 }
 
 // Every line a whole JSON value: the header object, then [time, type, data] events.
@@ -150,13 +139,13 @@ INSTANTIATE_TEST_SUITE_P(Outcomes, RecordingWithoutTerminal, ::testing::ValuesIn
 TEST(RecordingWithoutTerminal, EachMarkerFollowsItsStepAtTheSumOfTheWaitsBeforeIt) {
   // Step mode in the conversion: on the counting clock no key is awaited and no time passes.
   const std::vector<std::string> arguments = {"(2+3)*4=", "7", "-1", "13"};
-  const StepCountingDevice steps = countSteps(arguments);
+  const auto [steps, waited] = stepsOf(arguments);
   RecordingPath path;
   const Outcome outcome = runWithoutTerminal(recorded(path.str(), arguments));
   ASSERT_EQ(outcome.status, 0) << outcome.err;
   const RecordingFile file = readRecording(path.str());
   expectWholeLines(file);
-  ASSERT_EQ(file.markers().size(), steps.waitsBeforeStep.size());
+  ASSERT_EQ(file.markers().size(), steps.size());
   // Played up to each marker, the recording shows that step's screen.
   Emulator terminal(static_cast<int>(file.headerNumber("height")),
                     static_cast<int>(file.headerNumber("width")));
@@ -167,16 +156,16 @@ TEST(RecordingWithoutTerminal, EachMarkerFollowsItsStepAtTheSumOfTheWaitsBeforeI
       continue;
     }
     std::string expected;
-    appendSeconds(expected, steps.waitsBeforeStep[step] * 1000);
+    appendSeconds(expected, steps[step].waitedBefore * 1000);
     EXPECT_EQ(event.time, expected) << step;
-    EXPECT_EQ(event.data, steps.labels[step]);
-    EXPECT_EQ(differences(terminal, steps.screens[step]), "") << "step " << step + 1;
+    EXPECT_EQ(event.data, steps[step].name);
+    EXPECT_EQ(differences(terminal, steps[step].screen), "") << "step " << step + 1;
     ++step;
   }
   // The last frame, after every wait: the drawing given back.
   ASSERT_FALSE(file.events.empty());
   std::string total;
-  appendSeconds(total, steps.waitedMilliseconds() * 1000);
+  appendSeconds(total, waited * 1000);
   EXPECT_EQ(file.events.back().time, total);
   EXPECT_EQ(file.events.back().type, "o");
 }
@@ -238,7 +227,7 @@ TEST(RecordingWithoutTerminal, AsciinemaCatPrintsExactlyTheOutputEvents) {
 
 TEST(RecordingOnTerminal, HoldsEveryByteTheTerminalReceivedWhenItReceivedIt) {
   const std::vector<std::string> arguments = {"(2+3)*4=", "20", "-1", "10"};
-  const StepCountingDevice steps = countSteps(arguments);
+  const auto [steps, waited] = stepsOf(arguments);
   RecordingPath path;
   PtyTerminal terminal({recorded(path.str(), arguments), 33, 90, std::nullopt});
   // Every key wait: the first, the conversion's steps, the last.
@@ -255,10 +244,10 @@ TEST(RecordingOnTerminal, HoldsEveryByteTheTerminalReceivedWhenItReceivedIt) {
   EXPECT_EQ(file.headerString("title"), "onp (2+3)*4=");
   EXPECT_EQ(file.output(), terminal.received());
   const std::vector<RecordedEvent> markers = file.markers();
-  ASSERT_EQ(markers.size(), steps.waitsBeforeStep.size());
+  ASSERT_EQ(markers.size(), steps.size());
   // Real time: from the first step to the last at least the waits asked for between them.
   const double asked =
-      static_cast<double>(steps.waitsBeforeStep.back() - steps.waitsBeforeStep.front()) / 1000.0;
+      static_cast<double>(steps.back().waitedBefore - steps.front().waitedBefore) / 1000.0;
   EXPECT_GE(markers.back().seconds - markers.front().seconds, asked - 0.05);
 }
 

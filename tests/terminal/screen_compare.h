@@ -11,8 +11,8 @@
 #include "../palette_index.h"
 #include "../step_screens.h"
 #include "console/console.h"
-#include "console/devices/terminal/ansi_encoding.h"
 #include "console/devices/memory/memory_device.h"
+#include "console/devices/terminal/ansi_encoding.h"
 #include "driver.h"
 #include "pty_terminal.h"
 
@@ -20,7 +20,7 @@
 inline ScreenModel memoryScreen(const std::vector<std::string>& arguments,
                                 const std::string& input = {}) {
   MemoryDevice device(input);
-  runOnDevice(device, [&] { runEquation(parseCommandLine(arguments).options); });
+  runCommandLine(device, arguments);
   return device.screen();
 }
 

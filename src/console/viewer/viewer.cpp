@@ -27,14 +27,20 @@ Clock::duration Viewer::scaled(int milliseconds) const {
 
 ScreenModel Viewer::replayStep(int k) const {
   ReplayDevice replay(k, equation_);
-  if (replay_) runOnDevice(replay, replay_);
+  if (replay_) {
+    UseDevice use(replay);
+    replay_();
+  }
   return replay.screen();
 }
 
 int Viewer::stepCount() {
   if (!stepCount_) {
     ReplayDevice replay(0, equation_);
-    if (replay_) runOnDevice(replay, replay_);
+    if (replay_) {
+      UseDevice use(replay);
+      replay_();
+    }
     stepCount_ = replay.pauses();
   }
   return *stepCount_;

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "console/device.h"
+
 namespace {
 bool plain(char c) {
   const auto u = static_cast<unsigned char>(c);
@@ -78,4 +80,12 @@ void appendOutputLine(std::string& out, long long microseconds, std::string_view
 
 void appendMarkerLine(std::string& out, long long microseconds, std::string_view label) {
   appendEvent(out, microseconds, "m", label);
+}
+
+std::string recordingTitle(const std::optional<std::string>& equation) {
+  std::string title = "onp";
+  if (!equation) return title;
+  title += ' ';
+  for (char c : *equation) title += displayByte(c);
+  return title;
 }

@@ -3,8 +3,13 @@
 // append forms add it to `out`, for writers of many lines.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
+
+// The recording's title: "onp" and the equation, its bytes that are not printable ASCII as '?';
+// "onp" alone for an equation still to be typed.
+std::string recordingTitle(const std::optional<std::string>& equation);
 
 struct AsciicastHeader {
   int width = 0;

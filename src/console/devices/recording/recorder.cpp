@@ -20,8 +20,16 @@ Recorder::~Recorder() {
 
 bool Recorder::open(const std::string& path) {
   path_ = path;
-  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  return fd_ >= 0;
+  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0644);
+  if (fd_ < 0) return false;
+  // Opened without waiting; the writes may wait, as for any file.
+  ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
+  return true;
+}
+
+void Recorder::openStandardOutput() {
+  path_.assign(1, '-');  // named as on the command line
+  fd_ = ::dup(STDOUT_FILENO);
 }
 
 void Recorder::describe(std::string title, std::string term) {

@@ -22,8 +22,11 @@ class Recorder {
   Recorder(const Recorder&) = delete;
   Recorder& operator=(const Recorder&) = delete;
 
-  // Creates or empties the file at `path`; false, with errno set, when it cannot.
+  // Creates or empties the file at `path`; false, with errno set, when it cannot. A FIFO that
+  // nothing reads is refused at once (ENXIO) instead of waiting for a reader.
   bool open(const std::string& path);
+  // Records to standard output.
+  void openStandardOutput();
   // What the header says of the run besides the terminal's size.
   void describe(std::string title, std::string term);
   // Writes the header for a terminal of `width` x `height`; the clock starts here.

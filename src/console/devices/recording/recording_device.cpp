@@ -14,11 +14,12 @@ TerminalView recordingView(const ScreenModel& drawing) {
   return view;
 }
 
-RecordingDevice::RecordingDevice(Recorder& recorder, const ScreenModel& drawing, bool colour)
-    : recorder_(recorder), view_(recordingView(drawing)) {
+RecordingDevice::RecordingDevice(std::unique_ptr<Recorder> recorder, const ScreenModel& drawing,
+                                 bool colour, bool writeText)
+    : recorder_(std::move(recorder)), view_(recordingView(drawing)), writeText_(writeText) {
   view_.colour = colour;
   screen_.trackChanges(true);
-  recorder_.start(view_.columns, view_.rows, RecordingClock::Counting);
+  recorder_->start(view_.columns, view_.rows, RecordingClock::Counting);
 }
 
 void RecordingDevice::frame() {
@@ -26,14 +27,14 @@ void RecordingDevice::frame() {
   const int rows = encodeChanges(screen_, screen_.takeChanges(), view_, bytes);
   encodeCursor(screen_, view_, bytes);
   encodeFrame(bytes, rows);
-  recorder_.output(bytes);
+  recorder_->output(bytes);
 }
 
 void RecordingDevice::handleSignals() {
   takeResize();  // no terminal, nothing to redraw
   if (takeSuspend()) suspendNow();
   if (const int signal = endingSignal()) {
-    recorder_.finish();
+    recorder_->finish();
     endBySignal(signal);
   }
 }
@@ -45,24 +46,24 @@ void RecordingDevice::clearScreen() {
   encodeRedraw(screen_, view_, bytes);
   encodeCursor(screen_, view_, bytes);
   encodeFrame(bytes, 2);
-  recorder_.output(bytes);
+  recorder_->output(bytes);
 }
 
 void RecordingDevice::keyWait() {
   frame();
-  recorder_.pause();
+  recorder_->pause();
   handleSignals();
 }
 
 void RecordingDevice::sleep(int milliseconds) {
   frame();
-  recorder_.pause();
-  recorder_.wait(std::max(milliseconds, 0));  // step mode: nobody can press a key
+  recorder_->pause();
+  recorder_->wait(std::max(milliseconds, 0));  // step mode: nobody can press a key
   handleSignals();
 }
 
 void RecordingDevice::nameStep(const StepLabel& label) {
-  recorder_.nameStep(describeStep(label));
+  recorder_->nameStep(describeStep(label));
 }
 
 std::string RecordingDevice::readEquation() {
@@ -74,7 +75,7 @@ bool RecordingDevice::endRun() {
   frame();
   std::string bytes;
   encodeRestore(screen_, view_, bytes);
-  recorder_.output(bytes);
-  recorder_.flush();
-  return TextDevice::endRun();
+  recorder_->output(bytes);
+  const bool shown = !writeText_ || TextDevice::endRun();
+  return recorder_->finish() && shown;
 }

@@ -5,6 +5,7 @@
 // the text device prints.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "console/devices/recording/recorder.h"
@@ -17,8 +18,10 @@ TerminalView recordingView(const ScreenModel& drawing);
 
 class RecordingDevice : public TextDevice {
  public:
-  // Writes the recording's header for `drawing`'s terminal.
-  RecordingDevice(Recorder& recorder, const ScreenModel& drawing, bool colour = true);
+  // Writes the recording's header for `drawing`'s terminal. Without `writeText` standard output
+  // gets nothing (it holds the recording).
+  RecordingDevice(std::unique_ptr<Recorder> recorder, const ScreenModel& drawing,
+                  bool colour = true, bool writeText = true);
 
   void clearScreen() override;
   void firstKeyWait() override { keyWait(); }
@@ -35,6 +38,7 @@ class RecordingDevice : public TextDevice {
   // Reacts to the signals noted: an ending one ends the program with the recording complete.
   void handleSignals();
 
-  Recorder& recorder_;
+  std::unique_ptr<Recorder> recorder_;
   TerminalView view_;
+  bool writeText_;
 };

@@ -25,8 +25,13 @@ std::string firstWord(const std::string& line) {
 }
 }  // namespace
 
-TerminalDevice::TerminalDevice(int outputFd, bool colour) : outputFd_(outputFd) {
+TerminalDevice::TerminalDevice(int outputFd, bool colour, std::unique_ptr<Recorder> recorder)
+    : outputFd_(outputFd), recorder_(std::move(recorder)) {
   view_.colour = colour;
+  if (recorder_) {
+    readTerminalSize();
+    recorder_->start(view_.columns, view_.rows, RecordingClock::Real);
+  }
 }
 
 TerminalDevice::~TerminalDevice() {
@@ -80,12 +85,6 @@ void TerminalDevice::sendFrame(std::string bytes, int rows) {
   // A frame that changes several rows is shown whole where the terminal can.
   frameMarkBytes_ += encodeFrame(bytes, rows);
   send(bytes);
-}
-
-void TerminalDevice::record(Recorder& recorder) {
-  recorder_ = &recorder;
-  readTerminalSize();
-  recorder.start(view_.columns, view_.rows, RecordingClock::Real);
 }
 
 int TerminalDevice::statusRow() const {
@@ -294,5 +293,5 @@ bool TerminalDevice::endRun() {
   flush();
   restoreTerminal();
   ended_ = true;
-  return true;
+  return !recorder_ || recorder_->finish();
 }

@@ -8,22 +8,22 @@
 #include <termios.h>
 
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "console/devices/recording/recorder.h"
 #include "console/devices/terminal/ansi_encoding.h"
 #include "console/viewer/viewed_device.h"
 
-class Recorder;
-
 class TerminalDevice : public ViewedDevice {
  public:
-  // The drawing goes to `outputFd`, a terminal; in colour, or with attributes alone.
-  explicit TerminalDevice(int outputFd, bool colour = true);
+  // The drawing goes to `outputFd`, a terminal; in colour, or with attributes alone. With a
+  // `recorder`, every write to the terminal and every pause's step go into it too, on the real
+  // clock; its header gets the terminal's size.
+  explicit TerminalDevice(int outputFd, bool colour = true,
+                          std::unique_ptr<Recorder> recorder = nullptr);
   ~TerminalDevice() override;
-  // From now on every write to the terminal and every pause's step go into `recorder` too,
-  // on the real clock; its header gets the terminal's size.
-  void record(Recorder& recorder);
 
   void nameStep(const StepLabel& label) override;
   bool endRun() override;
@@ -81,5 +81,5 @@ class TerminalDevice : public ViewedDevice {
   long long bytesSent_ = 0;
   long long writesSent_ = 0;
   long long frameMarkBytes_ = 0;
-  Recorder* recorder_ = nullptr;
+  std::unique_ptr<Recorder> recorder_;
 };
