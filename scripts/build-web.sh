@@ -8,6 +8,6 @@ ensure_packages emscripten cmake make
 # Debian's emscripten runs its JavaScript tools with the node on PATH; when that node is not
 # Debian's, it finds Debian's modules (acorn) only through NODE_PATH.
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
-emcmake cmake -S . -B build-web -DBUILD_TESTING=OFF "$@" >/dev/null
+emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=MinSizeRel -DBUILD_TESTING=OFF "$@" >/dev/null
 cmake --build build-web -j "$(nproc)" --target onp_web
 echo "built build-web/onp.html ($(stat -c %s build-web/onp.html) bytes)"
