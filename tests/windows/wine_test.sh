@@ -140,6 +140,26 @@ controls() {
   expect_screen 2
 }
 
+# A conversion stack 26 deep, in step mode, so it reaches below the frame: paused live at depth
+# 25, the status line stands on the row below the drawing, which is the row under the stack
+# pointer bar that the next push repaints from what the console holds. After Right the pane must
+# be the memory screen of that step, with no status-line text copied into the drawing.
+deep_stack() {
+  local depth=26 equation first
+  equation="$(printf '(%.0s' $(seq "$depth"))1$(printf ')%.0s' $(seq "$depth"))="
+  start "$equation" 0 -1 0
+  press_start && wait_for '^paused  x1  step [0-9]+ of [0-9]+  conversion 1: \(' || return 1
+  first=$(tmux capture-pane -t "$session" -p | sed -nE 's/^paused  x1  step ([0-9]+) of .*/\1/p')
+  # Conversion step j pushes the j-th '(': one Right per step, each step awaited.
+  for ((j = 2; j <= depth; j++)); do
+    press Right
+    wait_for "^paused  x1  step $((first + j - 1)) of [0-9]+  conversion $j: \(" || return 1
+  done
+  expect_screen "$((first + depth - 1))" || failed
+  press q
+  wait_for '^EXIT=0$'
+}
+
 # A run that cannot go on counts as one failure, as does each comparison that fails in it.
 check() {
   "$@" || failed
@@ -152,6 +172,7 @@ check outcome 'division by zero' '8/(2-2)=' 0 0 0
 check outcome 'missing operand' '2+=' 0 0 0
 check interrupt
 check controls
+check deep_stack
 
 if [ $failures -ne 0 ]; then
   echo "wine: $failures failures"
