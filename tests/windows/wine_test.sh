@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Cross-builds onp.exe with MinGW-w64 and runs it on wine's console inside a headless tmux
 # session: for each run the keys are pressed, the pane is captured with its colours and
-# compared, cell by cell, with the memory device's screen of the same run.
+# compared, cell by cell, with the memory device's screen of the same run. Every wait polls the
+# pane for what it expects, with a time limit: a key is pressed once, when the status line asks
+# for it or when the step before it is shown.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
@@ -27,98 +29,150 @@ WINEDLLOVERRIDES="mscoree,mshtml=" wine cmd /c exit >/dev/null 2>&1 || true
 
 session=onp-wine-$$
 trap 'tmux kill-session -t "$session" 2>/dev/null || true' EXIT
+# Seconds any one wait may take: wine's first start, or a run on a busy machine, is slow.
+limit=${ONP_WINE_WAIT:-60}
 failures=0
+arguments=()
 
-# Polls the pane until its plain text matches the pattern; presses the key each time if given.
-poll() {
-  local pattern=$1 key=${2:-} tries=0
-  until tmux capture-pane -t "$session" -p | grep -q -- "$pattern"; do
-    [ -n "$key" ] && tmux send-keys -t "$session" "$key"
-    tries=$((tries + 1))
-    if [ $tries -gt 100 ]; then
-      echo "timed out waiting for: $pattern"
-      tmux capture-pane -t "$session" -p
+failed() { failures=$((failures + 1)); }
+
+# Runs onp.exe with the given arguments on wine's console in a new session; the shell then
+# prints the exit status on the line below. The pane is wide enough for row 1, which needs 65
+# columns besides the equation.
+start() {
+  arguments=("$@")
+  local width=$((${#1} + 65 > 100 ? ${#1} + 65 : 100))
+  echo "== wine: onp.exe $*"
+  tmux new-session -d -s "$session" -x "$width" -y 35 \
+    "WINEDEBUG=-all WINEPREFIX='$WINEPREFIX' wine build-win/onp.exe $(printf "'%s' " "$@"); echo EXIT=\$?; sleep 600"
+}
+
+press() { tmux send-keys -t "$session" "$1"; }
+
+# The pane's text without its trailing blank lines.
+pane_text() { tmux capture-pane -t "$session" -p | sed -e :a -e '/^\n*$/{$d;N;ba' -e '}'; }
+
+# Waits until a line of the pane matches the extended regular expression, at most $limit seconds.
+wait_for() {
+  local pattern=$1 deadline=$((SECONDS + limit))
+  until tmux capture-pane -t "$session" -p | grep -qE -- "$pattern"; do
+    if [ "$SECONDS" -ge "$deadline" ]; then
+      echo "timed out after $limit s waiting for: $pattern"
+      pane_text
       return 1
     fi
-    sleep 0.3
+    sleep 0.1
   done
 }
 
-run() {
+# Waits until the pane, every cell's character and colours, is the memory screen of the run
+# during its step K, or at its end for 0; at the time limit it prints the last differences.
+expect_screen() {
+  local step=$1 deadline=$((SECONDS + limit)) report what="the end"
+  local which=()
+  [ "$step" -gt 0 ] && which=(--step "$step") && what="step $step"
+  until tmux capture-pane -t "$session" -p -e -N >build-win/pane.txt &&
+    report=$("$compare" build-win/pane.txt "${which[@]}" "${arguments[@]}"); do
+    if [ "$SECONDS" -ge "$deadline" ]; then
+      echo "after $limit s the pane is still not the memory screen of $what:"
+      echo "$report"
+      return 1
+    fi
+    sleep 0.1
+  done
+}
+
+# Waits for the run to end, then checks its exit status and that the shell's next line is the
+# pane's line LINE (from 1; 30 is the row below a drawing of rows 0 to 28).
+expect_exit() {
+  local status=$1 line=${2:-30}
+  wait_for '^EXIT=' || return 1
+  if [ "$(tmux capture-pane -t "$session" -p | sed -n "${line}p")" != "EXIT=$status" ]; then
+    echo "expected EXIT=$status on line $line, the row below the drawing:"
+    pane_text
+    return 1
+  fi
+}
+
+# The first key wait shows its status line on the cleared screen: one key starts the run.
+press_start() { wait_for '^press any key to start' && press x; }
+
+# The status line of a paused run names step K.
+paused_at() { wait_for "^paused  x1  step $1 of [0-9]+  "; }
+
+# A run at zero delays to its final key wait: the final screen, which shows MARKER; then one key
+# ends it.
+outcome() {
   local marker=$1
   shift
-  echo "== wine: onp.exe $*"
-  local quoted
-  quoted=$(printf "'%s' " "$@")
-  tmux new-session -d -s "$session" -x 100 -y 35 \
-    "WINEDEBUG=-all WINEPREFIX='$WINEPREFIX' wine build-win/onp.exe $quoted; echo EXIT=\$?; sleep 600"
-  # The first key wait starts on the cleared screen: a letter until the frame shows.
-  poll 'NUM BUILDER' x && poll "$marker" || { failures=$((failures + 1)); tmux kill-session -t "$session"; return; }
-  sleep 0.3
-  tmux capture-pane -t "$session" -p -e -N > build-win/pane.txt
-  "$compare" build-win/pane.txt "$@" || failures=$((failures + 1))
-  poll 'EXIT=' x || failures=$((failures + 1))
-  # The program ends with status 0 and gives the row below its drawing to what comes next.
-  if ! tmux capture-pane -t "$session" -p | sed -n 30p | grep -q '^EXIT=0$'; then
-    echo "exit status or prompt row is wrong:"
-    tmux capture-pane -t "$session" -p | tail -8
-    failures=$((failures + 1))
-  fi
-  tmux kill-session -t "$session"
+  start "$@"
+  press_start && wait_for '^press any key to end' || return 1
+  expect_screen 0 || failed
+  pane_text | grep -qF -- "$marker" || { echo "'$marker' is not shown"; failed; }
+  press x
+  expect_exit 0
 }
 
-run '(failure)' '2++3=' 0 0 0
-run 'RESULT: 20' '(2+3)*4=' 0 0 0
-run 'division by zero' '8/(2-2)=' 0 0 0
-run 'missing operand' '2+=' 0 0 0
-
-# Ctrl-C in a pause ends the run with status 130, the console given back below the drawing.
-echo "== wine: Ctrl-C during the validation"
-tmux new-session -d -s "$session" -x 100 -y 35 \
-  "WINEDEBUG=-all WINEPREFIX='$WINEPREFIX' wine build-win/onp.exe '(2+3)*4=' 5000 0 0; echo EXIT=\$?; sleep 600"
-if poll 'NUM BUILDER' x && poll 'checking'; then
-  tmux send-keys -t "$session" C-c
-  poll 'EXIT=' || true
-  tmux capture-pane -t "$session" -p | sed -n 30p | grep -q '^EXIT=130$' ||
-    { echo "Ctrl-C did not end the run with 130 below the drawing"; failures=$((failures + 1)); }
-else
-  failures=$((failures + 1))
-fi
-tmux kill-session -t "$session"
-
-# The viewer's controls: pause, a step back, then q, each screen compared with the memory
-# screen of the step the status line names.
-echo "== wine: pause, step back and quit"
-arguments=('(2+3)*4=' 300 300 300)
-tmux new-session -d -s "$session" -x 100 -y 35 \
-  "WINEDEBUG=-all WINEPREFIX='$WINEPREFIX' wine build-win/onp.exe '(2+3)*4=' 300 300 300; echo EXIT=\$?; sleep 600"
-step_shown() {
-  tmux capture-pane -t "$session" -p | sed -n 30p | sed -n 's/^paused .* step \([0-9]*\) of.*/\1/p'
+# Ctrl-C in a pause of the validation ends the run with status 130, the console given back
+# below the drawing.
+interrupt() {
+  start '(2+3)*4=' 5000 0 0
+  press_start && wait_for '\(checking\.\.\.\)' || return 1
+  press C-c
+  expect_exit 130
 }
-if poll 'NUM BUILDER' x && poll '(2+3)\*4= (checking' && tmux send-keys -t "$session" Space &&
-  poll '^paused'; then
-  k=$(step_shown)
-  tmux capture-pane -t "$session" -p -e -N > build-win/pane.txt
-  "$compare" build-win/pane.txt --step "$k" "${arguments[@]}" || failures=$((failures + 1))
-  tmux send-keys -t "$session" Left
-  if poll "step $((k - 1)) of"; then
-    sleep 0.3
-    tmux capture-pane -t "$session" -p -e -N > build-win/pane.txt
-    "$compare" build-win/pane.txt --step "$((k - 1))" "${arguments[@]}" || failures=$((failures + 1))
-  else
-    failures=$((failures + 1))
-  fi
-  tmux send-keys -t "$session" q
-  poll 'EXIT=' || failures=$((failures + 1))
-  sleep 0.3
-  tmux capture-pane -t "$session" -p -e -N > build-win/pane.txt
-  "$compare" build-win/pane.txt --step "$((k - 1))" "${arguments[@]}" || failures=$((failures + 1))
-  tmux capture-pane -t "$session" -p | sed -n 30p | grep -q '^EXIT=0$' ||
-    { echo "q did not end the run with 0 below the drawing"; failures=$((failures + 1)); }
-else
-  failures=$((failures + 1))
-fi
-tmux kill-session -t "$session"
+
+# The viewer's controls on a validation in step mode, which starts paused at step 1: two steps
+# forward (drawn live), one back (a replay), then q, which keeps the step shown and exits with 0.
+controls() {
+  start '(2+3)*4=' -1 300 300
+  press_start && paused_at 1 || return 1
+  press Right
+  paused_at 2 || return 1
+  press Right
+  paused_at 3 || return 1
+  expect_screen 3 || failed
+  press Left
+  paused_at 2 || return 1
+  expect_screen 2 || failed
+  press q
+  expect_exit 0 || return 1
+  expect_screen 2
+}
+
+# A conversion stack 26 deep, in step mode, so it reaches below the frame: paused live at depth
+# 25, the status line stands on the row below the drawing, which is the row under the stack
+# pointer bar that the next push repaints from what the console holds. After Right the pane must
+# be the memory screen of that step, with no status-line text copied into the drawing.
+deep_stack() {
+  local depth=26 equation first
+  equation="$(printf '(%.0s' $(seq "$depth"))1$(printf ')%.0s' $(seq "$depth"))="
+  start "$equation" 0 -1 0
+  press_start && wait_for '^paused  x1  step [0-9]+ of [0-9]+  conversion 1: \(' || return 1
+  first=$(tmux capture-pane -t "$session" -p | sed -nE 's/^paused  x1  step ([0-9]+) of .*/\1/p')
+  # Conversion step j pushes the j-th '(': one Right per step, each step awaited.
+  for ((j = 2; j <= depth; j++)); do
+    press Right
+    wait_for "^paused  x1  step $((first + j - 1)) of [0-9]+  conversion $j: \(" || return 1
+  done
+  expect_screen "$((first + depth - 1))" || failed
+  press q
+  wait_for '^EXIT=0$'
+}
+
+# A run that cannot go on counts as one failure, as does each comparison that fails in it.
+check() {
+  "$@" || failed
+  tmux kill-session -t "$session" 2>/dev/null || true
+}
+
+check outcome '(failure)' '2++3=' 0 0 0
+check outcome 'RESULT: 20' '(2+3)*4=' 0 0 0
+check outcome 'division by zero' '8/(2-2)=' 0 0 0
+check outcome 'missing operand' '2+=' 0 0 0
+check interrupt
+check controls
+check deep_stack
 
 if [ $failures -ne 0 ]; then
   echo "wine: $failures failures"
