@@ -51,9 +51,10 @@ TEST_F(Converter, EquationsToOnp) {
 }
 
 TEST_F(Converter, WorkedExample) {
-  device.recordWrites(true);
   EXPECT_EQ(stringToONP("(2+3)*4=", 10), "23+4*");
-  EXPECT_EQ(depthNumbers(), "0. 1. 2. 2. 1. 1. 1. 1y 0. ");
+  // At the pause of each character, and of the two waits at the '=': the last number printed
+  // there takes the colour in force, 6 on 13 after an entry was blanked at the '='.
+  EXPECT_EQ(depthsAtPauses(), "1. 1. 2. 2. 1. 1. 1. 1y 0. ");
   EXPECT_EQ(device.waitedMilliseconds(), 7 * 10 + 500 + 1000);
   EXPECT_EQ(row(3, 42), "23+4*");
   EXPECT_EQ(colours(3, 42, 46), ".....");
@@ -62,7 +63,7 @@ TEST_F(Converter, WorkedExample) {
   EXPECT_EQ(colours(4, 1, 13), "byyyyyyyyyyyb");
   EXPECT_EQ(panel(5), "             ");
   EXPECT_EQ(colours(5, 1, 13), "#rrrrrrrrrrr#");
-  EXPECT_EQ(device.screen().attribute(), 0xD6);
+  EXPECT_EQ(colourLeftInForce(), "y");
 }
 
 TEST_F(Converter, APopLoopHidesTheEntryBelow) {
@@ -110,7 +111,7 @@ TEST_F(Converter, ADeepStackEndsWithOneBarAndAWholeFrame) {
   for (const std::string& equation :
        {std::string(30, '(') + "1" + std::string(30, ')') + "=",
         std::string(25, '(') + "1=", std::string("((((((((((1))))))))))=")}) {
-    device = MemoryDevice();
+    device = StepScreens();
     drawFrame();
     stringToONP(equation, 0);
     int bars = 0;

@@ -68,10 +68,9 @@ TEST_F(Evaluator, EquationsToResults) {
 }
 
 TEST_F(Evaluator, WorkedExample) {
-  device.recordWrites(true);
   EXPECT_EQ(calculateONP("23+4*", 10), 20);
-  // A digit step leaves 7 on 0 in force for its number, an operator step 6 on 13.
-  EXPECT_EQ(depthNumbers(), "0. 1. 2. 0y 1y 2. 0y 1y ");
+  // A digit step prints its depth in 7 on 0, an operator step in 6 on 13.
+  EXPECT_EQ(depthsAtPauses(), "1. 2. 1y 2. 1y ");
   EXPECT_EQ(device.waitedMilliseconds(), 50);
   EXPECT_EQ(row(5, 15), "RESULT: 20");
   EXPECT_EQ(colours(5, 15, 24), "..........");  // an operator came last: 7 on 0
@@ -110,7 +109,7 @@ TEST_F(Evaluator, DivisionByZeroStopsAtTheDivision) {
   EXPECT_EQ(colours(4, 46, 46), "R");
   EXPECT_EQ(row(5, 15), "Invalid operation at position 5 (division by zero)");
   EXPECT_EQ(colours(5, 15, 64), std::string(30, 'r') + "R" + std::string(19, 'r'));
-  EXPECT_EQ(device.screen().attribute(), 0x07);
+  EXPECT_EQ(colourLeftInForce(), ".");
   EXPECT_EQ(panel(4), " 8           ");
   EXPECT_EQ(panel(5), " 0           ");
   EXPECT_EQ(panel(6), ">           <");

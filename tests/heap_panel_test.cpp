@@ -19,9 +19,11 @@ TEST_F(HeapPanel, AtDepthZeroTheBarIsUnderTheTitle) {
   EXPECT_EQ(panelColours(5), "#rrrrrrrrrrr#");
   EXPECT_EQ(panelColours(6), "#           #");  // left alone
   EXPECT_EQ(attr(0, 0), 0x07);                  // the depth takes the colour in force
-  EXPECT_EQ(device.screen().attribute(), 0xD6);
-  EXPECT_EQ(device.screen().cursorX(), 13);
-  EXPECT_EQ(device.screen().cursorY(), 4);
+  // The cursor is left just after the bar's last blank, on its '<', with the blanks' colour in
+  // force: the next text lands there in it.
+  print("x");
+  EXPECT_EQ(cells(4, 12, 13), " x");
+  EXPECT_EQ(colours(4, 13, 13), "y");
 }
 
 TEST_F(HeapPanel, TheRowAboveTheBarKeepsItsEntryInRedOnBlack) {
@@ -81,7 +83,7 @@ TEST_F(HeapPanel, TheRowsNextToTheBarAtTheFramesBottomEdge) {
       {28, 33, "             ", belowTheFrame},
   };
   for (const Case& test : cases) {
-    device = MemoryDevice();
+    device = StepScreens();
     drawFrame();
     heapPointer(test.depth + 1);  // a bar below, which the repaint must wipe
     heapPointer(test.depth);

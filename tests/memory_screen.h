@@ -1,5 +1,5 @@
-// Test helpers: a fixture that runs the program's code on a memory device, and ways to read its
-// screen back as text and as a picture of colours.
+// Test helpers: a fixture that runs the program's code on a memory device that keeps the
+// screen of every pause, and ways to read its screen back as text and as a picture of colours.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 #include "console/devices/memory/memory_device.h"
 #include "console/heap_panel.h"
 #include "driver.h"
+#include "pipeline/characters.h"
 #include "step_screens.h"
 
 class OnMemoryDevice : public ::testing::Test {
@@ -50,7 +51,15 @@ class OnMemoryDevice : public ::testing::Test {
     return s;
   }
 
-  MemoryDevice device;
+  // The colour letter of the next text drawn: what the drawing before left in force, shown
+  // on the screen by a text drawn at (x, y) with no colour of its own.
+  std::string colourLeftInForce(int x = 90, int y = 20) {
+    gotoxy(x, y);
+    print("x");
+    return colours(y, x, x);
+  }
+
+  StepScreens device;
 
  private:
   std::optional<UseDevice> use_;
@@ -66,12 +75,12 @@ class OnPanel : public OnMemoryDevice {
   }
   // Columns 1 to 13 of row y: the frame's sides and the stack area between them.
   std::string panel(int y) const { return cells(y, 1, 13); }
-  // The stack depth numbers printed at (0, 0), in order, each with its colour letter.
-  std::string depthNumbers() const {
+  // The stack depth number shown at (0, 0) during each pause, each with its colour letter.
+  std::string depthsAtPauses() const {
     std::string numbers;
-    for (const auto& write : device.writes()) {
-      if (write.x == 0 && write.y == 0)
-        numbers += write.text + (write.attribute == 0xD6 ? "y " : ". ");
+    for (const StepScreens::Step& step : device.steps) {
+      for (int x = 0; isDigit(step.screen.cell(x, 0).ch); ++x) numbers += step.screen.cell(x, 0).ch;
+      numbers += step.screen.cell(0, 0).attribute == 0xD6 ? "y " : ". ";
     }
     return numbers;
   }

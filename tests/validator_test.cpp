@@ -72,12 +72,12 @@ TEST_P(Validator, VerdictMessageAndCells) {
     EXPECT_EQ(cells(2, 50, 51 + length), std::string(length + 2, ' '));
     EXPECT_EQ(cells(1, length + 52, length + 64), "(success)    ");
     EXPECT_EQ(colours(1, length + 52, length + 64), std::string(13, 'g'));
-    EXPECT_EQ(device.screen().attribute(), 0x02);
+    EXPECT_EQ(colourLeftInForce(), "g");
     return;
   }
   EXPECT_EQ(cells(1, length + 52, length + 64), "(failure)    ");
   EXPECT_EQ(colours(1, length + 52, length + 64), std::string(13, 'r'));
-  EXPECT_EQ(device.screen().attribute(), 0x07);
+  EXPECT_EQ(colourLeftInForce(), ".");
   if (test.failingIndex < 0) {  // too short: the whole equation in red, no caret
     EXPECT_EQ(colours(1, 51, 50 + length), std::string(length, 'R'));
     EXPECT_EQ(row(2), "");

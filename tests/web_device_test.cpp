@@ -54,7 +54,11 @@ void pageStatusLine(const char* text) {
 void pageWait(double milliseconds) {
   page.waits.push_back(milliseconds);
   if (milliseconds < 0) {
-    ASSERT_GT(page.keysToPress, 0) << "a wait for a key that nobody presses";
+    if (page.keysToPress == 0) {
+      ADD_FAILURE() << "a wait for a key that nobody presses";
+      page.device->cancel();  // so that the run ends instead of waiting for ever
+      return;
+    }
     --page.keysToPress;
     page.device->pushKey("x");
   } else {
@@ -119,9 +123,10 @@ TEST_F(OnWebDevice, KeyWaitsWaitForAKeyFromThePage) {
 
 TEST_F(OnWebDevice, WithoutAPersonKeyWaitsPassAtOnce) {
   WebDevice device(false);
-  run(device, "2++3=");
-  for (double wait : page.waits) EXPECT_GE(wait, 0);
+  run(device, "2++3=");  // delays of 0: nothing in this run takes time but the key waits
+  for (double wait : page.waits) EXPECT_EQ(wait, 0);
   EXPECT_EQ(page.states, std::vector<std::string>{"ended"});
+  expectMemoryScreen("2++3=");
 }
 
 TEST_F(OnWebDevice, NextKeyTakesKeysInOrderAndWaitsUntilItsDeadline) {
@@ -138,11 +143,13 @@ TEST_F(OnWebDevice, NextKeyTakesKeysInOrderAndWaitsUntilItsDeadline) {
   EXPECT_EQ(device.nextKey(std::nullopt), std::nullopt);  // no key, and no wait
 }
 
-TEST_F(OnWebDevice, APauseDropsTheKeysPressedDuringIt) {
+TEST_F(OnWebDevice, AKeyWaitTakesOnlyAKeyPressedAfterItBegan) {
   WebDevice device;
   page.device = &device;
-  device.pushKey("a");
-  device.sleep(5);
+  device.pushKey("a");  // pressed while the run was drawing
+  page.keysToPress = 1;
+  device.finalKeyWait();
+  EXPECT_EQ(page.keysToPress, 0);  // the wait waited for a key of its own
   EXPECT_EQ(device.nextKey(Clock::now()), std::nullopt);
 }
 }  // namespace
