@@ -99,15 +99,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const ScreenModel& screen = device.screen();
   check(device.runsBegun() == 1 && device.runsEnded() == 1, "the run began and ended once");
-  check(screen.rowCount() <= 32768, "no row past the coordinate range");
-  for (int y = 0; y < screen.rowCount(); ++y)
-    check(screen.rowWidth(y) <= 32768, "no column past the coordinate range");
 
   const bool valid = referenceValid(equation);
   const int label = static_cast<int>(equation.size()) + 52;
-  if (label + 13 <= 32768) {
-    check((rowText(screen, 1, label).rfind("(success)", 0) == 0) == valid, "success label");
-  }
+  check((rowText(screen, 1, label).rfind("(success)", 0) == 0) == valid, "success label");
   if (!valid) return 0;
 
   MemoryDevice scratch;

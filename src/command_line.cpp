@@ -57,6 +57,14 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     if (i + k < arguments.size()) return arguments[i + k];
     return std::nullopt;
   };
+  // After the equation come the delays; an option there would silently become one.
+  for (std::size_t k = i + 1; k < arguments.size(); ++k) {
+    if (arguments[k].rfind("--", 0) == 0) {
+      line.command = Command::Error;
+      line.error = "option '" + arguments[k] + "' after the equation: options come first";
+      return line;
+    }
+  }
   line.options.equation = argument(0);
   if (line.options.equation == "-") line.options.equation.reset();
   line.options.validationDelay = parseDelay(argument(1));

@@ -32,7 +32,8 @@ struct CommandLine {
 };
 
 // The arguments after the program's name. Options come first (`--` ends them); then the
-// equation, or `-` for standard input, and the delays.
+// equation, or `-` for standard input, and the delays. An argument after the equation that
+// begins with `--` is an error; a negative delay stays a delay.
 CommandLine parseCommandLine(const std::vector<std::string>& arguments);
 
 std::string usageText();

@@ -46,18 +46,21 @@ TEST_F(ConsolePrimitives, VanishCursorHidesIt) {
   EXPECT_FALSE(device.screen().cursorVisible());
 }
 
-TEST_F(ConsolePrimitives, TextOutsideTheCoordinateRangeIsDropped) {
-  gotoxy(kMaxCoordinate, 0);
-  print("ab");  // 'b' would stand in column 32768
-  gotoxy(kMaxCoordinate + 5 + 65536, 1);
+TEST_F(ConsolePrimitives, EveryCellAtAColumnAndRowOfZeroOrMoreIsKept) {
+  gotoxy(32767, 0);
+  print("ab");  // past the 16-bit coordinates of a console
+  gotoxy(32767 + 5 + 65536, 40000);
   print("c");  // would land in column 4 if the column were cut to 16 bits
   gotoxy(3, -2);
   print("d");
   gotoxy(-1, 3);
   print("ef");  // 'e' is outside, 'f' falls on column 0
-  EXPECT_EQ(cells(0, kMaxCoordinate, kMaxCoordinate), "a");
-  EXPECT_EQ(device.screen().rowWidth(0), kMaxCoordinate + 1);
-  EXPECT_EQ(row(1), "");
+  EXPECT_EQ(cells(0, 32767, 32768), "ab");
+  EXPECT_EQ(readChar(32768, 0), 'b');
+  EXPECT_EQ(readChar(32767 + 5 + 65536, 40000), 'c');
+  EXPECT_EQ(readChar(4, 40000), ' ');
+  EXPECT_EQ(device.screen().rowCount(), 40001);
+  EXPECT_EQ(device.screen().rowWidth(39999), 0);  // no dense grid: rows between hold nothing
   EXPECT_EQ(row(3), "f");
   gotoxy(-1, 0);
   EXPECT_EQ(getCursorChar(), 0);

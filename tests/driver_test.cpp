@@ -33,6 +33,11 @@ TEST(CommandLine, ArgumentsAndDelays) {
       {{"--record", "run.cast", "2+3=", "7"}, Command::Run, "2+3=", {7, 250, 250}},
       {{"--no-colour", "2+3="}, Command::Error, std::nullopt, {250, 250, 250}},
       {{"--record"}, Command::Error, std::nullopt, {250, 250, 250}},
+      // After the equation an option would become a delay: an error; negative delays stay.
+      {{"(2+3)*4=", "--record", "a.cast", "0", "0"}, Command::Error, std::nullopt, {250, 250, 250}},
+      {{"2+3=", "0", "0", "--no-color"}, Command::Error, std::nullopt, {250, 250, 250}},
+      {{"--", "2+3=", "--"}, Command::Error, std::nullopt, {250, 250, 250}},
+      {{"2+3=", "-1", "-250", "-"}, Command::Run, "2+3=", {-1, -250, 250}},
   };
   for (const Case& test : cases) {
     const CommandLine line = parseCommandLine(test.arguments);
@@ -47,6 +52,8 @@ TEST(CommandLine, ArgumentsAndDelays) {
   EXPECT_FALSE(parseCommandLine({"--", "--no-color"}).noColour);
   EXPECT_EQ(parseCommandLine({"--record", "a b.cast"}).recordFile, "a b.cast");
   EXPECT_EQ(parseCommandLine({"--x"}).error, "unknown option '--x'");
+  EXPECT_EQ(parseCommandLine({"2+3=", "--record", "a.cast"}).error,
+            "option '--record' after the equation: options come first");
 }
 
 namespace {

@@ -31,6 +31,9 @@ pid_t spawnProgram(const std::vector<std::string>& argv, const ChildSetup& setup
   setStream(setup.output, STDOUT_FILENO);
   setStream(setup.error, STDERR_FILENO);
   ::close_range(3, ~0U, 0);
+  // A death by a signal whose default dumps core leaves no core file behind.
+  const rlimit noCore{0, 0};
+  ::setrlimit(RLIMIT_CORE, &noCore);
   if (setup.fileSizeLimit >= 0) {
     std::signal(SIGXFSZ, SIG_IGN);  // a write beyond the limit fails instead of a signal
     const rlimit limit{static_cast<rlim_t>(setup.fileSizeLimit),

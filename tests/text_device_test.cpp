@@ -7,6 +7,7 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <vector>
 
 TEST(ScreenAsText, RowsWithoutTrailingBlanksUpToTheLastThatShowsSomething) {
   ScreenModel screen;
@@ -114,4 +115,23 @@ TEST(TextDevice, AnEquationFromStandardInputWithDelaysFromTheArguments) {
   const std::string output = runProgram("- 0 0 0 <<'EOF'\n(2+3)*4=\nEOF\n");
   EXPECT_EQ(output.substr(0, output.find('\n', 2) + 1),
             "1\n #NUM BUILDER# EQUATION PROVIDED IN STANDARD FORM: (2+3)*4= (success)\n");
+}
+
+TEST(TextDevice, NothingIsCutOffPastTheConsolesCoordinates) {
+  // 40000 digits: a row 1 of more than 40000 columns and a value stack 40000 deep.
+  const std::string digits(40000, '1');
+  const std::string output = runProgram("'" + digits + "=' 0 0 0");
+  std::vector<std::string> lines;
+  std::istringstream in(output);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 40005u);  // rows 0 to 40004, the bar's row below the last entry
+  EXPECT_EQ(lines[0], "40000");
+  EXPECT_EQ(lines[1],
+            " #NUM BUILDER# EQUATION PROVIDED IN STANDARD FORM: " + digits + "= (success)");
+  EXPECT_EQ(lines[3], " #MEMORY HEAP# EQUATION CONVERTED TO ONP: " + digits);
+  EXPECT_EQ(lines[4].substr(0, 3), " #1");
+  EXPECT_EQ(lines[5].substr(0, 24), " #1          # RESULT: 1");
+  EXPECT_EQ(lines[32800], "  1");  // entry 32797, past row 32767
+  EXPECT_EQ(lines[40003], "  1");  // entry 40000
+  EXPECT_EQ(lines[40004], " >           <");
 }

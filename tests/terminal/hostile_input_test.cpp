@@ -128,8 +128,7 @@ TEST(HostileRuns, AOneMebibyteWordOnStandardInput) {
   EXPECT_EQ(outcome.status, 0);
   EXPECT_EQ(line(outcome.out, 3).substr(15),
             "Invalid character '+' at position 3 (cannot use operator as element)");
-  EXPECT_EQ(line(outcome.out, 1).size(), 32768u);  // cut at the last column there is
-  EXPECT_EQ(line(outcome.out, 1).substr(51), word.substr(0, 32768 - 51));
+  EXPECT_EQ(line(outcome.out, 1).substr(51), word + " (failure)");  // nothing cut off
 }
 
 TEST(HostileRuns, ControlBytesAndInvalidUtf8AreShownAsQuestionMarks) {

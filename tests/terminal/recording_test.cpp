@@ -6,11 +6,13 @@
 #include <pty.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
+#include <thread>
 
 #include "../recording_file.h"
 #include "../spawn_program.h"
@@ -306,4 +308,62 @@ TEST(RecordingErrors, AFullDiskLeavesOnlyWholeLinesAndTheRunFinishes) {
     EXPECT_TRUE(file.bytes.empty() || file.endsWithLineFeed) << limit;
     EXPECT_TRUE(file.badLines.empty()) << limit;
   }
+}
+
+TEST(RecordingErrors, AFifoThatNothingReadsIsRefusedAtOnce) {
+  char folder[] = "/tmp/onp-fifo-XXXXXX";
+  ASSERT_NE(::mkdtemp(folder), nullptr);
+  const std::string fifo = std::string(folder) + "/recording";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  int err[2];
+  ASSERT_EQ(::pipe(err), 0);
+  ChildSetup setup;
+  setup.input = ::open("/dev/null", O_RDONLY);
+  setup.output = ::open("/dev/null", O_WRONLY);
+  setup.error = err[1];
+  const pid_t child =
+      spawnProgram({ONP_BINARY, "--record", fifo, "(2+3)*4=", "0", "0", "0"}, setup);
+  ::close(setup.input);
+  ::close(setup.output);
+  ::close(err[1]);
+  // It must end by itself, without a reader ever coming.
+  int status = 0;
+  const auto deadline = std::chrono::steady_clock::now() + 20s;
+  while (::waitpid(child, &status, WNOHANG) == 0 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(10ms);
+  if (::kill(child, 0) == 0 && ::waitpid(child, &status, WNOHANG) == 0) {
+    ::kill(child, SIGKILL);
+    ::waitpid(child, &status, 0);
+    ADD_FAILURE() << "onp waited for a reader of the FIFO";
+  }
+  EXPECT_EQ(exitStatus(status), 2);
+  EXPECT_EQ(readAll(err[0]), "onp: cannot record to '" + fifo + "': nothing reads that FIFO\n");
+  ::close(err[0]);
+  std::remove(fifo.c_str());
+  ::rmdir(folder);
+}
+
+TEST(RecordingToStandardOutput, DashWritesTheRecordingThereInsteadOfTheScreen) {
+  const std::vector<std::string> arguments = {"(2+3)*4=", "0", "0", "0"};
+  const ScreenModel model = memoryScreen(arguments);
+  const Outcome outcome = runWithoutTerminal(recorded("-", arguments));
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(outcome.err, "");
+  EXPECT_EQ(::access("-", F_OK), -1);  // no file named '-'
+  RecordingPath path;
+  std::FILE* file = std::fopen(path.str().c_str(), "w");
+  std::fwrite(outcome.out.data(), 1, outcome.out.size(), file);
+  std::fclose(file);
+  const RecordingFile recording = readRecording(path.str());
+  expectWholeLines(recording);
+  const TerminalView view = recordingView(model);
+  Emulator terminal(view.rows, view.columns);
+  terminal.feed(recording.output());
+  EXPECT_EQ(differences(terminal, model), "");
+
+  // On a terminal the recording would be shown instead of kept: refused, nothing drawn.
+  PtyTerminal onTerminal({recorded("-", arguments), 35, 100, std::nullopt});
+  EXPECT_EQ(onTerminal.waitForExit(), 2);
+  EXPECT_EQ(onTerminal.received(),
+            "onp: cannot record to standard output while it is a terminal\r\n");
 }

@@ -153,7 +153,8 @@ namespace {
 struct SignalCase {
   const char* name;
   int signal;
-  const char* moment;  // "pause", "key wait" or "typing"
+  const char* moment;           // "pause", "first key wait", "key wait" or "typing"
+  const char* bytes = nullptr;  // what the terminal is sent for it; none: kill()
 };
 
 class Signals : public ::testing::TestWithParam<SignalCase> {};
@@ -175,11 +176,13 @@ TEST_P(Signals, EndTheRunAndGiveTheTerminalBack) {
     ASSERT_TRUE(terminal.waitUntil([&] { return terminal.cell(1, 51).foreground == 10; }));
   } else {
     ASSERT_TRUE(terminal.waitForInputWait());
-    if (moment == "typing") terminal.type("2+");
+    if (moment == "typing") {
+      terminal.type("2+");
+      ASSERT_TRUE(terminal.waitUntil([&] { return equationRow(terminal) == "2+"; }));
+    }
   }
-  terminal.pump(50ms);
-  if (test.signal == SIGINT) {
-    terminal.sendBytes("\x03");  // Ctrl-C, as the terminal sends it
+  if (test.bytes) {
+    terminal.sendBytes(test.bytes);  // Ctrl-C or Ctrl-\, as the terminal sends it
   } else {
     terminal.sendSignal(test.signal);
   }
@@ -195,15 +198,25 @@ TEST_P(Signals, EndTheRunAndGiveTheTerminalBack) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Moments, Signals,
-                         ::testing::Values(SignalCase{"CtrlCInAPause", SIGINT, "pause"},
-                                           SignalCase{"CtrlCInTheFirstKeyWait", SIGINT,
-                                                      "first key wait"},
-                                           SignalCase{"CtrlCInAKeyWait", SIGINT, "key wait"},
-                                           SignalCase{"CtrlCWhileTyping", SIGINT, "typing"},
-                                           SignalCase{"TermInAPause", SIGTERM, "pause"},
-                                           SignalCase{"HangUpInAPause", SIGHUP, "pause"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Moments, Signals,
+    ::testing::Values(SignalCase{"CtrlCInAPause", SIGINT, "pause", "\x03"},
+                      SignalCase{"CtrlCInTheFirstKeyWait", SIGINT, "first key wait", "\x03"},
+                      SignalCase{"CtrlCInAKeyWait", SIGINT, "key wait", "\x03"},
+                      SignalCase{"CtrlCWhileTyping", SIGINT, "typing", "\x03"},
+                      SignalCase{"CtrlBackslashInAPause", SIGQUIT, "pause", "\x1c"},
+                      SignalCase{"CtrlBackslashInAKeyWait", SIGQUIT, "key wait", "\x1c"},
+                      SignalCase{"TermInAPause", SIGTERM, "pause"},
+                      SignalCase{"HangUpInAPause", SIGHUP, "pause"},
+                      SignalCase{"User1InAPause", SIGUSR1, "pause"},
+                      SignalCase{"User2InAPause", SIGUSR2, "pause"},
+                      SignalCase{"AlarmInAPause", SIGALRM, "pause"},
+                      SignalCase{"VirtualAlarmInAPause", SIGVTALRM, "pause"},
+                      SignalCase{"ProfilingInAPause", SIGPROF, "pause"},
+                      SignalCase{"CpuLimitInAPause", SIGXCPU, "pause"},
+                      SignalCase{"FileSizeLimitInAKeyWait", SIGXFSZ, "key wait"},
+                      SignalCase{"User1WhileTyping", SIGUSR1, "typing"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 namespace {
 enum class Reading { Typed, SlowPipe, TypedIntoAPipeline };
@@ -273,6 +286,20 @@ INSTANTIATE_TEST_SUITE_P(
                       SurvivingCase{"ResizeWhileTypingIntoAPipeline", Reading::TypedIntoAPipeline,
                                     ""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Signals, OneIgnoredWhenTheProgramStartsStaysIgnored) {
+  // As nohup leaves it: SIGHUP ignored, then the program itself (exec keeps the ignoring).
+  PtyTerminal::Options options{{}, 35, 100, std::nullopt};
+  options.shellScript = "trap '' HUP; exec \"$ONP\" '2+3=' 0 0 0";
+  PtyTerminal terminal(options);
+  ASSERT_TRUE(terminal.waitForInputWait());
+  terminal.sendSignal(SIGHUP);
+  terminal.pressKey(VTERM_KEY_ENTER);
+  ASSERT_TRUE(terminal.waitForInputWait(60s));  // the run went on to its final key wait
+  EXPECT_EQ(terminal.text(5).substr(15), "RESULT: 5");
+  terminal.pressKey(VTERM_KEY_ENTER);
+  EXPECT_EQ(terminal.waitForExit(), 0);
+}
 
 TEST(Signals, CtrlCInAShellLoopStopsTheLoop) {
   PtyTerminal::Options options{{}, 35, 100, std::nullopt};

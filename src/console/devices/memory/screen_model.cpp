@@ -1,12 +1,13 @@
 #include "console/devices/memory/screen_model.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace {
 const Cell kBlank{};
 
 bool inRange(int x, int y) {
-  return x >= 0 && y >= 0 && x <= kMaxCoordinate && y <= kMaxCoordinate;
+  return x >= 0 && y >= 0;
 }
 }  // namespace
 
@@ -19,11 +20,13 @@ void ScreenModel::clear() {
 void ScreenModel::write(std::string_view text) {
   for (char c : text) {
     const int x = cursorX_;
+    if (x == INT_MAX) return;  // no column lies beyond
     ++cursorX_;
     if (!inRange(x, cursorY_)) continue;
-    if (rows_.size() <= static_cast<std::size_t>(cursorY_)) rows_.resize(cursorY_ + 1);
-    auto& row = rows_[cursorY_];
-    if (row.size() <= static_cast<std::size_t>(x)) row.resize(x + 1);
+    const auto y = static_cast<std::size_t>(cursorY_);
+    if (rows_.size() <= y) rows_.resize(y + 1);
+    auto& row = rows_[y];
+    if (row.size() <= static_cast<std::size_t>(x)) row.resize(static_cast<std::size_t>(x) + 1);
     Cell& cell = row[x];
     if (tracking_ && !cell.changed) {
       changes_.push_back({x, cursorY_, cell});

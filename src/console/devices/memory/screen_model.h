@@ -10,9 +10,6 @@
 
 #include "console/device.h"
 
-// The highest column and row a cell can have (the console's 16-bit coordinates).
-inline constexpr int kMaxCoordinate = 32767;
-
 struct Cell {
   char ch = ' ';
   bool written = false;  // false: untouched since the screen was cleared (the console's colours)
@@ -39,8 +36,8 @@ class ScreenModel {
     cursorY_ = y;
   }
   void setAttribute(std::uint16_t attribute) { attribute_ = attribute; }
-  // Writes at the cursor and moves it one cell per byte; bytes outside the coordinate range
-  // are dropped.
+  // Writes at the cursor and moves it one cell per byte; bytes at a negative column or row are
+  // dropped. Every other cell is kept, row by row, however far out.
   void write(std::string_view text);
   std::optional<char> charAtCursor() const;
   // Gives `count` cells from (x, y) back their never-written look; the cursor stays.

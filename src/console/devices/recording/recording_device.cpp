@@ -76,6 +76,8 @@ bool RecordingDevice::endRun() {
   std::string bytes;
   encodeRestore(screen_, view_, bytes);
   recorder_->output(bytes);
+  const bool recorded = recorder_->finish();
   const bool shown = !writeText_ || TextDevice::endRun();
-  return recorder_->finish() && shown;
+  handleSignals();
+  return recorded && shown;
 }

@@ -73,12 +73,27 @@ WaitResult waitUntil(int fd, bool hasDeadline, std::chrono::steady_clock::time_p
   }
 }
 
-void installHandlers() {
+// The catchable signals whose default action ends the process; the faults a program's own
+// instructions raise (SIGSEGV and the like) are left alone, since a handler that returns would
+// only meet them again.
+constexpr int kEndingSignals[] = {SIGINT,  SIGTERM,   SIGHUP,  SIGQUIT, SIGUSR1, SIGUSR2,
+                                  SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ};
+
+// Notes `signal` from now on, unless it was ignored when the program started (as nohup and a
+// shell's background jobs ask): what was ignored stays ignored.
+void noteFromNow(int signal) {
+  struct sigaction before {};
+  if (sigaction(signal, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) return;
   struct sigaction action {};
   action.sa_handler = noteSignal;
   sigemptyset(&action.sa_mask);
-  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGWINCH, SIGTSTP})
-    sigaction(signal, &action, nullptr);
+  sigaction(signal, &action, nullptr);
+}
+
+void installHandlers() {
+  for (int signal : kEndingSignals) noteFromNow(signal);
+  noteFromNow(SIGWINCH);
+  noteFromNow(SIGTSTP);
 }
 }  // namespace
 

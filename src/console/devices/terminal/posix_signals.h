@@ -5,11 +5,13 @@
 
 #include <chrono>
 
-// Installs the handlers for SIGINT, SIGTERM, SIGHUP, SIGWINCH and SIGTSTP and ignores SIGPIPE,
-// so that a closed reader makes writes fail instead of ending the program.
+// Installs the handlers for every catchable signal whose default action ends the program
+// (SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU,
+// SIGXFSZ), for SIGWINCH and for SIGTSTP, but for those ignored when the program started, and
+// ignores SIGPIPE, so that a closed reader makes writes fail instead of ending the program.
 void watchSignals();
 
-// The signal that asks the program to end (SIGINT, SIGTERM or SIGHUP), or 0; it stays pending.
+// The signal that asks the program to end, or 0; it stays pending.
 int endingSignal();
 // True once after each change of the terminal's size.
 bool takeResize();
@@ -17,8 +19,9 @@ bool takeResize();
 bool takeSuspend();
 // Suspends the program as Ctrl-Z does by default; returns once it is continued.
 void suspendNow();
-// Ends the program by `signal` with its default action, so that the shell sees a death by that
-// signal (and a loop or a make rule stops); 128 + signal should that not end it.
+// Ends the program by `signal` with its default action (a core dump where that is the
+// default), so that the shell sees a death by that signal (and a loop or a make rule stops);
+// 128 + signal should that not end it.
 [[noreturn]] void endBySignal(int signal);
 
 enum class WaitResult { Deadline, Ready, Signal };

@@ -293,5 +293,7 @@ bool TerminalDevice::endRun() {
   flush();
   restoreTerminal();
   ended_ = true;
-  return !recorder_ || recorder_->finish();
+  const bool recorded = !recorder_ || recorder_->finish();
+  if (const int signal = endingSignal()) endBySignal(signal);  // one that came at the very end
+  return recorded;
 }

@@ -20,6 +20,7 @@ namespace {
 #ifdef _WIN32
 // Ctrl-C keeps the system's own handling here: nothing of the console needs restoring.
 void watchForSignals() {}
+void handleSignals() {}
 void waitUntil(Clock::time_point deadline) {
   std::this_thread::sleep_until(deadline);
 }
@@ -102,6 +103,12 @@ std::string TextDevice::readEquation() {
 }
 
 bool TextDevice::endRun() {
+  const bool written = writeScreen();
+  handleSignals();  // a signal that came meanwhile (a file grown past its limit) ends it
+  return written;
+}
+
+bool TextDevice::writeScreen() {
   const std::string text = screenAsText(screen_);
   std::size_t sent = 0;
   while (sent < text.size()) {

@@ -29,5 +29,7 @@ class TextDevice : public ScreenDevice {
   bool endRun() override;
 
  private:
+  bool writeScreen();
+
   Pace pace_;
 };
