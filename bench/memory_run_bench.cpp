@@ -5,7 +5,6 @@
 #include "../tests/step_screens.h"
 #include "console/console.h"
 #include "console/devices/memory/memory_device.h"
-#include "console/devices/memory/replay_device.h"
 #include "driver.h"
 #include "equations.h"
 
@@ -47,27 +46,6 @@ BENCHMARK(ScreenModelMemoryByStackDepth)
     ->Range(100, 10000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
-// Step back and restart: the screen of a step, got by running the whole run again on a memory
-// screen that stops drawing at that step's pause. This is the time between the key and the
-// difference being sent; the step is the middle one or the first (restart).
-void ReplayToStep(benchmark::State& state) {
-  const std::string equation = benchEquation(static_cast<std::size_t>(state.range(0)));
-  const RunOptions options{equation, 0, 0, 0};
-  ReplayDevice counting(0, equation);
-  runOn(counting, options);
-  const int step = state.range(1) == 0 ? 1 : counting.pauses() / 2;
-  for (auto _ : state) {
-    ReplayDevice replay(step, equation);
-    runOn(replay, options);
-    benchmark::DoNotOptimize(replay.screen().rowCount());
-  }
-  state.SetComplexityN(state.range(0));
-  state.counters["step"] = step;
-}
-BENCHMARK(ReplayToStep)
-    ->ArgsProduct({{1000, 10000, 100000}, {0, 1}})
-    ->ArgNames({"chars", "middle"})
-    ->Unit(benchmark::kMillisecond);
 }  // namespace
 
 BENCHMARK_MAIN();

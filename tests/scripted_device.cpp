@@ -15,16 +15,20 @@ long long ScriptedDevice::waitedMilliseconds() const {
   return std::chrono::duration_cast<std::chrono::milliseconds>(clock_).count();
 }
 
-std::optional<Control> ScriptedDevice::waitControl(std::optional<Clock::time_point> deadline) {
-  if (!quitted_) views_.push_back({shown(), status_, waitedMilliseconds()});
+std::vector<Control> ScriptedDevice::waitControls(std::optional<Clock::time_point> deadline) {
+  if (!quitted_) views_.push_back({screen_, status_, waitedMilliseconds()});
   if (!quitted_ && nextKey_ < keys_.size() &&
       (!deadline || moment(keys_[nextKey_].at) <= *deadline)) {
-    clock_ = std::max(clock_, moment(keys_[nextKey_].at).time_since_epoch());
-    return keys_[nextKey_++].control;
+    const long long at = keys_[nextKey_].at;
+    clock_ = std::max(clock_, moment(at).time_since_epoch());
+    std::vector<Control> burst;
+    while (nextKey_ < keys_.size() && keys_[nextKey_].at == at)
+      burst.push_back(keys_[nextKey_++].control);
+    return burst;
   }
-  if (!deadline) return Control::NoKeyboard;
+  if (!deadline) return {Control::NoKeyboard};
   clock_ = std::max(clock_, deadline->time_since_epoch());
-  return std::nullopt;
+  return {};
 }
 
 std::string ScriptedDevice::readWord() {

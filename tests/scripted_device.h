@@ -10,7 +10,8 @@
 
 #include "console/viewer/viewed_device.h"
 
-// A key pressed when the clock reaches `at` milliseconds (or at the first wait after that).
+// A key pressed when the clock reaches `at` milliseconds (or at the first wait after that);
+// keys pressed at the same moment come as one burst.
 struct ScriptedKey {
   long long at;
   Control control;
@@ -39,11 +40,12 @@ class ScriptedDevice : public ViewedDevice {
 
  private:
   Clock::time_point now() override { return Clock::time_point{} + clock_; }
-  std::optional<Control> waitControl(std::optional<Clock::time_point> deadline) override;
+  std::vector<Control> waitControls(std::optional<Clock::time_point> deadline) override;
   void showStatus(const std::string& text) override { status_ = text; }
   void quit() override { quitted_ = true; }
 
   void pauseBegins(int) override {}
+  void presentChanges() override {}
   void present(const ScreenModel&, const ScreenModel&) override {}
   void keyWaitBegins(KeyWait) override {}
   std::string readWord() override;

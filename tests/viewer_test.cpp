@@ -2,6 +2,7 @@
 // every wait is compared with the screens of the same run without any control key.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numeric>
 
 #include "console/console.h"
@@ -49,6 +50,30 @@ std::vector<int> steps(int from, int to) {
   std::vector<int> all(static_cast<std::size_t>(to - from + 1));
   std::iota(all.begin(), all.end(), from);
   return all;
+}
+
+// The steps from `from` down to `to`.
+std::vector<int> down(int from, int to) {
+  std::vector<int> all = steps(to, from);
+  std::reverse(all.begin(), all.end());
+  return all;
+}
+
+// Keys of one control at one moment: a burst.
+std::vector<ScriptedKey> burst(long long at, Control control, int count) {
+  return std::vector<ScriptedKey>(static_cast<std::size_t>(count), ScriptedKey{at, control});
+}
+
+// Keys of one control one millisecond apart.
+std::vector<ScriptedKey> series(long long from, Control control, int count) {
+  std::vector<ScriptedKey> keys;
+  for (int i = 0; i < count; ++i) keys.push_back({from + i, control});
+  return keys;
+}
+
+std::vector<ScriptedKey> operator+(std::vector<ScriptedKey> a, const std::vector<ScriptedKey>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
 }
 
 std::vector<int> operator+(std::vector<int> a, const std::vector<int>& b) {
@@ -118,6 +143,28 @@ TEST(Viewer, ControlSequences) {
        {{150, Control::Other}, {160, Control::Help}},
        steps(0, 24),
        kRunMilliseconds},
+      // From step 20, ten steps back one by one and forward again, then on from step 20.
+      {"forward after back over a long stretch",
+       series(5100, Control::Back, 10) + series(5110, Control::Forward, 10) +
+           std::vector<ScriptedKey>{{5200, Control::PlayPause}},
+       steps(0, 20) + down(19, 10) + steps(11, 24), 5200 + 6200 - 5000},
+      // Five Lefts at once in step 13 show step 8 once; it plays on from there.
+      {"a burst of Lefts",
+       burst(2500, Control::Back, 5) + std::vector<ScriptedKey>{{3000, Control::PlayPause}},
+       steps(0, 13) + steps(8, 24), 3000 + 6200 - 700},
+      {"restart in the middle, then play to the end",
+       {{2900, Control::Restart}},
+       steps(0, 15) + steps(1, 24),
+       2900 + kRunMilliseconds},
+      // Back across the first step of the conversion, and of the evaluation.
+      {"back into the validation",
+       {{1850, Control::Back}, {1860, Control::Back}, {1900, Control::PlayPause}},
+       steps(0, 10) + std::vector<int>{9, 8} + steps(9, 24),
+       1900 + 6200 - 700},
+      {"back into the conversion",
+       {{4750, Control::Back}, {4760, Control::Back}, {4800, Control::PlayPause}},
+       steps(0, 19) + std::vector<int>{18, 17} + steps(18, 24),
+       4800 + 6200 - 3200},
   };
   for (const Case& test : cases) {
     const Played played = play(kArguments, test.keys);
@@ -158,10 +205,49 @@ TEST(Viewer, ASpeedKeyAtTheFirstKeyWaitStartsTheRunAtThatSpeed) {
 
 TEST(Viewer, AStageInStepModeStartsPausedAndAnyKeyStepsItForward) {
   std::vector<ScriptedKey> keys;
-  for (int i = 0; i < 8; ++i) keys.push_back({i, Control::Other});
+  for (int i = 1; i <= 8; ++i) keys.push_back({i, Control::Other});
   const Played played = play({"(2+3)*4=", "-1", "200", "300"}, keys);
   EXPECT_EQ(played.steps, steps(0, 24));
-  // The stage takes the time of its keys, the last at 7 ms, instead of its delays.
-  EXPECT_EQ(played.milliseconds, 7 + kRunMilliseconds - 8 * 100);
+  // The stage takes the time of its keys, the last at 8 ms, instead of its delays.
+  EXPECT_EQ(played.milliseconds, 8 + kRunMilliseconds - 8 * 100);
   EXPECT_EQ(played.statuses[1].rfind("paused  x1  step 1 of 23  validation 1: (", 0), 0u);
+}
+
+TEST(Viewer, AtTheFinalWaitEveryKeyButLeftRestartAndHelpEndsTheRun) {
+  for (Control control : {Control::PlayPause, Control::Forward, Control::Faster, Control::Slower,
+                          Control::NormalSpeed, Control::Other}) {
+    const Played played = play(kArguments, {{7000, control}});
+    EXPECT_EQ(played.steps, steps(0, 24)) << static_cast<int>(control);
+    EXPECT_EQ(played.milliseconds, 7000) << static_cast<int>(control);
+    EXPECT_FALSE(played.quitted);
+  }
+  // '?' shows the keys and the wait goes on.
+  const Played played = play(kArguments, {{7000, Control::Help}, {7100, Control::Other}});
+  EXPECT_EQ(played.milliseconds, 7100);
+  EXPECT_EQ(played.statuses.back().rfind("Space pause", 0), 0u);
+}
+
+TEST(Viewer, AtTheFirstWaitTheKeysAreShownAndTheWaitGoesOn) {
+  const Played played = play(kArguments, {{10, Control::Other}}, Control::Help);
+  EXPECT_EQ(played.steps, steps(0, 24));
+  EXPECT_EQ(played.milliseconds, 10 + kRunMilliseconds);
+  ASSERT_GE(played.statuses.size(), 2u);
+  EXPECT_EQ(played.statuses[0], "press any key to start");
+  EXPECT_EQ(played.statuses[1].rfind("Space pause", 0), 0u);
+}
+
+TEST(Viewer, ASpeedKeyWhilePlayingShowsTheSpeedForAMoment) {
+  const Played played = play(kArguments, {{150, Control::Faster}});
+  EXPECT_EQ(played.steps, steps(0, 24));
+  const std::vector<std::string> expected = {
+      "press any key to start", "", "speed x2", "",
+      "press any key to end  (Left: step back, r: again, ? keys)"};
+  EXPECT_EQ(played.statuses, expected);
+}
+
+TEST(Viewer, LeftAtTheFirstStepSaysSo) {
+  const Played played = play(kArguments, {{50, Control::Back}, {60, Control::PlayPause}});
+  EXPECT_EQ(played.steps, steps(0, 24));
+  EXPECT_EQ(played.statuses[2],
+            "paused  x1  step 1 of 23  validation 1: (  at the first step  (? keys)");
 }

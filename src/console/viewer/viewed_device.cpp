@@ -2,6 +2,7 @@
 
 void ViewedDevice::beginRun(const RunReplay& replay) {
   viewer_.setReplay(replay);
+  screen_.logSteps(true);
   takeConsole();
   viewer_.restartPace();
 }
@@ -19,18 +20,20 @@ void ViewedDevice::firstKeyWait() {
 }
 
 void ViewedDevice::finalKeyWait() {
+  closeStep({}, 0);  // the end of the run, after the last pause
   keyWaitBegins(KeyWait::Final);
   viewer_.finalKeyWait();
   keyWaitEnds(KeyWait::Final);
 }
 
 void ViewedDevice::sleep(int milliseconds) {
+  closeStep(label_, milliseconds);
   pauseBegins(milliseconds);
   viewer_.pause(milliseconds);
 }
 
 void ViewedDevice::nameStep(const StepLabel& label) {
-  viewer_.nameStep(label);
+  label_ = label;
 }
 
 std::string ViewedDevice::readEquation() {
@@ -40,8 +43,36 @@ std::string ViewedDevice::readEquation() {
   return word;
 }
 
-void ViewedDevice::show(std::optional<ScreenModel> screen) {
-  const std::optional<ScreenModel> before = std::move(replayShown_);
-  replayShown_ = std::move(screen);
-  present(before ? *before : screen_, shown());
+void ViewedDevice::closeStep(const StepLabel& label, int milliseconds) {
+  stepLog_.append(label, milliseconds, screen_.takeStepChanges(), screen_);
+  shown_ = stepLog_.count();
+  label_ = {};
+  if (shown_ == 1) {
+    firstStep_ = screen_.snapshot();
+    firstStepCells_ = 0;
+    for (int y = 0; y < firstStep_->rowCount(); ++y)
+      firstStepCells_ += static_cast<std::size_t>(firstStep_->rowWidth(y));
+  }
+}
+
+void ViewedDevice::showStep(int k) {
+  if (k < 1 || k > stepLog_.count() || k == shown_) return;
+  if (k < shown_ && firstStep_ &&
+      firstStepCells_ + stepLog_.changesBetween(1, k) < stepLog_.changesBetween(k, shown_)) {
+    // Far back: from the first step's screen, the model's cursor and colour kept as they are.
+    presentChanges();
+    ScreenModel before = std::move(screen_);
+    screen_ = firstStep_->snapshot();
+    screen_.moveCursor(before.cursorX(), before.cursorY());
+    screen_.setAttribute(before.attribute());
+    screen_.setCursorVisible(before.cursorVisible());
+    screen_.trackChanges(before.tracksChanges());
+    screen_.logSteps(true);
+    shown_ = 1;
+    present(before, screen_);
+  }
+  for (; shown_ > k; --shown_) stepLog_.undo(shown_, screen_);
+  while (shown_ < k) stepLog_.redo(++shown_, screen_);
+  presentChanges();
+  stepShown(k, stepLog_.step(k));
 }

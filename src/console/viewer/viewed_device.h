@@ -1,14 +1,16 @@
 // The devices a person watches (the terminal, the Windows console, the web page and the tests'
-// scripted device) share this base. The screen model is the truth; the base owns the viewer,
-// which acts at every pause and key wait, and the screen shown (the live one, or an earlier
-// step). Each device adds only what is its own: how it presents cells, shows the status line,
-// waits for a key until a deadline and quits.
+// scripted device) share this base. The screen model is the truth; the base keeps the run's
+// steps in a step log as they are played, owns the viewer, which acts at every pause and key
+// wait, and moves the model to whichever step the viewer shows. Each device adds only what is
+// its own: how it presents cells, shows the status line, waits for keys until a deadline and
+// quits.
 #pragma once
 
 #include <optional>
 #include <string>
 
 #include "console/devices/memory/screen_model.h"
+#include "console/viewer/step_log.h"
 #include "console/viewer/viewer.h"
 
 class ViewedDevice : public ScreenDevice, protected ViewerDevice {
@@ -21,11 +23,12 @@ class ViewedDevice : public ScreenDevice, protected ViewerDevice {
   void nameStep(const StepLabel& label) override;
   std::string readEquation() override;
 
- protected:
-  enum class KeyWait { First, Final };
+  // The memory the steps kept take, in bytes.
+  std::size_t stepLogBytes() const { return stepLog_.memoryBytes(); }
 
-  // The screen shown: the live model, or the earlier step the viewer asked for.
-  const ScreenModel& shown() const { return replayShown_ ? *replayShown_ : screen_; }
+ protected:
+  // The log's entry the model shows: a step, or the end of the run.
+  int shownStep() const { return shown_; }
 
   // What each device does itself. The run takes the console (its modes, keyboard, signals).
   virtual void takeConsole() {}
@@ -34,18 +37,30 @@ class ViewedDevice : public ScreenDevice, protected ViewerDevice {
   // A pause of the live run begins: what the run drew reaches the device. A pause of zero
   // milliseconds may leave it for the next frame.
   virtual void pauseBegins(int milliseconds) = 0;
-  // The device shows `to` where it showed `from`.
+  // The cells the model listed as changed since the device last looked reach it.
+  virtual void presentChanges() = 0;
+  // The device shows `to` where it showed `from`, a screen of its own (the model was replaced).
   virtual void present(const ScreenModel& from, const ScreenModel& to) = 0;
+  // An earlier or later step than the live one is shown: step k of the log, named `step`.
+  virtual void stepShown(int, const LoggedStep&) {}
   // A key wait begins (what was drawn is shown, keys pressed before it are dropped) or ends.
   virtual void keyWaitBegins(KeyWait which) = 0;
   virtual void keyWaitEnds(KeyWait) {}
   // One whitespace-delimited word from standard input, left shown at the cursor.
   virtual std::string readWord() = 0;
 
-  Viewer viewer_{*this};
-
  private:
-  void show(std::optional<ScreenModel> screen) final;
+  void showStep(int k) final;
+  // The step that has just ended goes into the log.
+  void closeStep(const StepLabel& label, int milliseconds);
 
-  std::optional<ScreenModel> replayShown_;
+  StepLog stepLog_;
+  // The screen of the first step: a restart from far on is reached from it.
+  std::optional<ScreenModel> firstStep_;
+  std::size_t firstStepCells_ = 0;
+  int shown_ = 0;
+  StepLabel label_;
+
+ protected:
+  Viewer viewer_{*this, stepLog_};
 };

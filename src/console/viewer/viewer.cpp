@@ -3,11 +3,13 @@
 #include <algorithm>
 
 #include "console/console.h"
-#include "console/devices/memory/replay_device.h"
+#include "console/viewer/step_counter.h"
 
 namespace {
 constexpr int kFastest = 4;   // x16
 constexpr int kSlowest = -4;  // x1/16
+// How long a speed changed while playing stays on the status line.
+constexpr Clock::duration kFlash = std::chrono::milliseconds(1500);
 
 std::string speedText(int speed) {
   std::string text = speed >= 0 ? "x" : "x1/";
@@ -25,69 +27,84 @@ Clock::duration Viewer::scaled(int milliseconds) const {
   return speed_ >= 0 ? delay / (1 << speed_) : delay * (1 << -speed_);
 }
 
-ScreenModel Viewer::replayStep(int k) const {
-  ReplayDevice replay(k, equation_);
-  if (replay_) {
-    UseDevice use(replay);
-    replay_();
-  }
-  return replay.screen();
-}
-
 int Viewer::stepCount() {
   if (!stepCount_) {
-    ReplayDevice replay(0, equation_);
+    StepCounter counter(equation_, [this] { device_.stayResponsive(); });
     if (replay_) {
-      UseDevice use(replay);
+      UseDevice use(counter);
       replay_();
     }
-    stepCount_ = replay.pauses();
+    stepCount_ = counter.pauses();
   }
   return *stepCount_;
 }
 
+int Viewer::delayOf(int step) {
+  if (step < 1 || step > steps()) return 0;
+  return log_.step(step).delay;
+}
+
+std::vector<Control> Viewer::nextControls(std::optional<Clock::time_point> deadline) {
+  if (pending_.empty()) return device_.waitControls(deadline);
+  std::vector<Control> controls(pending_.begin(), pending_.end());
+  pending_.clear();
+  return controls;
+}
+
 void Viewer::firstKeyWait() {
-  device_.showStatus("press any key to start");
-  const std::optional<Control> control = device_.waitControl(std::nullopt);
+  ended_ = false;
+  pending_.clear();
+  device_.keyAwaited(KeyWait::First);
+  for (bool started = false; !started;) {
+    device_.showStatus(help_ ? kKeysText : "press any key to start");
+    const std::vector<Control> controls = device_.waitControls(std::nullopt);
+    for (std::size_t i = 0; i < controls.size() && !started; ++i) {
+      const Control control = controls[i];
+      if (control == Control::Help) {
+        help_ = !help_;  // the keys, and then the wait goes on
+        continue;
+      }
+      if (control == Control::Quit) {
+        device_.showStatus("");
+        device_.quit();
+      }
+      handleSpeed(control);
+      started = true;
+      // Keys pressed with the one that starts the run act in it.
+      pending_.assign(controls.begin() + static_cast<long>(i) + 1, controls.end());
+    }
+  }
+  help_ = false;
   device_.showStatus("");
-  if (control == Control::Quit) device_.quit();
-  if (control) handleSpeed(*control);
+  device_.keyAwaited(std::nullopt);
   restartPace();
 }
 
 void Viewer::pause(int milliseconds) {
   // A stage in step mode starts paused; the timed stage after it plays again.
-  if (milliseconds >= 0 && delayOf(static_cast<int>(delays_.size())) < 0) paused_ = false;
-  delays_.push_back(milliseconds);
-  names_.push_back(nextName_);
-  nextName_ = {};
-  position_ = static_cast<int>(delays_.size());
+  if (milliseconds >= 0 && delayOf(steps() - 1) < 0) paused_ = false;
+  position_ = steps();
   if (milliseconds < 0) paused_ = true;  // step mode
   pace_.next(scaled(milliseconds), device_.now());
-  view(position_, false);
+  view(false);
 }
 
 void Viewer::finalKeyWait() {
-  position_ = static_cast<int>(delays_.size()) + 1;
+  ended_ = true;
+  pending_.clear();  // keys pressed during the animation never end the final wait
+  position_ = log_.count();
   paused_ = false;
-  view(position_, true);
+  flashUntil_.reset();
+  view(true);
   device_.showStatus("");
-}
-
-void Viewer::showPosition(int live) {
-  if (position_ == live) {
-    device_.show(std::nullopt);
-  } else {
-    device_.show(replayStep(position_));
-  }
+  device_.keyAwaited(std::nullopt);
 }
 
 void Viewer::updateStatus(bool atEnd) {
   std::string text;
-  const int steps = static_cast<int>(delays_.size());
   if (help_) {
     text = kKeysText;
-  } else if (atEnd && position_ > steps) {
+  } else if (atEnd && position_ == log_.count()) {
     text = "press any key to end  (Left: step back, r: again, ? keys)";
   } else if (paused_) {
     text = "paused  ";
@@ -96,9 +113,12 @@ void Viewer::updateStatus(bool atEnd) {
     text += std::to_string(position_);
     text += " of ";
     text += std::to_string(stepCount());
-    const std::string name = describeStep(names_[position_ - 1]);
+    const std::string name = describeStep(log_.step(position_).label());
     if (!name.empty()) text += "  " + name;
+    if (!notice_.empty()) text += "  " + notice_;
     text += "  (? keys)";
+  } else if (flashUntil_) {
+    text = "speed " + speedText(speed_);
   }
   if (text != status_) {
     status_ = text;
@@ -116,82 +136,118 @@ void Viewer::handleSpeed(Control control) {
   pace_.endAt(pace_.deadline() + scaled(delay) - before);
 }
 
-int Viewer::delayOf(int step) const {
-  return step >= 1 && step <= static_cast<int>(delays_.size()) ? delays_[step - 1] : 0;
+void Viewer::moveTo(int step, Clock::duration& remaining) {
+  position_ = step;
+  remaining = scaled(delayOf(step));
+  pace_.endAt(device_.now() + remaining);
 }
 
-void Viewer::view(int live, bool atEnd) {
+bool Viewer::handle(Control control, int live, bool atEnd, Clock::duration& remaining) {
+  const bool atTheEnd = atEnd && position_ == live;
+  const auto now = device_.now();
+  help_ = control == Control::Help && !help_;
+  switch (control) {
+    case Control::NoKeyboard:
+      if (position_ == live) return false;
+      moveTo(position_ + 1, remaining);
+      return true;
+    case Control::PlayPause:
+      if (atTheEnd) return false;
+      if (paused_) {
+        paused_ = false;
+        pace_.endAt(now + remaining);
+      } else {
+        paused_ = true;
+        remaining = std::max(pace_.deadline() - now, Clock::duration::zero());
+      }
+      return true;
+    case Control::Other:
+      if (atTheEnd) return false;                // any other key ends the run
+      if (delayOf(position_) >= 0) return true;  // a key that is no control is ignored
+      [[fallthrough]];                           // in step mode it steps forward
+    case Control::Forward:
+      if (atTheEnd) return false;
+      paused_ = true;
+      if (position_ == live) {
+        // The run itself goes on to its next pause; the time paused is not counted.
+        pace_.restart(now);
+        return false;
+      }
+      moveTo(position_ + 1, remaining);
+      return true;
+    case Control::Back:
+      paused_ = true;
+      if (position_ > 1) {
+        moveTo(position_ - 1, remaining);
+      } else {
+        notice_ = "at the first step";
+      }
+      return true;
+    case Control::Faster:
+    case Control::Slower:
+    case Control::NormalSpeed:
+      if (atTheEnd) return false;
+      handleSpeed(control);
+      if (!paused_) flashUntil_ = now + kFlash;  // the new speed is shown for a moment
+      return true;
+    case Control::Restart:
+      moveTo(1, remaining);
+      return true;
+    case Control::Quit:
+    case Control::Help:
+      return true;
+  }
+  return true;
+}
+
+void Viewer::view(bool atEnd) {
+  const int live = log_.count();
   // What is left of the shown step's pause while paused: all of it after a move.
   Clock::duration remaining = scaled(delayOf(position_));
-  const auto moveTo = [&](int step) {
-    position_ = step;
-    showPosition(live);
-    remaining = scaled(delayOf(step));
-    pace_.endAt(device_.now() + remaining);
-  };
+  bool awaiting = false;  // the end is shown and the person is asked for a key
   updateStatus(atEnd);
   for (;;) {
-    const bool waiting = paused_ || (atEnd && position_ == live);
-    const std::optional<Control> control =
-        device_.waitControl(waiting ? std::nullopt : std::optional(pace_.deadline()));
+    const bool atTheEnd = atEnd && position_ == live;
+    if (atTheEnd != awaiting) {
+      awaiting = atTheEnd;
+      device_.keyAwaited(awaiting ? std::optional(KeyWait::Final) : std::nullopt);
+    }
+    const bool waiting = paused_ || atTheEnd;
+    std::optional<Clock::time_point> deadline;
+    if (!waiting) deadline = pace_.deadline();
+    if (flashUntil_) deadline = deadline ? std::min(*deadline, *flashUntil_) : *flashUntil_;
+    const std::vector<Control> controls = nextControls(deadline);
     const auto now = device_.now();
-    if (!control) {  // the step's time is up
+    if (controls.empty()) {
+      if (flashUntil_ && now >= *flashUntil_) {
+        flashUntil_.reset();
+        updateStatus(atEnd);
+      }
+      if (waiting || now < pace_.deadline()) continue;
+      // The step's time is up.
       if (position_ == live) return;
       ++position_;
-      showPosition(live);
-      pace_.next(scaled(delayOf(position_)), device_.now());
+      device_.showStep(position_);
+      pace_.next(scaled(delayOf(position_)), now);
       updateStatus(atEnd);
       continue;
     }
-    help_ = *control == Control::Help && !help_;
-    const bool stepMode = delayOf(position_) < 0;
-    switch (*control) {
-      case Control::NoKeyboard:
-        if (position_ == live) return;
-        moveTo(position_ + 1);
-        break;
-      case Control::PlayPause:
-        if (paused_) {
-          paused_ = false;
-          pace_.endAt(now + remaining);
-        } else {
-          paused_ = true;
-          remaining = std::max(pace_.deadline() - now, Clock::duration::zero());
-        }
-        break;
-      case Control::Other:
-        if (atEnd && position_ == live) return;  // any other key ends the run
-        if (!stepMode) break;                    // a key that is no control is ignored
-        [[fallthrough]];
-      case Control::Forward:
-        paused_ = true;
-        if (position_ == live) {
-          // The run itself goes on to its next pause; the time paused is not counted.
-          pace_.restart(now);
-          if (!atEnd) return;
-        } else {
-          moveTo(position_ + 1);
-        }
-        break;
-      case Control::Back:
-        paused_ = true;
-        if (position_ > 1) moveTo(position_ - 1);
-        break;
-      case Control::Faster:
-      case Control::Slower:
-      case Control::NormalSpeed:
-        handleSpeed(*control);
-        break;
-      case Control::Restart:
-        moveTo(1);
-        break;
-      case Control::Quit:
-        device_.showStatus("");
-        device_.quit();
-        return;
-      case Control::Help:
-        break;
+    // A quit key is taken at once, whatever came before it.
+    if (std::find(controls.begin(), controls.end(), Control::Quit) != controls.end()) {
+      device_.showStatus("");
+      device_.quit();
+      return;
     }
+    notice_.clear();
+    const int before = position_;
+    bool goOn = false;
+    for (std::size_t i = 0; i < controls.size() && !goOn; ++i) {
+      goOn = !handle(controls[i], live, atEnd, remaining);
+      if (goOn) pending_.assign(controls.begin() + static_cast<long>(i) + 1, controls.end());
+    }
+    // A burst of keys shows the step it leads to once.
+    if (position_ != before) device_.showStep(position_);
+    if (goOn) return;
     updateStatus(atEnd);
   }
 }

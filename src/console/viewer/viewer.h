@@ -1,21 +1,22 @@
 // The viewer's controls over a run shown to a person: pause and go on, step forward and back,
 // speed, restart and quit, with the state on one status line. The same for every device that
-// shows the run live (terminal, Windows console, web page).
+// shows the run live (terminal, Windows console, web page, the tests' scripted device).
 //
 // A step is what lies between two pauses; step k is shown during the k-th pause of the run.
-// Stepping back shows a step again by replay: the run is deterministic, so the driver runs once
-// more on a memory screen up to that pause, with no waits, and the device shows the difference.
+// The run is drawn once: its steps are kept in a step log as it plays, and an earlier step is
+// shown by undoing the later ones on the screen model (or redoing from a copy of the first),
+// so that any move costs what changes on the screen, not the length of the run.
 #pragma once
 
-#include <chrono>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "console/device.h"
-#include "console/devices/memory/screen_model.h"
 #include "console/viewer/pace.h"
+#include "console/viewer/step_log.h"
 
 // What a key asks of the viewer.
 enum class Control {
@@ -32,6 +33,8 @@ enum class Control {
   NoKeyboard,   // nothing can be pressed: whatever waits for a key goes on
 };
 
+enum class KeyWait { First, Final };
+
 // What the viewer needs of a device that shows the run.
 class ViewerDevice {
  public:
@@ -39,63 +42,78 @@ class ViewerDevice {
 
   // The device's clock: real time, or the memory device's count of the waits.
   virtual Clock::time_point now() = 0;
-  // Waits for one key until `deadline` (none: without a deadline); nothing at the deadline.
-  virtual std::optional<Control> waitControl(std::optional<Clock::time_point> deadline) = 0;
-  // Shows `screen` instead of what is shown now; none: the live screen again.
-  virtual void show(std::optional<ScreenModel> screen) = 0;
+  // Waits for keys until `deadline` (none: without a deadline): the keys pressed by then, at
+  // least one, with every other key already there (a burst is taken whole); none at the
+  // deadline.
+  virtual std::vector<Control> waitControls(std::optional<Clock::time_point> deadline) = 0;
+  // Shows step k of the run's log (the live end when k is the last entry).
+  virtual void showStep(int k) = 0;
   // Shows one status line below the drawing; empty: none, and what it covered comes back.
   virtual void showStatus(const std::string& text) = 0;
   // Ends the run now, status 0: the drawing shown stays and the console is given back. A device
   // that cannot end its program shows nothing more and lets the run finish without waiting.
   virtual void quit() = 0;
+  // The run waits for the person at one of its key waits, with its start or its end shown;
+  // none: it plays (or is paused) again.
+  virtual void keyAwaited(std::optional<KeyWait>) {}
+  // A long piece of work goes on (counting the run's steps): the device looks at its signals
+  // and keys now and then, so that an ending signal or a quit key ends the run at once.
+  virtual void stayResponsive() {}
 };
 
 class Viewer {
  public:
-  explicit Viewer(ViewerDevice& device) : device_(device) {}
+  Viewer(ViewerDevice& device, StepLog& log) : device_(device), log_(log) {}
 
-  // How to run the whole run again on hConsole, and the equation the run has read.
+  // How to run the whole run again (on a device of its own, to count its steps) and the
+  // equation the run has read.
   void setReplay(std::function<void()> replay) { replay_ = std::move(replay); }
   void setEquation(const std::string& equation) { equation_ = equation; }
-  void nameStep(const StepLabel& label) { nextName_ = label; }
 
-  // The first key wait: any key starts the run; a speed key sets the speed as well.
+  // The first key wait: any key starts the run; a speed key sets the speed as well, '?' shows
+  // the keys and waits again, 'q' ends the run.
   void firstKeyWait();
-  // A pause of the live run; a negative delay is step mode (the pause waits, paused).
+  // A pause of the live run, whose step the log has just taken; a negative delay is step mode
+  // (the pause waits, paused).
   void pause(int milliseconds);
-  // The final key wait: control keys still work, any other key ends the run.
+  // The final key wait, the end of the run the log's last entry: Left, Home/'r' and '?' act,
+  // every other key ends the run.
   void finalKeyWait();
   // Time spent waiting for a person (a typed equation, a suspend) is not counted.
   void restartPace() { pace_.restart(device_.now()); }
 
-  // The screen during step k of this run (k from 1), got by replay; for tests and benchmarks.
-  ScreenModel replayStep(int k) const;
   // How many steps the whole run has.
   int stepCount();
 
  private:
   // Shows the steps the viewer asks for until the run itself goes on past `live` (the step
   // being shown live, or the end after the last step).
-  void view(int live, bool atEnd);
-  // Shows the step at position_: the live screen at `live`, else a replay.
-  void showPosition(int live);
+  void view(bool atEnd);
+  // Handles one key; false when the run itself is to go on (or end, at the end).
+  bool handle(Control control, int live, bool atEnd, Clock::duration& remaining);
+  void moveTo(int step, Clock::duration& remaining);
   void updateStatus(bool atEnd);
+  std::vector<Control> nextControls(std::optional<Clock::time_point> deadline);
   Clock::duration scaled(int milliseconds) const;
-  // The delay of step k; 0 beyond the steps reached.
-  int delayOf(int step) const;
+  // The delay of step k; 0 for the end.
+  int delayOf(int step);
+  int steps() const { return log_.count() - (ended_ ? 1 : 0); }
   void handleSpeed(Control control);
 
   ViewerDevice& device_;
+  StepLog& log_;
   std::function<void()> replay_;
   std::string equation_;
-  std::vector<int> delays_;       // the delay of each step reached live
-  std::vector<StepLabel> names_;  // the name of each step reached live
-  StepLabel nextName_;
-  int position_ = 0;  // the step shown; delays_.size() + 1 is the end
+  std::deque<Control> pending_;  // keys of a burst that came after the run was let go on
+  int position_ = 0;             // the step shown; the log's last entry at the end
+  bool ended_ = false;           // the log's last entry is the end of the run
   bool paused_ = false;
   bool help_ = false;
   int speed_ = 0;  // the speed is 2^speed_, from x1/16 to x16
   std::optional<int> stepCount_;
   Pace pace_;
   std::string status_;
+  std::string notice_;  // a word on the last key, shown until the next one
+  // A speed change while playing is shown until then, and then taken away.
+  std::optional<Clock::time_point> flashUntil_;
 };

@@ -10,10 +10,12 @@
 
 #include "console/device.h"
 
+// Four bytes a cell: a long run's screen holds millions of them.
 struct Cell {
   char ch = ' ';
-  bool written = false;  // false: untouched since the screen was cleared (the console's colours)
-  bool changed = false;  // already listed among the changes of the current frame
+  bool written : 1 = false;  // false: untouched since the screen was cleared (its own colours)
+  bool changed : 1 = false;  // already listed among the changes of the current frame
+  bool logged : 1 = false;   // already listed among the changes of the current step
   std::uint16_t attribute = 0x07;
 
   // Two cells look alike when they show the same byte in the same colours.
@@ -21,6 +23,8 @@ struct Cell {
     return ch == other.ch && written == other.written && attribute == other.attribute;
   }
 };
+
+static_assert(sizeof(Cell) == 4);
 
 class ScreenModel {
  public:
@@ -64,16 +68,32 @@ class ScreenModel {
   // Change tracking for devices that send only what changed: every cell written since the last
   // takeChanges(), listed once, with its look at the start of that frame.
   void trackChanges(bool on) { tracking_ = on; }
+  bool tracksChanges() const { return tracking_; }
   std::vector<Change> takeChanges();
 
+  // The same for the steps of a run, which are kept to be shown again: every cell written
+  // since the last takeStepChanges(), listed once, with its look at the start of the step.
+  void logSteps(bool on) { logging_ = on; }
+  std::vector<Change> takeStepChanges();
+  // Gives the cell at (x, y) the look `look` has, as it was at another step: a change of the
+  // frame (it is shown), not of the step.
+  void restore(int x, int y, const Cell& look);
+  // A copy of the cells, the cursor and the attribute, with no changes listed.
+  ScreenModel snapshot() const;
+
  private:
+  Cell& cellToWrite(int x, int y);
+  void listChange(Cell& cell, int x, int y);
+
   std::vector<std::vector<Cell>> rows_;
   std::vector<Change> changes_;
+  std::vector<Change> stepChanges_;
   int cursorX_ = 0;
   int cursorY_ = 0;
   std::uint16_t attribute_ = 0x07;
   bool cursorVisible_ = true;
   bool tracking_ = false;
+  bool logging_ = false;
 };
 
 // A device whose screen is a ScreenModel; the devices differ in their clock, keyboard and in

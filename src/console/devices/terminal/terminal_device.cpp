@@ -1,6 +1,7 @@
 #include "console/devices/terminal/terminal_device.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -88,29 +89,37 @@ void TerminalDevice::sendFrame(std::string bytes, int rows) {
 }
 
 int TerminalDevice::statusRow() const {
-  return std::min(shown().lowestWrittenRow() + 1, view_.rows - 1);
+  return std::min(screen_.lowestWrittenRow() + 1, view_.rows - 1);
 }
 
 void TerminalDevice::redraw() {
   readTerminalSize();
   std::string bytes;
   screen_.takeChanges();
-  encodeRedraw(shown(), view_, bytes);
+  encodeRedraw(screen_, view_, bytes);
   statusShownRow_ = -1;
   if (!status_.empty()) {
     statusShownRow_ = statusRow();
     encodeStatus(status_, statusShownRow_, view_, bytes);
   }
-  encodeCursor(shown(), view_, bytes);
+  encodeCursor(screen_, view_, bytes);
   sendFrame(std::move(bytes), 2);
 }
 
 void TerminalDevice::flush() {
   std::string bytes;
   const int rows = encodeChanges(screen_, screen_.takeChanges(), view_, bytes);
+  placeStatus(bytes);
   encodeCursor(screen_, view_, bytes);
   sendFrame(std::move(bytes), rows);
   lastFlush_ = Clock::now();
+}
+
+void TerminalDevice::placeStatus(std::string& bytes) {
+  if (status_.empty() || statusRow() == statusShownRow_) return;
+  if (statusShownRow_ >= 0) encodeRow(screen_, statusShownRow_, view_, bytes);
+  statusShownRow_ = statusRow();
+  encodeStatus(status_, statusShownRow_, view_, bytes);
 }
 
 void TerminalDevice::handleSignals() {
@@ -135,9 +144,9 @@ void TerminalDevice::handleSignals() {
 void TerminalDevice::restoreTerminal() {
   std::string bytes;
   // The status line leaves no trace.
-  if (statusShownRow_ >= 0) encodeRow(shown(), statusShownRow_, view_, bytes);
+  if (statusShownRow_ >= 0) encodeRow(screen_, statusShownRow_, view_, bytes);
   statusShownRow_ = -1;
-  encodeRestore(shown(), view_, bytes);
+  encodeRestore(screen_, view_, bytes);
   send(bytes);
   if (modesSaved_) ::tcsetattr(ttyFd_, TCSADRAIN, &savedModes_);
 }
@@ -152,47 +161,68 @@ void TerminalDevice::nameStep(const StepLabel& label) {
   if (recorder_) recorder_->nameStep(describeStep(label));
 }
 
-std::optional<Control> TerminalDevice::waitControl(std::optional<Clock::time_point> deadline) {
+std::vector<Control> TerminalDevice::waitControls(std::optional<Clock::time_point> deadline) {
   const auto now = Clock::now();
   // A zero-delay pause looks for keys no more often than a frame.
-  if (deadline && *deadline <= now && now - lastKeyLook_ < kFrameInterval) return std::nullopt;
+  if (deadline && *deadline <= now && now - lastKeyLook_ < kFrameInterval) return {};
   lastKeyLook_ = now;
   flush();
   if (ttyFd_ < 0) {
-    if (!deadline) return Control::NoKeyboard;
+    if (!deadline) return {Control::NoKeyboard};
     while (waitFor(-1, *deadline) == WaitResult::Signal) handleSignals();
-    return std::nullopt;
+    return {};
   }
   const std::string key = readKey(deadline);
   if (key.empty()) {
-    if (deadline) return std::nullopt;
-    return Control::NoKeyboard;  // the terminal has gone
+    if (deadline) return {};
+    return {Control::NoKeyboard};  // the terminal has gone
   }
-  return controlFor(key);
+  // The rest of a burst: every whole key that is already there.
+  std::vector<Control> controls = {controlFor(key)};
+  readWaitingBytes();
+  for (std::string next = takeKey(); !next.empty(); next = takeKey())
+    controls.push_back(controlFor(next));
+  return controls;
+}
+
+void TerminalDevice::stayResponsive() {
+  handleSignals();
+  if (ttyFd_ < 0) return;
+  readWaitingBytes();
+  // A quit key among those read ends the run now; the others wait for their turn.
+  for (std::size_t at = 0; at < keyBytes_.size();) {
+    const std::size_t length = keyLength(std::string_view(keyBytes_).substr(at));
+    if (length == 0) break;
+    if (controlFor(std::string_view(keyBytes_).substr(at, length)) == Control::Quit) quit();
+    at += length;
+  }
 }
 
 void TerminalDevice::present(const ScreenModel& from, const ScreenModel& to) {
   std::string bytes;
   const int rows = encodeDifference(from, to, view_, bytes);
-  if (!status_.empty() && statusRow() != statusShownRow_) {
-    if (statusShownRow_ >= 0) encodeRow(shown(), statusShownRow_, view_, bytes);
-    statusShownRow_ = statusRow();
-    encodeStatus(status_, statusShownRow_, view_, bytes);
-  }
-  encodeCursor(shown(), view_, bytes);
+  placeStatus(bytes);
+  encodeCursor(screen_, view_, bytes);
   sendFrame(std::move(bytes), rows);
+}
+
+void TerminalDevice::stepShown(int, const LoggedStep& step) {
+  // The recording's markers follow the steps shown, earlier ones included.
+  if (!recorder_ || step.stage.empty()) return;
+  recorder_->nameStep(describeStep(step.label()));
+  recorder_->pause();
 }
 
 void TerminalDevice::showStatus(const std::string& text) {
   std::string bytes;
-  if (statusShownRow_ >= 0) encodeRow(shown(), statusShownRow_, view_, bytes);
+  if (statusShownRow_ >= 0) encodeRow(screen_, statusShownRow_, view_, bytes);
   status_ = text;
   statusShownRow_ = -1;
   if (!text.empty()) {
     statusShownRow_ = statusRow();
     encodeStatus(text, statusShownRow_, view_, bytes);
   }
-  encodeCursor(shown(), view_, bytes);
+  encodeCursor(screen_, view_, bytes);
   send(bytes);
 }
 
@@ -203,13 +233,27 @@ void TerminalDevice::quit() {
   std::_Exit(0);
 }
 
+std::string TerminalDevice::takeKey() {
+  const std::size_t length = keyLength(keyBytes_);
+  std::string key = keyBytes_.substr(0, length);
+  keyBytes_.erase(0, length);
+  return key;
+}
+
+void TerminalDevice::readWaitingBytes() {
+  for (;;) {
+    pollfd ready{ttyFd_, POLLIN, 0};
+    if (::poll(&ready, 1, 0) <= 0 || !(ready.revents & POLLIN)) return;
+    char bytes[256];
+    const ssize_t n = ::read(ttyFd_, bytes, sizeof bytes);
+    if (n <= 0) return;
+    keyBytes_.append(bytes, static_cast<std::size_t>(n));
+  }
+}
+
 std::string TerminalDevice::readKey(std::optional<Clock::time_point> deadline) {
   for (;;) {
-    if (const std::size_t length = keyLength(keyBytes_)) {
-      std::string key = keyBytes_.substr(0, length);
-      keyBytes_.erase(0, length);
-      return key;
-    }
+    if (std::string key = takeKey(); !key.empty()) return key;
     // Bytes that end inside a key: the rest comes at once or not at all (a lone Esc).
     const bool partial = !keyBytes_.empty();
     const WaitResult result = partial    ? waitFor(ttyFd_, Clock::now() + kEscapeWait)

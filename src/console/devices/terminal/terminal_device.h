@@ -37,15 +37,18 @@ class TerminalDevice : public ViewedDevice {
  private:
   // What the viewer asks of the device.
   Clock::time_point now() override { return Clock::now(); }
-  std::optional<Control> waitControl(std::optional<Clock::time_point> deadline) override;
+  std::vector<Control> waitControls(std::optional<Clock::time_point> deadline) override;
   void showStatus(const std::string& text) override;
   [[noreturn]] void quit() override;
+  void stayResponsive() override;
 
   // What the viewed device leaves to the terminal.
   void takeConsole() override;
   void presentClear() override { redraw(); }
   void pauseBegins(int milliseconds) override;
+  void presentChanges() override { flush(); }
   void present(const ScreenModel& from, const ScreenModel& to) override;
+  void stepShown(int k, const LoggedStep& step) override;
   void keyWaitBegins(KeyWait which) override;
   std::string readWord() override;
   // Puts the terminal into the mode of the run: no echo, no line editing.
@@ -64,6 +67,12 @@ class TerminalDevice : public ViewedDevice {
   void restoreTerminal();
   // One whole key from the terminal; empty when the terminal has gone or at the deadline.
   std::string readKey(std::optional<Clock::time_point> deadline = std::nullopt);
+  // The bytes the terminal has sent that are not read yet, taken without waiting.
+  void readWaitingBytes();
+  // The next whole key among the bytes read; empty when there is none yet.
+  std::string takeKey();
+  // Moves the status line below the drawing shown when that has grown or shrunk.
+  void placeStatus(std::string& bytes);
   std::string readTypedEquation();
 
   int outputFd_;

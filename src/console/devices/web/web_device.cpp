@@ -67,27 +67,32 @@ std::optional<std::string> WebDevice::nextKey(std::optional<Clock::time_point> d
   }
 }
 
-std::optional<Control> WebDevice::waitControl(std::optional<Clock::time_point> deadline) {
+std::vector<Control> WebDevice::waitControls(std::optional<Clock::time_point> deadline) {
   const auto now = Clock::now();
-  if (cancelled_) return deadline ? std::nullopt : std::optional(Control::NoKeyboard);
+  const std::vector<Control> none =
+      deadline ? std::vector<Control>{} : std::vector<Control>{Control::NoKeyboard};
+  if (cancelled_) return none;
   if (deadline && *deadline <= now) {
     // No time to wait: drawn, and the browser given its turn, once a frame at most.
-    if (now - lastYield_ < kFrameInterval) return std::nullopt;
+    if (now - lastYield_ < kFrameInterval) return {};
     flush();
     pageWait(0);
     lastYield_ = Clock::now();
-    if (keys_.empty() || !keysPressed_) return std::nullopt;
+    if (keys_.empty() || !keysPressed_) return {};
   }
   flush();
   if (!keysPressed_) {
-    if (!deadline) return Control::NoKeyboard;
+    if (!deadline) return none;
     keys_.clear();
     nextKey(deadline);  // nobody presses a key: only the time passes
-    return std::nullopt;
+    return {};
   }
   const std::optional<std::string> key = nextKey(deadline);
-  if (!key) return deadline ? std::nullopt : std::optional(Control::NoKeyboard);
-  return controlFor(*key);
+  if (!key) return none;
+  // The rest of a burst: every key the page has handed over already.
+  std::vector<Control> controls = {controlFor(*key)};
+  for (; !keys_.empty(); keys_.pop_front()) controls.push_back(controlFor(keys_.front()));
+  return controls;
 }
 
 void WebDevice::present(const ScreenModel& from, const ScreenModel& to) {
@@ -113,15 +118,15 @@ void WebDevice::pauseBegins(int milliseconds) {
   if (milliseconds != 0) flush();
 }
 
-void WebDevice::keyWaitBegins(KeyWait which) {
+void WebDevice::keyWaitBegins(KeyWait) {
   flush();
   keys_.clear();                         // only a key pressed from now on counts
   asked_ = keysPressed_ && !cancelled_;  // somebody is there to press it
-  if (asked_) state(which == KeyWait::First ? "start" : "wait");
 }
 
-void WebDevice::keyWaitEnds(KeyWait) {
-  if (asked_) state("running");
+void WebDevice::keyAwaited(std::optional<KeyWait> which) {
+  if (!asked_) return;
+  state(!which ? "running" : *which == KeyWait::First ? "start" : "wait");
 }
 
 void WebDevice::cancel() {

@@ -30,16 +30,17 @@ class WebDevice : public ViewedDevice {
  private:
   // What the viewer asks of the device.
   Clock::time_point now() override { return Clock::now(); }
-  std::optional<Control> waitControl(std::optional<Clock::time_point> deadline) override;
+  std::vector<Control> waitControls(std::optional<Clock::time_point> deadline) override;
   void showStatus(const std::string& text) override;
   void quit() override;
+  void keyAwaited(std::optional<KeyWait> which) override;
 
   // What the viewed device leaves to the page.
   void presentClear() override { cleared_ = true; }
   void pauseBegins(int milliseconds) override;
+  void presentChanges() override { flush(); }
   void present(const ScreenModel& from, const ScreenModel& to) override;
   void keyWaitBegins(KeyWait which) override;
-  void keyWaitEnds(KeyWait which) override;
   // The page always gives the equation; there is no standard input to read it from.
   std::string readWord() override { return {}; }
 

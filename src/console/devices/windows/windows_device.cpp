@@ -79,6 +79,7 @@ bool isModifierOnly(const KEY_EVENT_RECORD& key) {
 WindowsConsoleDevice::WindowsConsoleDevice(HANDLE output) : output_(output) {}
 
 void WindowsConsoleDevice::takeConsole() {
+  screen_.trackChanges(true);  // what a step shown again changes reaches the console
   GetConsoleScreenBufferInfo(output_, &initial_);
   GetConsoleCursorInfo(output_, &initialCursor_);
   interruptEvent = CreateEventA(nullptr, TRUE, FALSE, nullptr);
@@ -143,16 +144,24 @@ void WindowsConsoleDevice::handleInterrupt() {
   }
 }
 
-std::optional<Control> WindowsConsoleDevice::waitControl(
-    std::optional<Clock::time_point> deadline) {
+std::optional<Control> WindowsConsoleDevice::readControl() {
+  INPUT_RECORD record{};
+  DWORD read = 0;
+  if (!ReadConsoleInputA(keyboard_, &record, 1, &read) || read == 0) return Control::NoKeyboard;
+  if (record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown &&
+      !isModifierOnly(record.Event.KeyEvent))
+    return controlFor(record.Event.KeyEvent);
+  return std::nullopt;  // a key let go, a modifier, the mouse, a resize
+}
+
+std::vector<Control> WindowsConsoleDevice::waitControls(std::optional<Clock::time_point> deadline) {
   const auto start = Clock::now();
   // A zero-delay pause looks for keys no more often than a frame.
-  if (deadline && *deadline <= start && start - lastKeyLook_ < std::chrono::milliseconds(16))
-    return std::nullopt;
+  if (deadline && *deadline <= start && start - lastKeyLook_ < kFrameInterval) return {};
   lastKeyLook_ = start;
   const HANDLE handles[2] = {interruptEvent, keyboard_};
   const DWORD count = keyboard_ == INVALID_HANDLE_VALUE ? 1 : 2;
-  if (count == 1 && !deadline) return Control::NoKeyboard;
+  if (count == 1 && !deadline) return {Control::NoKeyboard};
   for (;;) {
     DWORD timeout = INFINITE;
     if (deadline) {
@@ -161,14 +170,26 @@ std::optional<Control> WindowsConsoleDevice::waitControl(
     }
     const DWORD woken = WaitForMultipleObjects(count, handles, FALSE, timeout);
     if (woken == WAIT_OBJECT_0) handleInterrupt();
-    if (woken != WAIT_OBJECT_0 + 1) return std::nullopt;  // the deadline
-    INPUT_RECORD record{};
-    DWORD read = 0;
-    if (!ReadConsoleInputA(keyboard_, &record, 1, &read) || read == 0) return Control::NoKeyboard;
-    if (record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown &&
-        !isModifierOnly(record.Event.KeyEvent))
-      return controlFor(record.Event.KeyEvent);
+    if (woken != WAIT_OBJECT_0 + 1) return {};  // the deadline
+    const std::optional<Control> first = readControl();
+    if (!first) continue;
+    // The rest of a burst: every key event already there.
+    std::vector<Control> controls = {*first};
+    DWORD waiting = 0;
+    while (GetNumberOfConsoleInputEvents(keyboard_, &waiting) && waiting > 0) {
+      if (const std::optional<Control> next = readControl()) controls.push_back(*next);
+    }
+    return controls;
   }
+}
+
+void WindowsConsoleDevice::presentChanges() {
+  for (const ScreenModel::Change& change : screen_.takeChanges()) {
+    if (!screen_.cell(change.x, change.y).looksLike(change.before))
+      writeCell(screen_, change.x, change.y);
+  }
+  // The status line stays below the drawing when that has grown or shrunk.
+  if (statusRow_ >= 0 && statusRow_ != statusRowFor(screen_)) showStatus(status_);
 }
 
 void WindowsConsoleDevice::writeCell(const ScreenModel& screen, int x, int y) {
@@ -191,16 +212,23 @@ void WindowsConsoleDevice::present(const ScreenModel& from, const ScreenModel& t
 void WindowsConsoleDevice::restoreRow(int row) {
   CONSOLE_SCREEN_BUFFER_INFO info{};
   if (row < 0 || !GetConsoleScreenBufferInfo(output_, &info)) return;
-  for (int x = 0; x < info.dwSize.X; ++x) writeCell(shown(), x, row);
+  for (int x = 0; x < info.dwSize.X; ++x) writeCell(screen_, x, row);
+}
+
+int WindowsConsoleDevice::statusRowFor(const ScreenModel& screen) const {
+  // The row below the drawing, or the window's last row.
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  if (!GetConsoleScreenBufferInfo(output_, &info)) return -1;
+  return std::min<int>(screen.lowestWrittenRow() + 1, info.srWindow.Bottom);
 }
 
 void WindowsConsoleDevice::showStatus(const std::string& text) {
   restoreRow(statusRow_);
   statusRow_ = -1;
+  status_ = text;
   CONSOLE_SCREEN_BUFFER_INFO info{};
   if (text.empty() || !GetConsoleScreenBufferInfo(output_, &info)) return;
-  // The row below the drawing, or the window's last row.
-  statusRow_ = std::min<int>(shown().lowestWrittenRow() + 1, info.srWindow.Bottom);
+  statusRow_ = statusRowFor(screen_);
   const std::string line = text.substr(0, static_cast<std::size_t>(info.dwSize.X));
   const COORD at{0, static_cast<SHORT>(statusRow_)};
   DWORD done = 0;
@@ -216,7 +244,12 @@ void WindowsConsoleDevice::quit() {
   ExitProcess(0);
 }
 
+void WindowsConsoleDevice::pauseBegins(int) {
+  screen_.takeChanges();  // every drawing is on the console as it is made
+}
+
 void WindowsConsoleDevice::keyWaitBegins(KeyWait) {
+  screen_.takeChanges();
   // Only a key pressed from now on counts.
   if (keyboard_ != INVALID_HANDLE_VALUE) FlushConsoleInputBuffer(keyboard_);
 }
@@ -250,7 +283,7 @@ void WindowsConsoleDevice::restoreConsole() {
   SetConsoleTextAttribute(output_, initial_.wAttributes);
   SetConsoleCursorInfo(output_, &initialCursor_);
   CONSOLE_SCREEN_BUFFER_INFO info{};
-  const int lowest = shown().lowestWrittenRow();
+  const int lowest = screen_.lowestWrittenRow();
   if (GetConsoleScreenBufferInfo(output_, &info) && lowest + 1 < info.dwSize.Y) {
     SetConsoleCursorPosition(output_, COORD{0, static_cast<SHORT>(lowest + 1)});
   }

@@ -27,18 +27,23 @@ class WindowsConsoleDevice : public ViewedDevice {
  private:
   // What the viewer asks of the device.
   Clock::time_point now() override { return Clock::now(); }
-  std::optional<Control> waitControl(std::optional<Clock::time_point> deadline) override;
+  std::vector<Control> waitControls(std::optional<Clock::time_point> deadline) override;
   void showStatus(const std::string& text) override;
   [[noreturn]] void quit() override;
 
   // What the viewed device leaves to the console.
   void takeConsole() override;
   void presentClear() override;
-  void pauseBegins(int) override {}  // every drawing is on the console as it is made
+  void pauseBegins(int) override;
+  void presentChanges() override;
   void present(const ScreenModel& from, const ScreenModel& to) override;
   void keyWaitBegins(KeyWait which) override;
   std::string readWord() override;
 
+  // The next key's control; none for an event that is no key press.
+  std::optional<Control> readControl();
+  // The row of the status line below `screen`'s drawing, or the window's last row.
+  int statusRowFor(const ScreenModel& screen) const;
   // Writes one cell as `screen` holds it, without moving the cursor.
   void writeCell(const ScreenModel& screen, int x, int y);
   void restoreRow(int row);
@@ -55,5 +60,6 @@ class WindowsConsoleDevice : public ViewedDevice {
   // stand.
   bool positioned_ = true;
   int statusRow_ = -1;
+  std::string status_;
   Clock::time_point lastKeyLook_{};
 };

@@ -1,0 +1,274 @@
+#include "console/viewer/step_log.h"
+
+#include <algorithm>
+
+#include "console/viewer/block_codec.h"
+
+namespace {
+// A block is closed and compressed once its steps changed this many cells: enough for the
+// compressor to find a run's repetitions, few enough to unpack within a fraction of a frame.
+constexpr std::size_t kBlockChanges = 8192;
+
+void putNumber(std::string& out, std::uint64_t value) {
+  while (value >= 0x80) {
+    out += static_cast<char>((value & 0x7F) | 0x80);
+    value >>= 7;
+  }
+  out += static_cast<char>(value);
+}
+
+void putSigned(std::string& out, long long value) {
+  putNumber(out, (static_cast<std::uint64_t>(value) << 1) ^
+                     static_cast<std::uint64_t>(value < 0 ? -1 : 0));
+}
+
+void putAttribute(std::string& out, std::uint16_t attribute, bool wide) {
+  out += static_cast<char>(attribute & 0xFF);
+  if (wide) out += static_cast<char>(attribute >> 8);
+}
+
+// The two looks of a changed cell: a flag byte, then the look before, then of the look after
+// only what differs from it.
+void putLooks(std::string& out, const Cell& before, const Cell& after) {
+  const bool wide = before.attribute > 0xFF || after.attribute > 0xFF;
+  const bool sameByte = after.ch == before.ch;
+  const bool sameAttribute = after.attribute == before.attribute;
+  out += static_cast<char>((before.written ? 1 : 0) | (after.written ? 2 : 0) | (sameByte ? 4 : 0) |
+                           (sameAttribute ? 8 : 0) | (wide ? 16 : 0));
+  if (before.written) {
+    out += before.ch;
+    putAttribute(out, before.attribute, wide);
+  }
+  if (after.written) {
+    if (!sameByte) out += after.ch;
+    if (!sameAttribute) putAttribute(out, after.attribute, wide);
+  }
+}
+
+struct Reader {
+  const std::string& raw;
+  std::size_t at = 0;
+
+  std::uint64_t number() {
+    std::uint64_t value = 0;
+    for (int shift = 0; at < raw.size() && shift < 64; shift += 7) {
+      const auto byte = static_cast<unsigned char>(raw[at++]);
+      value |= static_cast<std::uint64_t>(byte & 0x7F) << shift;
+      if (byte < 0x80) break;
+    }
+    return value;
+  }
+  long long signedNumber() {
+    const std::uint64_t value = number();
+    return static_cast<long long>(value >> 1) ^ -static_cast<long long>(value & 1);
+  }
+  char byte() { return at < raw.size() ? raw[at++] : '\0'; }
+  std::uint16_t attribute(bool wide) {
+    std::uint16_t value = static_cast<unsigned char>(byte());
+    if (wide) value |= static_cast<std::uint16_t>(static_cast<unsigned char>(byte()) << 8);
+    return value;
+  }
+  void looks(Cell& before, Cell& after) {
+    const auto flags = static_cast<unsigned char>(byte());
+    const bool wide = flags & 16;
+    before = Cell{};
+    after = Cell{};
+    if (flags & 1) {
+      before.written = true;
+      before.ch = byte();
+      before.attribute = attribute(wide);
+    }
+    if (flags & 2) {
+      after.written = true;
+      after.ch = (flags & 4) ? before.ch : byte();
+      after.attribute = (flags & 8) ? before.attribute : attribute(wide);
+    }
+  }
+};
+
+// The block's steps as bytes. Every number is the difference from the one before it in the
+// same place: the step's position from the last step's, a cell's row from the last cell's, its
+// column from the last cell's in that row, the first of a row from the first of that row in
+// the step that last changed it. Steps that repeat each other give the same bytes.
+std::string encode(const StepLog::Steps& steps) {
+  std::string out;
+  std::vector<int> rowStart;  // the first column changed in each row, by the last step to do so
+  int position = 0;
+  int delay = 0;
+  std::size_t begin = 0;
+  for (const StepLog::Head& head : steps.heads) {
+    putNumber(out, head.stage);
+    putSigned(out, static_cast<long long>(head.position) - position);
+    out += head.character;
+    putSigned(out, static_cast<long long>(head.delay) - delay);
+    putNumber(out, head.end - begin);
+    position = head.position;
+    delay = head.delay;
+    int y = 0;
+    int x = 0;
+    bool rowBegun = false;
+    for (std::size_t i = begin; i < head.end; ++i) {
+      const StepLog::CellChange& change = steps.changes[i];
+      if (change.y != y || !rowBegun) {
+        putSigned(out, static_cast<long long>(change.y) - y);
+        y = change.y;
+        if (rowStart.size() <= static_cast<std::size_t>(y)) rowStart.resize(y + 1, 0);
+        x = rowStart[y];
+        rowStart[y] = change.x;
+        rowBegun = true;
+      } else {
+        putSigned(out, 0);
+      }
+      putSigned(out, static_cast<long long>(change.x) - x);
+      x = change.x;
+      putLooks(out, change.before, change.after);
+    }
+    begin = head.end;
+  }
+  return out;
+}
+
+StepLog::Steps decode(const std::string& raw, int first, int count) {
+  StepLog::Steps steps;
+  steps.first = first;
+  Reader reader{raw};
+  std::vector<int> rowStart;
+  int position = 0;
+  int delay = 0;
+  for (int k = 0; k < count; ++k) {
+    StepLog::Head head{};
+    head.stage = static_cast<std::uint8_t>(reader.number());
+    head.position = position + static_cast<int>(reader.signedNumber());
+    head.character = reader.byte();
+    head.delay = delay + static_cast<int>(reader.signedNumber());
+    const std::uint64_t changes = reader.number();
+    position = head.position;
+    delay = head.delay;
+    int y = 0;
+    int x = 0;
+    bool rowBegun = false;
+    for (std::uint64_t i = 0; i < changes && reader.at < raw.size(); ++i) {
+      const long long dy = reader.signedNumber();
+      if (dy != 0 || !rowBegun) {
+        y += static_cast<int>(dy);
+        if (rowStart.size() <= static_cast<std::size_t>(y)) rowStart.resize(y + 1, 0);
+        x = rowStart[y];
+        rowBegun = true;
+        x += static_cast<int>(reader.signedNumber());
+        rowStart[y] = x;
+      } else {
+        x += static_cast<int>(reader.signedNumber());
+      }
+      StepLog::CellChange change{x, y, {}, {}};
+      reader.looks(change.before, change.after);
+      steps.changes.push_back(change);
+    }
+    head.end = steps.changes.size();
+    steps.heads.push_back(head);
+  }
+  return steps;
+}
+}  // namespace
+
+void StepLog::append(const StepLabel& label, int delay, std::vector<ScreenModel::Change> changes,
+                     const ScreenModel& screen) {
+  // Written back as they were, cells are no change at all.
+  std::erase_if(changes, [&](const ScreenModel::Change& change) {
+    return screen.cell(change.x, change.y).looksLike(change.before);
+  });
+  std::sort(changes.begin(), changes.end(),
+            [](const auto& a, const auto& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
+  const std::string stage = label.stage ? label.stage : "";
+  auto known = std::find(stages_.begin(), stages_.end(), stage);
+  if (known == stages_.end()) known = stages_.insert(stages_.end(), stage);
+  if (open_.heads.empty()) open_.first = count_ + 1;
+  for (const ScreenModel::Change& change : changes)
+    open_.changes.push_back({change.x, change.y, change.before, screen.cell(change.x, change.y)});
+  open_.heads.push_back({static_cast<std::uint8_t>(known - stages_.begin()), label.character,
+                         label.position, delay, open_.changes.size()});
+  ++count_;
+  if (open_.changes.size() >= kBlockChanges) closeBlock();
+}
+
+void StepLog::closeBlock() {
+  std::string raw = encode(open_);
+  Block block{
+      open_.first, static_cast<int>(open_.heads.size()), open_.changes.size(), raw.size(), false,
+      {}};
+  if (std::optional<std::string> packed = packBlock(raw)) {
+    block.packed = true;
+    block.data = std::move(*packed);
+  } else {
+    raw.shrink_to_fit();
+    block.data = std::move(raw);
+  }
+  blocks_.push_back(std::move(block));
+  open_ = Steps{};
+}
+
+const StepLog::Steps& StepLog::stepsOf(int k) {
+  if (!open_.heads.empty() && k >= open_.first) return open_;
+  const auto found =
+      std::upper_bound(blocks_.begin(), blocks_.end(), k,
+                       [](int step, const Block& block) { return step < block.first; });
+  const int index = static_cast<int>(found - blocks_.begin()) - 1;
+  if (unpackedBlock_[0] == index) return unpacked_[0];
+  if (unpackedBlock_[1] == index) {
+    std::swap(unpacked_[0], unpacked_[1]);
+    std::swap(unpackedBlock_[0], unpackedBlock_[1]);
+    return unpacked_[0];
+  }
+  const Block& block = blocks_[static_cast<std::size_t>(index)];
+  unpacked_[1] = std::move(unpacked_[0]);
+  unpackedBlock_[1] = unpackedBlock_[0];
+  unpacked_[0] = decode(block.packed ? unpackBlock(block.data, block.rawSize) : block.data,
+                        block.first, block.count);
+  unpackedBlock_[0] = index;
+  return unpacked_[0];
+}
+
+LoggedStep StepLog::step(int k) {
+  if (k < 1 || k > count_) return {};
+  const Steps& steps = stepsOf(k);
+  const Head& head = steps.heads[static_cast<std::size_t>(k - steps.first)];
+  return {stages_[head.stage], head.position, head.character, head.delay};
+}
+
+void StepLog::apply(int k, ScreenModel& screen, bool after) {
+  if (k < 1 || k > count_) return;
+  const Steps& steps = stepsOf(k);
+  const auto index = static_cast<std::size_t>(k - steps.first);
+  const std::size_t begin = index == 0 ? 0 : steps.heads[index - 1].end;
+  for (std::size_t i = begin; i < steps.heads[index].end; ++i) {
+    const CellChange& change = steps.changes[i];
+    screen.restore(change.x, change.y, after ? change.after : change.before);
+  }
+}
+
+void StepLog::undo(int k, ScreenModel& screen) {
+  apply(k, screen, false);
+}
+
+void StepLog::redo(int k, ScreenModel& screen) {
+  apply(k, screen, true);
+}
+
+std::size_t StepLog::changesBetween(int from, int to) const {
+  if (to <= from) return 0;
+  std::size_t changes = 0;
+  for (const Block& block : blocks_) {
+    if (block.first + block.count - 1 > from && block.first <= to) changes += block.changes;
+  }
+  if (!open_.heads.empty() && open_.first <= to) changes += open_.changes.size();
+  return changes;
+}
+
+std::size_t StepLog::memoryBytes() const {
+  const auto stepsBytes = [](const Steps& steps) {
+    return steps.heads.capacity() * sizeof(Head) + steps.changes.capacity() * sizeof(CellChange);
+  };
+  std::size_t bytes = blocks_.capacity() * sizeof(Block) + stepsBytes(open_) +
+                      stepsBytes(unpacked_[0]) + stepsBytes(unpacked_[1]);
+  for (const Block& block : blocks_) bytes += block.data.capacity();
+  return bytes;
+}
