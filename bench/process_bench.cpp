@@ -2,7 +2,9 @@
 // and peak memory of runs, and the bytes it sends to a terminal against the cells that changed.
 // Every run is the real program or the real terminal device, with no terminal to wait on keys.
 #include <fcntl.h>
+#include <poll.h>
 #include <pty.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -11,6 +13,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <map>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -39,9 +43,32 @@ void drain(int fd) {
   }
 }
 
-// Runs the program with standard input from /dev/null and standard output to /dev/null, or to
-// a terminal of its own in a session without a controlling terminal (so no key is awaited).
-ProcessRun runProgram(const std::vector<std::string>& arguments, bool onTerminal) {
+// A file holding `text`, removed when it goes: an equation too long for the command line.
+class InputFile {
+ public:
+  explicit InputFile(const std::string& text) {
+    char name[] = "/tmp/onp-bench-input-XXXXXX";
+    const int fd = ::mkstemp(name);
+    for (std::size_t sent = 0; sent < text.size();) {
+      const ssize_t n = ::write(fd, text.data() + sent, text.size() - sent);
+      if (n <= 0) break;
+      sent += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    path_ = name;
+  }
+  ~InputFile() { std::remove(path_.c_str()); }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+// Runs the program with standard input from `input` (/dev/null when empty) and standard output
+// to /dev/null, or to a terminal of its own in a session without a controlling terminal (so
+// no key is awaited).
+ProcessRun runProgram(const std::vector<std::string>& arguments, bool onTerminal,
+                      const std::string& input = "/dev/null") {
   int master = -1;
   int slave = -1;
   if (onTerminal) {
@@ -53,12 +80,14 @@ ProcessRun runProgram(const std::vector<std::string>& arguments, bool onTerminal
   std::vector<std::string> argv = {ONP_BINARY};
   argv.insert(argv.end(), arguments.begin(), arguments.end());
   const int null = ::open("/dev/null", O_RDWR);
+  const int in = ::open(input.c_str(), O_RDONLY);
   ChildSetup setup;  // a session of its own, so no key is awaited
-  setup.input = null;
+  setup.input = in;
   setup.output = onTerminal ? slave : null;
   const auto start = Clock::now();
   const pid_t child = spawnProgram(argv, setup);
   ::close(null);
+  ::close(in);
   if (onTerminal) {
     ::close(slave);
     drain(master);
@@ -191,9 +220,192 @@ void memory() {
     const ProcessRun run = runProgram({benchEquation(length), "0", "0", "0"}, false);
     std::printf("  %6zu chars: %ld KiB\n", length, run.peakKilobytes);
   }
+  std::printf("  on a terminal, its steps kept for the viewer (goal at 10^6: <= 48 MB):\n");
+  long previous = 0;
+  for (std::size_t length : {10000, 100000, 1000000}) {
+    const InputFile equation(benchEquation(length) + "\n");
+    const ProcessRun run = runProgram({"-", "0", "0", "0"}, true, equation.path());
+    std::printf("  %7zu chars: %ld KiB", length, run.peakKilobytes);
+    if (previous > 0) {
+      std::printf(", %.1f bytes/char more than the tenth of it",
+                  static_cast<double>(run.peakKilobytes - previous) * 1024.0 /
+                      static_cast<double>(length - length / 10));
+    }
+    std::printf("\n");
+    previous = run.peakKilobytes;
+  }
   const ProcessRun deep = runProgram({nestedEquation(50000), "0", "0", "0"}, false);
   std::printf("  brackets 50000 deep (%zu chars): %ld KiB\n", nestedEquation(50000).size(),
               deep.peakKilobytes);
+}
+
+// A run on a terminal of its own, its controlling terminal, into which the benchmark types
+// keys, reading everything the program writes.
+class PtySession {
+ public:
+  // `input`: a file for standard input, or none for the terminal.
+  PtySession(const std::vector<std::string>& arguments, const std::string& input = {}) {
+    winsize size{};
+    size.ws_row = 40;
+    size.ws_col = 160;
+    ::openpty(&master_, &slave_, nullptr, nullptr, &size);
+    std::vector<std::string> argv = {ONP_BINARY};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    const int in = input.empty() ? slave_ : ::open(input.c_str(), O_RDONLY);
+    ChildSetup setup;
+    setup.input = in;
+    setup.output = setup.error = slave_;
+    setup.controllingTerminal = slave_;
+    setup.environment = {{"TERM", "xterm-256color"}};
+    child_ = spawnProgram(argv, setup);
+    if (in != slave_) ::close(in);
+    ::close(slave_);
+  }
+  ~PtySession() {
+    ::kill(child_, SIGKILL);
+    ::close(master_);
+    waitForProgram(child_);
+  }
+
+  // Sends `bytes` as typed; the moment they were sent.
+  Clock::time_point send(const std::string& bytes) {
+    [[maybe_unused]] auto sent = ::write(master_, bytes.data(), bytes.size());
+    return Clock::now();
+  }
+  // Reads until `text` appears in what the program wrote from `from` on; the moment it did,
+  // or nothing when it did not within a minute.
+  std::optional<Clock::time_point> waitFor(const std::string& text, std::size_t from) {
+    const auto limit = Clock::now() + std::chrono::seconds(60);
+    for (;;) {
+      if (const std::size_t at = received_.find(text, from); at != std::string::npos) {
+        return arrivals_.lower_bound(at + text.size() - 1)->second;
+      }
+      if (Clock::now() > limit || !readSome()) return std::nullopt;
+    }
+  }
+  // Reads until the program has ended; the moment it ended.
+  std::optional<Clock::time_point> waitForEnd() {
+    const auto limit = Clock::now() + std::chrono::seconds(60);
+    while (Clock::now() < limit) {
+      if (!readSome()) return Clock::now();
+    }
+    return std::nullopt;
+  }
+  std::size_t received() const { return received_.size(); }
+  // The step the status line names last, from `from` on ("step 12 of"); 0 if none.
+  int lastStep(std::size_t from) const {
+    const std::size_t at = received_.rfind("  step ");
+    if (at == std::string::npos || at < from) return 0;
+    return std::atoi(received_.c_str() + at + 7);
+  }
+
+ private:
+  // Reads what has come, waiting a moment for it; false once the program has closed its end.
+  bool readSome() {
+    pollfd ready{master_, POLLIN, 0};
+    if (::poll(&ready, 1, 1) <= 0) return true;
+    char bytes[65536];
+    const ssize_t n = ::read(master_, bytes, sizeof bytes);
+    if (n <= 0) return false;
+    received_.append(bytes, static_cast<std::size_t>(n));
+    arrivals_[received_.size() - 1] = Clock::now();  // when the bytes up to here had come
+    return true;
+  }
+
+  int master_ = -1;
+  int slave_ = -1;
+  pid_t child_ = -1;
+  std::string received_;
+  std::map<std::size_t, Clock::time_point> arrivals_;
+};
+
+double milliseconds(Clock::time_point from, std::optional<Clock::time_point> to) {
+  return to ? std::chrono::duration<double, std::milli>(*to - from).count() : -1;
+}
+
+constexpr char kLeft[] = "\x1b[D";
+
+std::string repeat(const std::string& key, int times) {
+  std::string keys;
+  for (int i = 0; i < times; ++i) keys += key;
+  return keys;
+}
+constexpr char kEnd[] = "press any key to end";
+
+void replays() {
+  std::printf(
+      "\nPlaying again: a zero-delay run on a terminal, played to its end once more from the step"
+      " log (goal: within 1.1 x the first play)\n");
+  for (std::size_t length : {3000, 10000}) {
+    PtySession run({benchEquation(length), "0", "0", "0"});
+    run.waitFor("press any key to start", 0);
+    std::size_t from = run.received();
+    auto sent = run.send("\r");
+    const double first = milliseconds(sent, run.waitFor(kEnd, from));
+    from = run.received();
+    sent = run.send("r");
+    const double again = milliseconds(sent, run.waitFor(kEnd, from));
+    // Paused one step back from the end, then on: the last step from the log.
+    from = run.received();
+    run.send(kLeft);
+    run.waitFor("paused", from);
+    from = run.received();
+    sent = run.send(" ");
+    const double backThenOn = milliseconds(sent, run.waitFor(kEnd, from));
+    run.send("\r");
+    run.waitForEnd();
+    std::printf(
+        "  %5zu chars: first play %.0f ms, after r %.0f ms (x%.3f); one step back then Space"
+        " %.1f ms\n",
+        length, first, again, again / first, backThenOn);
+  }
+}
+
+void stepping() {
+  std::printf(
+      "\nStepping on a terminal, paused in the evaluation: from the key to the status line of"
+      " the step shown (goal: within 16 ms at any length)\n");
+  for (std::size_t length : {100000, 1000000}) {
+    const InputFile equation(benchEquation(length) + "\n");
+    PtySession run({"-", "0", "0", "-1"}, equation.path());
+    run.waitFor("press any key to start", 0);
+    std::size_t from = run.received();
+    run.send("\r");
+    run.waitFor("paused", from);  // the first step of the evaluation, in step mode
+    run.waitFor("(? keys)", from);
+    const int k = run.lastStep(from);
+    from = run.received();
+    auto sent = run.send(kLeft);
+    const double back =
+        milliseconds(sent, run.waitFor("step " + std::to_string(k - 1) + " of", from));
+    from = run.received();
+    sent = run.send(repeat(kLeft, 30));
+    const double burst =
+        milliseconds(sent, run.waitFor("step " + std::to_string(k - 31) + " of", from));
+    from = run.received();
+    sent = run.send("r");
+    const double restart = milliseconds(sent, run.waitFor("step 1 of", from));
+    // Forward past the first steps again, then 30 Lefts and a q in one burst.
+    from = run.received();
+    run.send(repeat("\x1b[C", 40));
+    run.waitFor("step 41 of", from);
+    sent = run.send(repeat(kLeft, 30) + "q");
+    const double quit = milliseconds(sent, run.waitForEnd());
+    std::printf(
+        "  %7zu chars (step %d): one step back %.1f ms, 30 back at once %.1f ms, restart %.1f ms,"
+        " 30 back and q at once: ended in %.1f ms\n",
+        length, k, back, burst, restart, quit);
+  }
+  // Ctrl-C behind a burst of keys.
+  const InputFile equation(benchEquation(100000) + "\n");
+  PtySession run({"-", "0", "0", "-1"}, equation.path());
+  run.waitFor("press any key to start", 0);
+  std::size_t from = run.received();
+  run.send("\r");
+  run.waitFor("(? keys)", from);
+  const auto sent = run.send(repeat(kLeft, 30) + "\x03");
+  std::printf("   100000 chars: 30 back and Ctrl-C at once: ended in %.1f ms\n",
+              milliseconds(sent, run.waitForEnd()));
 }
 
 // A device in front of the terminal device that keeps its own copy of the screen and counts,
@@ -353,13 +565,18 @@ void output() {
 }
 }  // namespace
 
-int main() {
+// Every section, or those named on the command line.
+int main(int argc, char** argv) {
+  const std::pair<const char*, void (*)()> sections[] = {
+      {"pace", pace},     {"speeds", speeds}, {"cost", cost},       {"recording", recording},
+      {"memory", memory}, {"output", output}, {"replays", replays}, {"stepping", stepping},
+  };
   std::printf("onp whole-process benchmarks (%s)\n", ONP_BINARY);
-  pace();
-  speeds();
-  cost();
-  recording();
-  memory();
-  output();
+  for (const auto& [name, section] : sections) {
+    const bool asked = argc == 1 || std::any_of(argv + 1, argv + argc, [&](const char* word) {
+                         return std::string(word) == name;
+                       });
+    if (asked) section();
+  }
   return 0;
 }

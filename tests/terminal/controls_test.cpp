@@ -2,6 +2,8 @@
 // libvterm against the memory screens of the same run's steps.
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include "pty_terminal.h"
 #include "screen_compare.h"
 
@@ -9,6 +11,13 @@ namespace {
 using namespace std::chrono_literals;
 
 const std::vector<std::string> kArguments = {"(2+3)*4=", "300", "300", "300"};
+
+// A valid equation of about `length` characters with every kind of step.
+std::string benchLike(std::size_t length) {
+  std::string equation;
+  while (equation.size() + 12 < length) equation += "(1+2)*3-4/2+";
+  return equation + "1=";
+}
 
 // The step the status line names ("paused  x1  step 12 of 23 ..."), or 0.
 int shownStep(const PtyTerminal& terminal, int row) {
@@ -84,4 +93,27 @@ TEST(Controls, TheKeysAreShownOnTheStatusLine) {
   ASSERT_TRUE(terminal.waitUntil([&] { return terminal.text(29).rfind("Space pause", 0) == 0; }));
   terminal.pressKey(VTERM_KEY_ENTER);
   EXPECT_EQ(terminal.waitForExit(), 0);
+}
+
+TEST(Controls, QuitAndCtrlCBehindABurstOfKeysEndTheRunAtOnce) {
+  // In step mode the evaluation waits at its first step; 30 Lefts and then the ending key
+  // arrive together.
+  const std::vector<std::string> arguments = {benchLike(400), "0", "0", "-1"};
+  const std::vector<ScreenModel> steps = stepScreens(arguments);
+  for (const auto& [ending, status] : {std::pair{"q", 0}, std::pair{"\x03", 128 + SIGINT}}) {
+    PtyTerminal terminal(arguments);
+    ASSERT_TRUE(terminal.waitForInputWait());
+    terminal.pressKey(VTERM_KEY_ENTER);
+    const int row = statusRow(terminal, steps.back());
+    ASSERT_TRUE(terminal.waitUntil([&] { return shownStep(terminal, row) > 0; }, 60s));
+    const int k = shownStep(terminal, row);
+    std::string keys;
+    for (int i = 0; i < 30; ++i) keys += "\x1b[D";
+    terminal.sendBytes(keys + ending);
+    EXPECT_EQ(terminal.waitForExit(), status);
+    // The keys before it were not worked through: the step shown stays, and nothing is left.
+    EXPECT_EQ(differences(terminal, steps[k - 1]), "") << ending;
+    EXPECT_TRUE(terminal.cursorVisible());
+    EXPECT_TRUE(sameModes(terminal.modesNow(), terminal.modesAtStart()));
+  }
 }

@@ -86,13 +86,13 @@ struct Reader {
   }
 };
 
-// The block's steps as bytes. Every number is the difference from the one before it in the
-// same place: the step's position from the last step's, a cell's row from the last cell's, its
-// column from the last cell's in that row, the first of a row from the first of that row in
-// the step that last changed it. Steps that repeat each other give the same bytes.
+// The block's steps as bytes: their heads first (the name, the delay, how many cells), then
+// their cells. Every number is the difference from the one before it in the same place: the
+// step's position from the last step's, a cell's row from the last cell's, its column from the
+// last cell's in that row, the first of a row from the first of that row in the step that last
+// changed it. Steps that repeat each other give the same bytes.
 std::string encode(const StepLog::Steps& steps) {
   std::string out;
-  std::vector<int> rowStart;  // the first column changed in each row, by the last step to do so
   int position = 0;
   int delay = 0;
   std::size_t begin = 0;
@@ -104,6 +104,11 @@ std::string encode(const StepLog::Steps& steps) {
     putNumber(out, head.end - begin);
     position = head.position;
     delay = head.delay;
+    begin = head.end;
+  }
+  std::vector<int> rowStart;  // the first column changed in each row, by the last step to do so
+  begin = 0;
+  for (const StepLog::Head& head : steps.heads) {
     int y = 0;
     int x = 0;
     bool rowBegun = false;
@@ -128,34 +133,43 @@ std::string encode(const StepLog::Steps& steps) {
   return out;
 }
 
-StepLog::Steps decode(const std::string& raw, int first, int count) {
+// The block's steps back from its bytes; their cells only `withCells`.
+StepLog::Steps decode(const std::string& raw, int first, int count, bool withCells) {
   StepLog::Steps steps;
   steps.first = first;
   Reader reader{raw};
-  std::vector<int> rowStart;
   int position = 0;
   int delay = 0;
+  std::size_t end = 0;
   for (int k = 0; k < count; ++k) {
     StepLog::Head head{};
     head.stage = static_cast<std::uint8_t>(reader.number());
     head.position = position + static_cast<int>(reader.signedNumber());
     head.character = reader.byte();
     head.delay = delay + static_cast<int>(reader.signedNumber());
-    const std::uint64_t changes = reader.number();
+    end += reader.number();
+    head.end = end;
     position = head.position;
     delay = head.delay;
+    steps.heads.push_back(head);
+  }
+  steps.withCells = withCells;
+  if (!withCells) return steps;
+  steps.changes.reserve(end);
+  std::vector<int> rowStart;
+  std::size_t begin = 0;
+  for (const StepLog::Head& head : steps.heads) {
     int y = 0;
     int x = 0;
     bool rowBegun = false;
-    for (std::uint64_t i = 0; i < changes && reader.at < raw.size(); ++i) {
+    for (std::size_t i = begin; i < head.end && reader.at < raw.size(); ++i) {
       const long long dy = reader.signedNumber();
       if (dy != 0 || !rowBegun) {
         y += static_cast<int>(dy);
         if (rowStart.size() <= static_cast<std::size_t>(y)) rowStart.resize(y + 1, 0);
-        x = rowStart[y];
-        rowBegun = true;
-        x += static_cast<int>(reader.signedNumber());
+        x = rowStart[y] + static_cast<int>(reader.signedNumber());
         rowStart[y] = x;
+        rowBegun = true;
       } else {
         x += static_cast<int>(reader.signedNumber());
       }
@@ -163,8 +177,7 @@ StepLog::Steps decode(const std::string& raw, int first, int count) {
       reader.looks(change.before, change.after);
       steps.changes.push_back(change);
     }
-    head.end = steps.changes.size();
-    steps.heads.push_back(head);
+    begin = head.end;
   }
   return steps;
 }
@@ -206,37 +219,41 @@ void StepLog::closeBlock() {
   open_ = Steps{};
 }
 
-const StepLog::Steps& StepLog::stepsOf(int k) {
+const StepLog::Steps& StepLog::stepsOf(int k, bool withCells) {
   if (!open_.heads.empty() && k >= open_.first) return open_;
   const auto found =
       std::upper_bound(blocks_.begin(), blocks_.end(), k,
                        [](int step, const Block& block) { return step < block.first; });
   const int index = static_cast<int>(found - blocks_.begin()) - 1;
-  if (unpackedBlock_[0] == index) return unpacked_[0];
-  if (unpackedBlock_[1] == index) {
-    std::swap(unpacked_[0], unpacked_[1]);
-    std::swap(unpackedBlock_[0], unpackedBlock_[1]);
+  for (int i : {0, 1}) {
+    if (unpackedBlock_[i] != index || (withCells && !unpacked_[i].withCells)) continue;
+    if (i == 1) {
+      std::swap(unpacked_[0], unpacked_[1]);
+      std::swap(unpackedBlock_[0], unpackedBlock_[1]);
+    }
     return unpacked_[0];
   }
   const Block& block = blocks_[static_cast<std::size_t>(index)];
-  unpacked_[1] = std::move(unpacked_[0]);
-  unpackedBlock_[1] = unpackedBlock_[0];
+  if (unpackedBlock_[0] != index) {
+    unpacked_[1] = std::move(unpacked_[0]);
+    unpackedBlock_[1] = unpackedBlock_[0];
+  }
   unpacked_[0] = decode(block.packed ? unpackBlock(block.data, block.rawSize) : block.data,
-                        block.first, block.count);
+                        block.first, block.count, withCells);
   unpackedBlock_[0] = index;
   return unpacked_[0];
 }
 
 LoggedStep StepLog::step(int k) {
   if (k < 1 || k > count_) return {};
-  const Steps& steps = stepsOf(k);
+  const Steps& steps = stepsOf(k, false);
   const Head& head = steps.heads[static_cast<std::size_t>(k - steps.first)];
   return {stages_[head.stage], head.position, head.character, head.delay};
 }
 
 void StepLog::apply(int k, ScreenModel& screen, bool after) {
   if (k < 1 || k > count_) return;
-  const Steps& steps = stepsOf(k);
+  const Steps& steps = stepsOf(k, true);
   const auto index = static_cast<std::size_t>(k - steps.first);
   const std::size_t begin = index == 0 ? 0 : steps.heads[index - 1].end;
   for (std::size_t i = begin; i < steps.heads[index].end; ++i) {

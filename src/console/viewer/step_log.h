@@ -64,6 +64,7 @@ class StepLog {
     int first = 0;  // the number of its first step
     std::vector<Head> heads;
     std::vector<CellChange> changes;
+    bool withCells = true;  // false: the heads alone were unpacked
   };
 
  private:
@@ -77,8 +78,8 @@ class StepLog {
   };
 
   void closeBlock();
-  // The steps of the block that holds step k.
-  const Steps& stepsOf(int k);
+  // The steps of the block that holds step k, with their cells or their heads alone.
+  const Steps& stepsOf(int k, bool withCells);
   void apply(int k, ScreenModel& screen, bool after);
 
   std::vector<std::string> stages_;  // the stage names met, in order

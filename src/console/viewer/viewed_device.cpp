@@ -2,7 +2,6 @@
 
 void ViewedDevice::beginRun(const RunReplay& replay) {
   viewer_.setReplay(replay);
-  screen_.logSteps(true);
   takeConsole();
   viewer_.restartPace();
 }
@@ -48,10 +47,13 @@ void ViewedDevice::closeStep(const StepLabel& label, int milliseconds) {
   shown_ = stepLog_.count();
   label_ = {};
   if (shown_ == 1) {
+    // The first step is kept as its screen, which the steps after it change: its own changes
+    // (the whole drawing so far, the equation among it) are never listed.
     firstStep_ = screen_.snapshot();
     firstStepCells_ = 0;
     for (int y = 0; y < firstStep_->rowCount(); ++y)
       firstStepCells_ += static_cast<std::size_t>(firstStep_->rowWidth(y));
+    screen_.logSteps(true);
   }
 }
 
