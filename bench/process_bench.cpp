@@ -225,7 +225,7 @@ void memory() {
   for (std::size_t length : {10000, 100000, 1000000}) {
     const InputFile equation(benchEquation(length) + "\n");
     const ProcessRun run = runProgram({"-", "0", "0", "0"}, true, equation.path());
-    std::printf("  %7zu chars: %ld KiB", length, run.peakKilobytes);
+    std::printf("  %7zu chars: %ld KiB, %.2f s CPU", length, run.peakKilobytes, run.cpuSeconds);
     if (previous > 0) {
       std::printf(", %.1f bytes/char more than the tenth of it",
                   static_cast<double>(run.peakKilobytes - previous) * 1024.0 /

@@ -2,5 +2,5 @@
 # Installs, from Debian's packages, whatever the build and the tests need and is missing.
 set -euo pipefail
 . "$(dirname "$0")/lib/ensure-packages.sh"
-ensure_packages cmake make g++ clang libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev \
+ensure_packages cmake make g++ libzstd-dev clang libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev \
   libclang-rt-dev pkg-config valgrind asciinema
