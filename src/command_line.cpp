@@ -92,11 +92,12 @@ std::string usageText() {
          "  -h, --help       print this help and exit\n"
          "      --version    print the version and exit\n"
          "      --no-color   draw without colour (as does a non-empty NO_COLOR)\n"
-         "      --record FILE  write the run to FILE as an asciicast v2 recording\n"
+         "      --record FILE  write the run to FILE as an asciicast v2 recording (- for\n"
+         "                     standard output, when that is no terminal)\n"
          "\n"
-         "Keys: any key starts the run and any key ends it. During the run: Space pause/go\n"
-         "on, Right or . step, Left or , step back, + - speed, 1 speed x1, Home or r\n"
-         "restart, q or Esc end, ? the keys. Ctrl-C stops at once, Ctrl-Z suspends.\n"
+         "Keys: any key starts the run and ends it at the end. During the run: Space\n"
+         "pause/go on, Right or . step, Left or , step back, + - speed, 1 speed x1, Home or\n"
+         "r restart, q or Esc end, ? the keys. Ctrl-C stops at once, Ctrl-Z suspends.\n"
          "Exit status: 0; death by the signal when one ends the run (128 + its number);\n"
          "1 when the screen could not be written out; 2 for a wrong command line.\n";
 }
