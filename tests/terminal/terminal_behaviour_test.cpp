@@ -331,7 +331,8 @@ TEST(Resize, TheVisiblePartIsDrawnAgainAndTheRunGoesOn) {
   ASSERT_TRUE(terminal.waitUntil([&] {
     return terminal.text(8).size() == 14 && terminal.text(9).rfind("press any key", 0) == 0;
   }));
-  terminal.pump(100ms);
+  // The redraw may still be on its way: wait for it, then say what differs.
+  terminal.waitUntil([&] { return differencesBesideStatus(terminal, model).empty(); });
   EXPECT_EQ(differencesBesideStatus(terminal, model), "");
   terminal.pressKey(VTERM_KEY_ENTER);
   EXPECT_EQ(terminal.waitForExit(), 0);
