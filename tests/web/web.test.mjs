@@ -957,14 +957,15 @@ describe('the page', () => {
     await closePage(record);
   });
 
-  // The pictures of the README: the final wait of (2+3)*4= on a laptop and on a phone.
+  // The pictures of the README: the final wait of (2+3)*4= on a laptop in the dark scheme and
+  // on a phone in the light one.
   const kPictures = [
-    ['onp-web.png', { width: 1366, height: 768 }],
-    ['onp-web-phone.png', { width: 390, height: 844 }],
+    ['onp-web.png', { width: 1366, height: 768 }, 'dark'],
+    ['onp-web-phone.png', { width: 390, height: 844 }, 'light'],
   ];
-  for (const [file, viewport] of kPictures) {
+  for (const [file, viewport, colorScheme] of kPictures) {
     test(`the picture ${file}`, async () => {
-      const record = await openPage(query('(2+3)*4=', [0, 0, 0]), { viewport, reducedMotion: 'reduce' });
+      const record = await openPage(query('(2+3)*4=', [0, 0, 0]), { viewport, colorScheme, reducedMotion: 'reduce' });
       const { page } = record;
       await waitForState(page, 'start');
       await page.keyboard.press('Enter');
