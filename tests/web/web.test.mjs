@@ -1,12 +1,15 @@
 // The web edition, build-web/onp.html, opened from disk in headless Chromium: what the page
 // shows must be the memory device's screen of the same run (memory_screen_dump), cell by cell,
-// and the page must load nothing but itself.
+// and the page must load nothing but itself. Every check that waits for the page polls for
+// what it expects, with a time limit.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
+import { execFile, execFileSync } from 'node:child_process';
 import fs from 'node:fs';
+import { createRequire } from 'node:module';
 import path from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
+import { promisify } from 'node:util';
 import { chromium } from 'playwright-core';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
@@ -14,12 +17,13 @@ const pageFile = process.env.ONP_WEB_PAGE ?? path.join(root, 'build-web/onp.html
 const dumpProgram = process.env.ONP_MEMORY_SCREEN_DUMP ??
     path.join(root, 'build-test-plain/tests/memory_screen_dump');
 const figuresFile = process.env.ONP_WEB_FIGURES ?? path.join(root, 'build-web/web-figures.txt');
-// The picture goes to build-web/; ONP_UPDATE_PICTURES=1 puts it in doc/ for the README.
-const screenshotFile = path.join(root, process.env.ONP_UPDATE_PICTURES === '1' ? 'doc' : 'build-web', 'onp-web.png');
+// The pictures go to build-web/; ONP_UPDATE_PICTURES=1 puts them in doc/ for the README.
+const pictureFolder = path.join(root, process.env.ONP_UPDATE_PICTURES === '1' ? 'doc' : 'build-web');
 const pageUrl = pathToFileURL(pageFile).href;
+const axeSource = fs.readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 
 // The classic console's colours, by console index.
-const kPalette = ['#000000', '#000080', '#008000', '#008080', '#800000', '#800080', '#808000',
+const kClassic = ['#000000', '#000080', '#008000', '#008080', '#800000', '#800080', '#808000',
   '#c0c0c0', '#808080', '#0000ff', '#00ff00', '#00ffff', '#ff0000', '#ff00ff', '#ffff00',
   '#ffffff'];
 
@@ -49,6 +53,24 @@ function memoryScreen(equation, delays = ['0', '0', '0'], step = 0) {
   const stepArguments = step > 0 ? ['--step', String(step)] : [];
   return JSON.parse(execFileSync(dumpProgram, [...stepArguments, equation, ...delays],
       { maxBuffer: 1 << 28 }));
+}
+
+// Every step's memory screen of a run, then its final one.
+async function allMemoryScreens(equation) {
+  const run = promisify(execFile);
+  const screens = [];
+  for (let step = 1; ; ++step) {
+    try {
+      const { stdout } = await run(dumpProgram, ['--step', String(step), equation, '0', '0', '0'],
+          { maxBuffer: 1 << 28 });
+      screens.push(JSON.parse(stdout));
+    } catch (error) {
+      if (error.code === 1 && error.stdout === '') break;  // the run has no such step
+      throw error;
+    }
+  }
+  screens.push(memoryScreen(equation));
+  return screens;
 }
 
 function query(equation, delays, keys) {
@@ -119,6 +141,32 @@ function rgb(hex) {
   return `rgb(${n >> 16}, ${(n >> 8) & 255}, ${n & 255})`;
 }
 
+// WCAG's contrast ratio of two computed colours, "rgb(r, g, b)".
+function contrast(a, b) {
+  const luminance = (colour) => {
+    const [r, g, bl] = colour.match(/\d+/g).slice(0, 3).map((v) => {
+      const c = Number(v) / 255;
+      return c <= 0.04045 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
+    });
+    return 0.2126 * r + 0.7152 * g + 0.0722 * bl;
+  };
+  const [light, dark] = [luminance(a), luminance(b)].sort((x, y) => y - x);
+  return (light + 0.05) / (dark + 0.05);
+}
+
+// The colours of the clear palette: a glyph stands out at least 4.5:1, a solid cell (the same
+// index for both) shows none.
+function checkClearColours(colours) {
+  for (const [className, [fg, bg]] of Object.entries(colours)) {
+    const [, f, b] = /f(\d+) b(\d+)/.exec(className);
+    if (f === b) {
+      assert.equal(fg, bg, `${className} is solid`);
+    } else {
+      assert.ok(contrast(fg, bg) >= 4.5, `${className}: ${fg} on ${bg} is ${contrast(fg, bg).toFixed(2)}:1`);
+    }
+  }
+}
+
 let browser;
 
 before(async () => {
@@ -133,35 +181,48 @@ after(async () => {
 });
 
 // A page of its own, which records every request, console error and uncaught error.
-async function openPage(search = '', viewport = { width: 1100, height: 900 }) {
-  const context = await browser.newContext({ viewport });
+async function openPage(search = '', options = {}) {
+  const { url = pageUrl + search, viewport = { width: 1100, height: 900 }, ...media } = options;
+  const context = await browser.newContext({ viewport, ...media });
   const page = await context.newPage();
-  const record = { page, context, requests: [], errors: [] };
+  const record = { page, context, requests: [], errors: [], url };
   page.on('request', (request) => record.requests.push(request.url()));
   page.on('console', (message) => {
     if (message.type() === 'error') record.errors.push(message.text());
   });
   page.on('pageerror', (error) => record.errors.push(String(error)));
-  await page.goto(pageUrl + search);
+  await page.goto(url);
   return record;
 }
 
-// Nothing but the page itself was requested, and nothing went wrong on it.
+// Nothing but the page itself (and the page that embeds it) was requested, and nothing went
+// wrong on it.
 async function closePage(record) {
   await record.context.close();
   assert.deepEqual(record.errors, []);
+  const allowed = new Set([pageUrl, record.url].map((url) => {
+    const u = new URL(url);
+    return u.protocol + u.pathname;
+  }));
   for (const url of record.requests) {
     const requested = new URL(url);
-    assert.equal(requested.protocol + requested.pathname, new URL(pageUrl).protocol +
-        new URL(pageUrl).pathname, `request to ${url}`);
+    assert.ok(allowed.has(requested.protocol + requested.pathname), `request to ${url}`);
   }
 }
 
-function waitForState(page, state, timeout = 30000) {
-  return page.waitForSelector(`body[data-state="${state}"]`, { state: 'attached', timeout });
+// The run's state on the page; with `run`, of the run-th run the page has started.
+function waitForState(page, state, { run = 0, timeout = 30000 } = {}) {
+  const runPart = run ? `[data-run="${run}"]` : '';
+  return page.waitForSelector(`body[data-state="${state}"]${runPart}`, { state: 'attached', timeout });
 }
 
-async function expectMemoryScreen(page, equation, delays, step = 0) {
+function waitForStatus(page, pattern, timeout = 30000) {
+  return page.waitForFunction(([source, flags]) =>
+    new RegExp(source, flags).test(document.getElementById('status').textContent),
+  [pattern.source, pattern.flags], { timeout });
+}
+
+async function expectMemoryScreen(page, equation, delays, step = 0, palette = 'clear') {
   const shown = await readScreen(page);
   const model = memoryScreen(equation, delays, step);
   const found = differences(shown.rows, model.rows);
@@ -169,16 +230,66 @@ async function expectMemoryScreen(page, equation, delays, step = 0) {
   // The <pre>'s text is the screen, row by row.
   const rowText = (row) => row.map((cell) => String.fromCodePoint(cell[0])).join('');
   assert.equal(shown.text, shown.rows.map((row) => rowText(row) + '\n').join(''));
-  // Each colour class shows the classic console's colour.
-  for (const [className, [fg, bg]] of Object.entries(shown.colours)) {
-    const [, f, b] = /f(\d+) b(\d+)/.exec(className);
-    assert.equal(fg, rgb(kPalette[f]), `foreground of ${className}`);
-    assert.equal(bg, rgb(kPalette[b]), `background of ${className}`);
+  if (palette === 'classic') {
+    // Each colour class shows the classic console's colour.
+    for (const [className, [fg, bg]] of Object.entries(shown.colours)) {
+      const [, f, b] = /f(\d+) b(\d+)/.exec(className);
+      assert.equal(fg, rgb(kClassic[f]), `foreground of ${className}`);
+      assert.equal(bg, rgb(kClassic[b]), `background of ${className}`);
+    }
+  } else {
+    checkClearColours(shown.colours);
   }
   return model;
 }
 
-describe('the page shows the memory screen of the same run', () => {
+// The step the status line names ("paused  x1  step 12 of 23 ..."), or 0.
+async function shownStep(page) {
+  const found = /^paused .* step (\d+) of/.exec(await page.textContent('#status'));
+  return found ? Number(found[1]) : 0;
+}
+
+async function waitForStep(page, step) {
+  await page.waitForFunction((wanted) => {
+    const found = /^paused .* step (\d+) of/.exec(document.getElementById('status').textContent);
+    return found && (wanted === 0 || Number(found[1]) === wanted);
+  }, step, { timeout: 30000 });
+  return shownStep(page);
+}
+
+// Looks at the screen and the status line for `milliseconds`: true when neither changed.
+function holdsStill(page, milliseconds) {
+  return page.evaluate((milliseconds) => new Promise((resolve) => {
+    let changed = false;
+    const observer = new MutationObserver(() => { changed = true; });
+    for (const id of ['screen', 'status']) {
+      observer.observe(document.getElementById(id), { subtree: true, childList: true, characterData: true });
+    }
+    const started = performance.now();
+    const look = () => {
+      if (changed || performance.now() - started >= milliseconds) {
+        observer.disconnect();
+        resolve(!changed);
+      } else {
+        requestAnimationFrame(look);
+      }
+    };
+    requestAnimationFrame(look);
+  }), milliseconds);
+}
+
+// The validation has scanned `count` characters (light green on row 1), so that the run is at
+// its step `count` at least.
+function waitForScanned(page, count) {
+  return page.waitForFunction((count) => {
+    const row = document.getElementById('screen').children[1];
+    const scanned = row ? [...row.querySelectorAll('.f10')].map((span) => span.textContent).join('') : '';
+    return scanned.length >= count;
+  }, count, { timeout: 30000 });
+}
+
+// The tables whose runs only read the screen at the end run four at a time.
+describe('the page shows the memory screen of the same run', { concurrency: 4 }, () => {
   for (const [name, equation] of kRuns) {
     test(name, async () => {
       const record = await openPage(query(equation, [0, 0, 0], 'none'));
@@ -187,6 +298,55 @@ describe('the page shows the memory screen of the same run', () => {
       await closePage(record);
     });
   }
+});
+
+describe('palettes', () => {
+  test('clear: every colour pair of every step of the terminal table stands out 4.5:1', async () => {
+    const pairs = new Set();
+    for (const [, equation] of kRuns) {
+      for (const screen of await allMemoryScreens(equation)) {
+        for (const row of screen.rows) {
+          for (const [, at] of row) if (at >= 0) pairs.add(at & 0xff);
+        }
+      }
+    }
+    // The pairs drawn today, at least.
+    for (const at of [0x07, 0x0a, 0x0c, 0x02, 0x04, 0x24, 0xd6, 0x54, 0x22]) assert.ok(pairs.has(at), `pair ${at}`);
+    const record = await openPage();
+    const colours = await record.page.evaluate((pairs) => {
+      const probe = document.createElement('div');
+      probe.className = document.getElementById('screen').className;
+      probe.hidden = true;
+      document.body.append(probe);
+      const found = {};
+      for (const at of pairs) {
+        const span = document.createElement('span');
+        span.className = 'f' + (at & 15) + ' b' + (at >> 4);
+        probe.append(span);
+        const style = getComputedStyle(span);
+        found[span.className] = [style.color, style.backgroundColor];
+      }
+      probe.remove();
+      return found;
+    }, [...pairs]);
+    assert.equal(Object.keys(colours).length, pairs.size);
+    checkClearColours(colours);
+    await closePage(record);
+  });
+
+  test('classic: the console\'s own colours, the same cells; the choice is a control and a link', async () => {
+    const equation = '8/(2-2)=';
+    const record = await openPage(query(equation, [0, 0, 0], 'none') + '&palette=classic');
+    const { page } = record;
+    await waitForState(page, 'ended');
+    assert.equal(await page.inputValue('#palette'), 'classic');
+    await expectMemoryScreen(page, equation, ['0', '0', '0'], 0, 'classic');
+    assert.match(new URL(await page.$eval('#link', (a) => a.href)).search, /&palette=classic/);
+    await page.selectOption('#palette', 'clear');
+    await expectMemoryScreen(page, equation, ['0', '0', '0'], 0, 'clear');
+    assert.doesNotMatch(new URL(await page.$eval('#link', (a) => a.href)).search, /palette/);
+    await closePage(record);
+  });
 });
 
 describe('a link starts a run', () => {
@@ -211,6 +371,34 @@ describe('a link starts a run', () => {
     await closePage(record);
   });
 
+  // The run gets the link's bytes, also those a field cannot hold; the memory screen is of the
+  // same bytes (a byte that is no UTF-8 cannot be an argument: \x01 stands for it, as both show
+  // as one '?').
+  const kBytes = [
+    ['a line feed', '1%2B%0A1%3D', '1+\n1=', '1+\u240a1='],
+    ['a carriage return', '%0D2%2B3%3D', '\r2+3=', '\u240d2+3='],
+    ['a byte that is no UTF-8', '2%2B%FF3%3D', '2+\x013=', '2+\ufffd3='],
+    ['an escape sequence and a tab', '%1B%5B1m2%09%3D', '\x1b[1m2\t=', '\u241b[1m2\u2409='],
+  ];
+  for (const [name, eq, equation, field] of kBytes) {
+    test(`the run is the link's equation: ${name}`, async () => {
+      const search = `?eq=${eq}&delays=0,0,0&keys=none`;
+      const record = await openPage(search);
+      const { page } = record;
+      await waitForState(page, 'ended');
+      await expectMemoryScreen(page, equation, ['0', '0', '0']);
+      assert.equal(await page.inputValue('#equation'), field);
+      assert.equal(new URL(await page.$eval('#link', (a) => a.href)).search, search);
+      // Start again: still the link's equation while the field is not edited.
+      await page.click('#start');
+      await waitForState(page, 'start', { run: 2 });
+      await page.keyboard.press('Enter');
+      await waitForState(page, 'wait', { run: 2 });
+      await expectMemoryScreen(page, equation, ['0', '0', '0']);
+      await closePage(record);
+    });
+  }
+
   test('the delays are read as the command line reads them', async () => {
     // "abc" is no number (250 ms), "50ms" is 50, and a delay left out is 250.
     const delays = ['abc', '50ms', ''];
@@ -223,6 +411,27 @@ describe('a link starts a run', () => {
     const runMs = Number(await page.getAttribute('body', 'data-run-ms'));
     assert.ok(runMs >= model.waited && runMs < model.waited + 1000,
         `the run took ${runMs} ms for ${model.waited} ms of pauses`);
+    await closePage(record);
+  });
+
+  test('"Link to this run" describes the fields as they are now', async () => {
+    const record = await openPage('?eq=1%2B%0A1%3D&delays=0,0,0&keys=none');
+    const { page } = record;
+    await waitForState(page, 'ended');
+    const linkSearch = async () => new URL(await page.$eval('#link', (a) => a.href)).search;
+    await page.fill('#cdelay', '40');
+    assert.equal(await linkSearch(), '?eq=1%2B%0A1%3D&delays=0,40,0');
+    await page.fill('#equation', '(2+3)*4=');
+    assert.equal(await linkSearch(), '?eq=(2%2B3)*4%3D&delays=0,40,0');
+    await page.selectOption('#palette', 'classic');
+    assert.equal(await linkSearch(), '?eq=(2%2B3)*4%3D&delays=0,40,0&palette=classic');
+    // The link opens that run.
+    await page.click('#link');
+    await waitForState(page, 'start');
+    assert.equal(await page.inputValue('#palette'), 'classic');
+    await page.keyboard.press('Enter');
+    await waitForState(page, 'wait');
+    await expectMemoryScreen(page, '(2+3)*4=', ['0', '40', '0'], 0, 'classic');
     await closePage(record);
   });
 });
@@ -257,30 +466,27 @@ describe('key waits', () => {
     const record = await openPage(query('2+=', [0, 0, 0]));
     const { page } = record;
     await waitForState(page, 'start');
+    // Counts the keys the page hands to the program.
+    await page.evaluate(() => {
+      window.keysHanded = 0;
+      const key = Module._onp_key;
+      Module._onp_key = (name) => {
+        ++window.keysHanded;
+        return key(name);
+      };
+    });
     await page.click('#vdelay');
     await page.keyboard.type('5 q.');
-    await page.waitForTimeout(200);
+    // The field took every key, so the page has decided about each of them.
+    assert.equal(await page.inputValue('#vdelay'), '05 q.');
+    assert.equal(await page.evaluate(() => window.keysHanded), 0);
     assert.equal(await page.getAttribute('body', 'data-state'), 'start');
     await page.click('button[data-key="."]');
     await waitForState(page, 'wait');
+    assert.equal(await page.evaluate(() => window.keysHanded), 1);
     await closePage(record);
   });
-
 });
-
-// The step the status line names ("paused  x1  step 12 of 23 ..."), or 0.
-async function shownStep(page) {
-  const found = /^paused .* step (\d+) of/.exec(await page.textContent('#status'));
-  return found ? Number(found[1]) : 0;
-}
-
-async function waitForStep(page, step) {
-  await page.waitForFunction((wanted) => {
-    const found = /^paused .* step (\d+) of/.exec(document.getElementById('status').textContent);
-    return found && (wanted === 0 || Number(found[1]) === wanted);
-  }, step, { timeout: 30000 });
-  return shownStep(page);
-}
 
 describe('the viewer\'s controls, as keys and as buttons', () => {
   const equation = '(2+3)*4=';
@@ -291,14 +497,13 @@ describe('the viewer\'s controls, as keys and as buttons', () => {
     const { page } = record;
     await waitForState(page, 'start');
     await page.keyboard.press('Enter');
-    await waitForState(page, 'running');
-    await page.waitForTimeout(700);
+    await waitForScanned(page, 2);
     await page.keyboard.press(' ');  // pause
     const k = await waitForStep(page, 0);
     await expectMemoryScreen(page, equation, delays, k);
-    await page.waitForTimeout(700);  // more than two steps' time: the screen holds still
+    // For more than two steps' time the screen holds still.
+    assert.ok(await holdsStill(page, 700), 'the screen changed while paused');
     assert.equal(await shownStep(page), k);
-    await expectMemoryScreen(page, equation, delays, k);
 
     await page.keyboard.press('ArrowRight');
     await waitForStep(page, k + 1);
@@ -309,7 +514,7 @@ describe('the viewer\'s controls, as keys and as buttons', () => {
     await expectMemoryScreen(page, equation, delays, k - 1);
 
     await page.click('button[data-key="+"]');
-    await page.waitForFunction(() => / x2 /.test(document.getElementById('status').textContent));
+    await waitForStatus(page, / x2 /);
     await page.keyboard.press('Home');
     await waitForStep(page, 1);
     await expectMemoryScreen(page, equation, delays, 1);
@@ -345,10 +550,351 @@ describe('the viewer\'s controls, as keys and as buttons', () => {
     await page.keyboard.press('Enter');
     await waitForState(page, 'wait');
     await page.click('button[data-key="?"]');
-    await page.waitForFunction(() => /^Space pause/.test(document.getElementById('status').textContent));
+    await waitForStatus(page, /^Space pause/);
     await page.focus('#screen');  // Enter on the button would press it again
     await page.keyboard.press('Enter');
     await waitForState(page, 'ended');
+    await closePage(record);
+  });
+
+  test('the buttons are named by their action, their keys in aria-keyshortcuts', async () => {
+    const kButtons = [
+      ['Pause / go on', 'Space'], ['Step back', 'ArrowLeft ,'], ['Step', 'ArrowRight .'],
+      ['Slower', '-'], ['Normal speed', '1'], ['Faster', '+'], ['Restart', 'Home r'],
+      ['End', 'q Escape'], ['Show keys', '?'],
+    ];
+    const record = await openPage();
+    const { page } = record;
+    for (const [name, keys] of kButtons) {
+      const button = page.getByRole('button', { name, exact: true });
+      assert.equal(await button.count(), 1, `a button named "${name}"`);
+      assert.equal(await button.getAttribute('aria-keyshortcuts'), keys);
+    }
+    await closePage(record);
+  });
+
+  // r at the final wait plays the run again: the status line says so, and is back at the final
+  // wait when the replay is.
+  async function replayFromTheEnd(page) {
+    await waitForState(page, 'start');
+    await page.keyboard.press('Enter');
+    await waitForState(page, 'wait');
+    await waitForStatus(page, /^press any key to end/);
+    await page.keyboard.press('r');
+    await waitForStatus(page, /^Running\.$/, 5000);
+  }
+
+  test('the status line is right during a replay from the final wait and after it', async () => {
+    const slow = ['60', '60', '60'];
+    const record = await openPage(query('2+3=', slow));
+    const { page } = record;
+    await replayFromTheEnd(page);
+    await waitForStatus(page, /^press any key to end/);
+    assert.equal(await page.getAttribute('body', 'data-state'), 'wait');
+    await expectMemoryScreen(page, '2+3=', slow);
+    await closePage(record);
+  });
+
+  test('the state is "running" during a replay from the final wait, "wait" after it', {
+    todo: 'the C++ side reports "running" while a replay from the final wait plays',
+  }, async () => {
+    const slow = ['60', '60', '60'];
+    const record = await openPage(query('2+3=', slow));
+    const { page } = record;
+    await replayFromTheEnd(page);
+    await waitForState(page, 'running', { timeout: 2000 });
+    await waitForState(page, 'wait');
+    await waitForStatus(page, /^press any key to end/);
+    await closePage(record);
+  });
+});
+
+describe('keys=none passes the two key waits and nothing else', () => {
+  const equation = '(2+3)*4=';
+  const delays = ['300', '300', '300'];
+
+  test('pause, step, step back and q work', async () => {
+    const record = await openPage(query(equation, delays, 'none'));
+    const { page } = record;
+    await waitForScanned(page, 2);
+    await page.keyboard.press(' ');
+    const k = await waitForStep(page, 0);
+    assert.ok(await holdsStill(page, 700), 'the screen changed while paused');
+    await page.click('button[data-key="."]');
+    await waitForStep(page, k + 1);
+    await expectMemoryScreen(page, equation, delays, k + 1);
+    await page.keyboard.press('ArrowLeft');
+    await page.keyboard.press('ArrowLeft');
+    await waitForStep(page, k - 1);
+    await expectMemoryScreen(page, equation, delays, k - 1);
+    await page.keyboard.press('q');
+    await waitForState(page, 'ended');
+    await expectMemoryScreen(page, equation, delays, k - 1);
+    await closePage(record);
+  });
+
+  test('step mode pauses at each step', async () => {
+    const stepped = ['-1', '0', '0'];
+    const record = await openPage(query(equation, stepped, 'none'));
+    const { page } = record;
+    await waitForStep(page, 1);
+    await expectMemoryScreen(page, equation, stepped, 1);
+    assert.ok(await holdsStill(page, 300), 'step mode went on by itself');
+    await page.keyboard.press('x');  // in step mode a key that is no control steps
+    await waitForStep(page, 2);
+    await expectMemoryScreen(page, equation, stepped, 2);
+    await closePage(record);
+  });
+
+  test('it holds for the link\'s run only: a later Start and an edited link wait for a key', async () => {
+    const record = await openPage(query(equation, [0, 0, 0], 'none'));
+    const { page } = record;
+    await waitForState(page, 'ended', { run: 1 });
+    const linkSearch = async () => new URL(await page.$eval('#link', (a) => a.href)).search;
+    assert.match(await linkSearch(), /&keys=none$/);
+    await page.click('#start');
+    await waitForState(page, 'start', { run: 2 });
+    await waitForStatus(page, /^press any key to start/);
+    assert.doesNotMatch(await linkSearch(), /keys/);
+    await page.keyboard.press('Enter');
+    await waitForState(page, 'wait', { run: 2 });
+    await waitForStatus(page, /^press any key to end/);
+    await closePage(record);
+
+    const edited = await openPage(query(equation, [0, 0, 0], 'none'));
+    await waitForState(edited.page, 'ended');
+    await edited.page.fill('#vdelay', '5');
+    assert.doesNotMatch(new URL(await edited.page.$eval('#link', (a) => a.href)).search, /keys/);
+    await closePage(edited);
+  });
+});
+
+describe('layout', () => {
+  // 683x384 at a scale of 2 is the 1366x768 laptop at 200% zoom.
+  const kViewports = [
+    ['laptop', { width: 1366, height: 768 }, 1],
+    ['laptop at 200%', { width: 683, height: 384 }, 2],
+    ['tablet', { width: 768, height: 1024 }, 1],
+    ['phone', { width: 390, height: 844 }, 1],
+  ];
+
+  // Where the parts stand: the status line and the explanation line inside the window, below
+  // the screen, the controls above it, the screen in view and its font legible. Returns what is
+  // wrong, or nothing.
+  function layoutFaults() {
+    const box = (element) => element.getBoundingClientRect();
+    const status = box(document.getElementById('status'));
+    const explanation = box(document.getElementById('explanation'));
+    const screen = box(document.getElementById('screen'));
+    const controls = box(document.querySelector('.controls'));
+    const font = parseFloat(getComputedStyle(document.getElementById('screen')).fontSize);
+    const inWindow = (r) => r.top >= -1 && r.left >= -1 && r.bottom <= innerHeight + 1 && r.right <= innerWidth + 1;
+    const faults = [];
+    if (!inWindow(status)) faults.push(`status line at ${status.top}-${status.bottom} of ${innerHeight}`);
+    if (!inWindow(explanation)) faults.push(`explanation line at ${explanation.top}-${explanation.bottom}`);
+    if (status.top < screen.bottom - 1) faults.push(`status line at ${status.top}, over the screen ending at ${screen.bottom}`);
+    if (controls.bottom > screen.top + 1) faults.push(`controls ending at ${controls.bottom}, over the screen from ${screen.top}`);
+    if (screen.top >= innerHeight || screen.bottom <= 0) faults.push('screen out of view');
+    if (font < 12) faults.push(`screen font ${font}px`);
+    return faults.length ? faults.join('; ') : null;
+  }
+  async function expectLayout(page, moment) {
+    try {
+      await page.waitForFunction(`!(${layoutFaults})()`, null, { timeout: 5000, polling: 'raf' });
+    } catch {
+      assert.fail(`${moment}: ${await page.evaluate(layoutFaults)}`);
+    }
+  }
+
+  for (const [name, viewport, deviceScaleFactor] of kViewports) {
+    test(`${name}: after Start the status line is in view beside the screen`, async () => {
+      const record = await openPage('', { viewport, deviceScaleFactor });
+      const { page } = record;
+      await waitForState(page, 'ready');
+      await page.fill('#vdelay', '0');
+      await page.fill('#cdelay', '0');
+      await page.fill('#edelay', '0');
+      await page.click('#start');
+      await waitForState(page, 'start');
+      // The page scrolls the stage into view (smoothly, unless motion is reduced).
+      await expectLayout(page, 'at the first key wait');
+      await page.keyboard.press('Enter');
+      await waitForState(page, 'wait');
+      await expectLayout(page, 'at the final key wait');
+      await closePage(record);
+    });
+
+    test(`${name}: the view follows the caret of a 301-character equation to the last column, then the result`, async () => {
+      const equation = '11' + '+1'.repeat(149) + '=';
+      assert.equal(equation.length, 301);
+      const record = await openPage('', { viewport, deviceScaleFactor, reducedMotion: 'reduce' });
+      const { page } = record;
+      await waitForState(page, 'ready');
+      // After each change of the screen: is the caret that moved last in view (row 4's once
+      // the evaluation has one, else row 2's), is the last column drawn so far, and is the
+      // result's first column (row 5, column 15)?
+      await page.evaluate(() => {
+        const screen = document.getElementById('screen');
+        window.views = [];
+        const inView = (line, index) => {
+          const text = line.textContent;
+          if (index < 0 || index >= text.length) return null;
+          const walker = document.createTreeWalker(line, NodeFilter.SHOW_TEXT);
+          let offset = index;
+          let node;
+          while ((node = walker.nextNode()) && offset >= node.length) offset -= node.length;
+          const range = document.createRange();
+          range.setStart(node, offset);
+          range.setEnd(node, offset + 1);
+          const cell = range.getBoundingClientRect();
+          const box = screen.getBoundingClientRect();
+          return cell.left >= box.left + screen.clientLeft - 1 &&
+              cell.right <= box.left + screen.clientLeft + screen.clientWidth + 1;
+        };
+        new MutationObserver(() => {
+          const lines = [...screen.children];
+          const caretLine = [4, 2].find((y) => lines[y] && lines[y].textContent.includes('^'));
+          const width = Math.max(0, ...lines.map((line) => line.textContent.length));
+          const widest = lines.find((line) => line.textContent.length === width);
+          const column = caretLine === undefined ? -1 : lines[caretLine].textContent.lastIndexOf('^');
+          window.views.push({
+            state: document.body.dataset.state,
+            label: lines[5] ? inView(lines[5], 15) : null,
+            caret: caretLine === undefined ? null : inView(lines[caretLine], column),
+            column,
+            width,
+            last: widest ? inView(widest, width - 1) : null,
+          });
+        }).observe(screen, { subtree: true, childList: true, characterData: true });
+      });
+      await page.$eval('#equation', (input, value) => { input.value = value; }, equation);
+      await page.fill('#vdelay', '5');
+      await page.fill('#cdelay', '0');
+      await page.fill('#edelay', '0');
+      await page.click('#start');
+      await waitForState(page, 'start');
+      await page.keyboard.press('Enter');
+      await waitForState(page, 'wait');
+      const views = await page.evaluate(() => window.views);
+      const model = memoryScreen(equation, ['5', '0', '0']);
+      const lastColumn = Math.max(...trimmed(model.rows).map((row) => row.length));
+      const carets = views.filter((view) => view.caret !== null && view.state === 'running');
+      const lost = carets.filter((view) => !view.caret);
+      assert.equal(lost.length, 0, `the caret was out of view in ${lost.length} of ${carets.length} views, ` +
+          `at columns ${lost.slice(0, 5).map((view) => view.column).join(', ')}`);
+      // The caret was looked at all along the equation, up to its last character.
+      const columns = carets.map((view) => view.column);
+      assert.ok(carets.length >= 10, `${carets.length} views with a caret`);
+      assert.ok(Math.max(...columns) >= 51 + equation.length - 1, `the caret seen up to column ${Math.max(...columns)}`);
+      assert.ok(views.some((view) => view.width === lastColumn && view.last),
+          `the last column, ${lastColumn}, was never in view`);
+      // At the final wait the view is back where the result stands.
+      assert.equal(views.at(-1).state, 'wait');
+      assert.ok(views.at(-1).label, 'the result is in view at the final wait');
+      await closePage(record);
+    });
+  }
+});
+
+describe('accessibility (axe-core)', { concurrency: 4 }, () => {
+  // The moments of a run a reader stops at: before it, paused in each stage (step mode), at the
+  // end of a valid run and of a failing one.
+  const kMoments = [
+    ['before a run', '', null],
+    ['paused in the validation', query('(2+3)*4=', [-1, 0, 0]), 'paused'],
+    ['paused in the conversion', query('(2+3)*4=', [0, -1, 0]), 'paused'],
+    ['paused in the evaluation', query('(2+3)*4=', [0, 0, -1]), 'paused'],
+    ['at the end of a valid run', query('(2+3)*4=', [0, 0, 0]), 'wait'],
+    ['at the end of a failing run', query('8/(2-2)=', [0, 0, 0]), 'wait'],
+    ['embedded, at the end', query('2++3=', [0, 0, 0], 'none') + '&embed=1', 'ended'],
+  ];
+  for (const colorScheme of ['dark', 'light']) {
+    for (const [name, search, moment] of kMoments) {
+      test(`${colorScheme}: ${name}`, async () => {
+        const record = await openPage(search, { colorScheme });
+        const { page } = record;
+        if (moment === null) {
+          await waitForState(page, 'ready');
+        } else {
+          if (!search.includes('keys=none')) {
+            await waitForState(page, 'start');
+            await page.keyboard.press('Enter');
+          }
+          if (moment === 'paused') {
+            await waitForStep(page, 0);
+          } else {
+            await waitForState(page, moment);
+          }
+        }
+        await page.evaluate(axeSource);
+        const violations = await page.evaluate(async () => {
+          const results = await axe.run(document, { resultTypes: ['violations'] });
+          return results.violations.map((v) => `${v.id} (${v.impact}): ` +
+              v.nodes.slice(0, 3).map((node) => node.target.join(' ') + ' ' + node.failureSummary).join('; '));
+        });
+        assert.deepEqual(violations, []);
+        await closePage(record);
+      });
+    }
+  }
+
+  test('the page follows the colour scheme, the screen keeps its black ground', async () => {
+    const colours = {};
+    for (const colorScheme of ['dark', 'light']) {
+      const record = await openPage('', { colorScheme });
+      colours[colorScheme] = await record.page.evaluate(() => [document.body, document.getElementById('screen')]
+          .map((element) => getComputedStyle(element).backgroundColor));
+      await closePage(record);
+    }
+    assert.equal(colours.dark[1], 'rgb(0, 0, 0)');
+    assert.equal(colours.light[1], 'rgb(0, 0, 0)');
+    assert.ok(contrast(colours.light[0], 'rgb(0, 0, 0)') > 15, `light page ${colours.light[0]}`);
+    assert.ok(contrast(colours.dark[0], 'rgb(255, 255, 255)') > 15, `dark page ${colours.dark[0]}`);
+  });
+
+  test('with reduced motion nothing scrolls smoothly', async () => {
+    for (const [reducedMotion, behaviour] of [['reduce', 'auto'], ['no-preference', 'smooth']]) {
+      const record = await openPage('', { reducedMotion });
+      const found = await record.page.evaluate(() => [document.documentElement, document.getElementById('screen')]
+          .map((element) => getComputedStyle(element).scrollBehavior));
+      assert.deepEqual(found, [behaviour, behaviour], reducedMotion);
+      await closePage(record);
+    }
+  });
+});
+
+describe('embedding', () => {
+  test('embed=1: the screen, the controls and the two lines, no heading or form', async () => {
+    const record = await openPage(query('(2+3)*4=', [0, 0, 0], 'none') + '&embed=1');
+    const { page } = record;
+    await waitForState(page, 'ended');
+    assert.equal(await page.isVisible('#run'), false, 'the form');
+    // The heading is there for a screen reader only.
+    assert.ok((await page.locator('h1').boundingBox()).width <= 1, 'the heading');
+    for (const selector of ['.controls', '#screen', '#status']) assert.ok(await page.isVisible(selector), selector);
+    assert.equal(await page.locator('#explanation').count(), 1);
+    await expectMemoryScreen(page, '(2+3)*4=', ['0', '0', '0']);
+    // Restart after the end runs it again, and this time waits for a key.
+    await page.click('button[data-key="r"]');
+    await waitForState(page, 'start', { run: 2 });
+    await closePage(record);
+  });
+
+  test('the README\'s <iframe> line shows the run inside its frame', async () => {
+    const readme = fs.readFileSync(path.join(root, 'README.md'), 'utf8');
+    const iframe = /<iframe src="onp\.html\?[^"]*embed=1[^"]*"[^>]*><\/iframe>/.exec(readme);
+    assert.ok(iframe, 'the README has an <iframe> line');
+    const host = path.join(path.dirname(pageFile), 'embed-check.html');
+    fs.writeFileSync(host, `<!doctype html><html lang="en"><title>embed</title><p>A course page.</p>\n${iframe[0]}\n`);
+    const record = await openPage('', { url: pathToFileURL(host).href, viewport: { width: 1100, height: 900 } });
+    const frame = record.page.frameLocator('iframe');
+    await frame.locator('body[data-state="start"]').waitFor({ state: 'attached', timeout: 30000 });
+    const frameBox = await record.page.locator('iframe').boundingBox();
+    const statusBox = await frame.locator('#status').boundingBox();
+    assert.ok(statusBox.y >= frameBox.y && statusBox.y + statusBox.height <= frameBox.y + frameBox.height,
+        'the status line is inside the frame');
+    await frame.locator('#screen').click();
+    await frame.locator('body[data-state="running"]').waitFor({ state: 'attached', timeout: 30000 });
     await closePage(record);
   });
 });
@@ -361,7 +907,9 @@ describe('the page', () => {
     await page.fill('#equation', '8/(2-2)=');
     for (const id of ['#vdelay', '#cdelay', '#edelay']) await page.fill(id, '0');
     await page.click('#start');
-    await waitForState(page, 'ended');
+    await waitForState(page, 'start', { run: 2 });
+    await page.keyboard.press('Enter');
+    await waitForState(page, 'wait', { run: 2 });
     await expectMemoryScreen(page, '8/(2-2)=', ['0', '0', '0']);
     await closePage(record);
   });
@@ -369,14 +917,14 @@ describe('the page', () => {
   test('Start while the run waits for its first key ends it and runs the fields', async () => {
     const record = await openPage(query('(2+3)*4=', [0, 0, 0]));
     const { page } = record;
-    await waitForState(page, 'start');
+    await waitForState(page, 'start', { run: 1 });
     await page.fill('#equation', '2++3=');
     await page.click('#start');
     // The first run ends without a key; the new one waits for its own.
-    await page.waitForTimeout(300);
-    assert.equal(await page.getAttribute('body', 'data-state'), 'start');
+    await waitForState(page, 'start', { run: 2 });
+    assert.equal(await page.textContent('#screen'), '');
     await page.keyboard.press('Enter');
-    await waitForState(page, 'wait');
+    await waitForState(page, 'wait', { run: 2 });
     await expectMemoryScreen(page, '2++3=', ['0', '0', '0']);
     await closePage(record);
   });
@@ -384,7 +932,7 @@ describe('the page', () => {
   test('a 100000-character equation never holds the page up', async () => {
     const equation = '(1+2)*3-4/2+'.repeat(8333) + '1+2=';
     assert.equal(equation.length, 100000);
-    const record = await openPage('?keys=none');
+    const record = await openPage();
     const { page } = record;
     await waitForState(page, 'ready');
     await page.$eval('#equation', (input, value) => { input.value = value; }, equation);
@@ -400,28 +948,42 @@ describe('the page', () => {
       }, 10);
     });
     await page.click('#start');
-    await waitForState(page, 'ended', 120000);
+    await waitForState(page, 'start');
+    await page.keyboard.press('Enter');
+    await waitForState(page, 'wait', { timeout: 120000 });
     const longestGap = await page.evaluate(() => window.longestGap);
     assert.ok(longestGap < 250, `the page was held up for ${longestGap} ms`);
     await expectMemoryScreen(page, equation, ['0', '0', '0']);
     await closePage(record);
   });
 
-  test('the final screen of (2+3)*4= as a picture', async () => {
-    const record = await openPage(query('(2+3)*4=', [0, 0, 0], 'none'), { width: 1000, height: 860 });
-    const { page } = record;
-    await waitForState(page, 'ended');
-    await page.$eval('#screen', (screen) => screen.blur());
-    await page.screenshot({ path: screenshotFile, fullPage: true });
-    assert.ok(fs.statSync(screenshotFile).size > 1000);
-    await closePage(record);
-  });
+  // The pictures of the README: the final wait of (2+3)*4= on a laptop in the dark scheme and
+  // on a phone in the light one.
+  const kPictures = [
+    ['onp-web.png', { width: 1366, height: 768 }, 'dark'],
+    ['onp-web-phone.png', { width: 390, height: 844 }, 'light'],
+  ];
+  for (const [file, viewport, colorScheme] of kPictures) {
+    test(`the picture ${file}`, async () => {
+      const record = await openPage(query('(2+3)*4=', [0, 0, 0]), { viewport, colorScheme, reducedMotion: 'reduce' });
+      const { page } = record;
+      await waitForState(page, 'start');
+      await page.keyboard.press('Enter');
+      await waitForState(page, 'wait');
+      await waitForStatus(page, /^press any key to end/);
+      await page.$eval('#screen', (screen) => screen.blur());
+      const picture = path.join(pictureFolder, file);
+      await page.screenshot({ path: picture, fullPage: true });
+      assert.ok(fs.statSync(picture).size > 1000);
+      await closePage(record);
+    });
+  }
 
   test('figures: a 10000-character equation at zero delays, and the size of onp.html', async () => {
     const equation = '(1+2)*3-4/2+'.repeat(833) + '1=';
     const record = await openPage(query(equation, [0, 0, 0], 'none'));
     const { page } = record;
-    await waitForState(page, 'ended', 60000);
+    await waitForState(page, 'ended', { timeout: 60000 });
     const model = await expectMemoryScreen(page, equation, ['0', '0', '0']);
     const runMs = Number(await page.getAttribute('body', 'data-run-ms'));
     const figures = [

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The web edition in headless Chromium: installs Chromium, emscripten and Node.js from Debian's
-# packages and playwright-core from npm when missing (no browser is downloaded), builds
+# packages and playwright-core and axe-core from npm (no browser is downloaded), builds
 # build-web/onp.html and the native memory_screen_dump, runs tests/web/web.test.mjs and prints
 # the page's figures.
 set -euo pipefail
@@ -17,7 +17,8 @@ scripts/build-web.sh -DONP_WERROR=ON
 
 echo "== memory screens"
 cmake -S . -B build-test-plain -DONP_WERROR=ON -DONP_REQUIRE_TESTS=ON >/dev/null
-cmake --build build-test-plain -j "$(nproc)" --target memory_screen_dump >/dev/null
+jobs=$(nproc)
+cmake --build build-test-plain -j "$((jobs < 4 ? jobs : 4))" --target memory_screen_dump >/dev/null
 
 echo "== web tests (headless Chromium)"
 (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
