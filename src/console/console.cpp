@@ -5,7 +5,14 @@
 
 ConsoleDevice* hConsole = nullptr;
 
+namespace {
+RunNotes notesWithoutDevice;  // the notes while no UseDevice is in force
+}  // namespace
+
+RunNotes* runNotes = &notesWithoutDevice;
+
 void beginRun(const RunReplay& replay) {
+  *runNotes = {};
   if (hConsole) hConsole->beginRun(replay);
 }
 
@@ -63,7 +70,17 @@ void delay(int milliseconds) {
 }
 
 void nameStep(const char* stage, int position, char character) {
-  if (hConsole) hConsole->nameStep({stage, position, character});
+  if (hConsole)
+    hConsole->nameStep({stage, position, character, explainStep(runNotes->actions, runNotes->onp)});
+  runNotes->actions.clear();
+}
+
+void report(const StepAction& action) {
+  noteAction(*runNotes, action);
+}
+
+std::span<const StepAction> reportedActions() {
+  return runNotes->actions;
 }
 
 std::string readEquation() {
