@@ -149,7 +149,7 @@ void TerminalDevice::pauseBegins(int milliseconds) {
 
 void TerminalDevice::nameStep(const StepLabel& label) {
   ViewedDevice::nameStep(label);
-  if (recorder_) recorder_->nameStep(describeStep(label));
+  if (recorder_) recorder_->nameStep(markerLabel(label));
 }
 
 std::optional<Control> TerminalDevice::waitControl(std::optional<Clock::time_point> deadline) {
