@@ -70,8 +70,11 @@ void delay(int milliseconds) {
 }
 
 void nameStep(const char* stage, int position, char character) {
-  if (hConsole)
-    hConsole->nameStep({stage, position, character, explainStep(runNotes->actions, runNotes->onp)});
+  if (hConsole) {
+    std::string explanation;
+    if (hConsole->readsExplanations()) explanation = explainStep(runNotes->actions, runNotes->onp);
+    hConsole->nameStep({stage, position, character, std::move(explanation)});
+  }
   runNotes->actions.clear();
 }
 

@@ -69,6 +69,9 @@ class ConsoleDevice {
   // Names the step that the next pause ends, or at the end of the run what the final key wait
   // shows.
   virtual void nameStep(const StepLabel&) {}
+  // False for a device that never reads a step's explanation (a replay, which must be quick):
+  // the console layer then makes none.
+  virtual bool readsExplanations() const { return true; }
   // Reads one whitespace-delimited word (empty at end of input) and leaves it shown at the
   // cursor, in the colour in force.
   virtual std::string readEquation() = 0;

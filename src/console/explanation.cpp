@@ -1,5 +1,7 @@
 #include "console/explanation.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstdint>
 
 #include "console/device.h"
@@ -8,29 +10,27 @@
 namespace {
 // A character as a sentence shows it: printable ASCII as itself, a blank by name, any other
 // byte as '?'.
-std::string named(char c) {
-  if (c == ' ') return "a blank";
-  return std::string(1, displayByte(c));
-}
+struct Named {
+  char c;
+};
 
-std::string number(long long n) {
-  return std::to_string(n);
+// What a clause is made of: text, characters by name and numbers, appended without copies.
+void append(std::string& out, std::string_view text) {
+  out += text;
 }
-
-// "first", or "after +".
-std::string place(char before) {
-  return before == 0 ? "first" : "after " + named(before);
-}
-
-// Values in order: "1", "1 and 2", "1, 2 and 3"; more than four as their count.
-std::string listed(const std::vector<int>& values) {
-  if (values.size() > 4) return number(static_cast<long long>(values.size())) + " values";
-  std::string text;
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    if (i > 0) text += i + 1 == values.size() ? " and " : ", ";
-    text += number(values[i]);
+void append(std::string& out, Named named) {
+  if (named.c == ' ') {
+    out += "a blank";
+  } else {
+    out += displayByte(named.c);
   }
-  return text;
+}
+void append(std::string& out, long long number) {
+  char digits[24];
+  out.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
+}
+void append(std::string& out, int number) {
+  append(out, static_cast<long long>(number));
 }
 
 // A sentence's clauses, joined by "; ", and the sources of the ONP string it may cite.
@@ -38,27 +38,47 @@ struct Sentence {
   std::span<const OnpSource> onp;
   std::string text;
 
-  void add(const std::string& clause) {
+  template <typename... Parts>
+  void add(const Parts&... parts) {
     if (!text.empty()) text += "; ";
-    text += clause;
+    (append(text, parts), ...);
+  }
+  // Adds to the clause added last.
+  template <typename... Parts>
+  void extend(const Parts&... parts) {
+    (append(text, parts), ...);
   }
 };
 
+// "first", or "after +".
+void addPlace(Sentence& s, char before) {
+  if (before == 0) {
+    s.extend("first");
+  } else {
+    s.extend("after ", Named{before});
+  }
+}
+
 void explain(Sentence& s, const Accepted& a) {
   const char c = a.character;
-  std::string why;
+  s.add(Named{c}, " may come ");
+  addPlace(s, a.before);
+  s.extend(": ");
   if (isDigit(c)) {
-    why = "a digit may come anywhere";
+    s.extend("a digit may come anywhere");
   } else if (c == '(') {
-    why = "a bracket may open anywhere, now " + number(a.open) + " open";
+    s.extend("a bracket may open anywhere, now ", a.open, " open");
   } else if (c == ')') {
-    why = "it closes an open bracket, now " + number(a.open) + " open";
+    s.extend("it closes an open bracket, now ", a.open, " open");
   } else if (isOperator(c)) {
-    why = a.before == 0 ? "no operator before it" : named(a.before) + " is no operator";
+    if (a.before == 0) {
+      s.extend("no operator before it");
+    } else {
+      s.extend(Named{a.before}, " is no operator");
+    }
   } else {
-    why = named(c) + " may come anywhere";
+    s.extend(Named{c}, " may come anywhere");
   }
-  s.add(named(c) + " may come " + place(a.before) + ": " + why);
 }
 
 void explain(Sentence& s, const Valid&) {
@@ -66,60 +86,65 @@ void explain(Sentence& s, const Valid&) {
 }
 
 void explain(Sentence& s, const Rejected& r) {
-  const std::string c = named(r.character);
+  const Named c{r.character};
   switch (r.fault) {
     case Fault::TooShort:
-      s.add("an equation needs at least 2 characters, this one has " + number(r.position));
+      s.add("an equation needs at least 2 characters, this one has ", r.position);
       break;
     case Fault::NotInCharset:
-      s.add(c + " may come nowhere: it is none of 0-9 ( ) + - * / =");
+      s.add(c, " may come nowhere: it is none of 0-9 ( ) + - * / =");
       break;
     case Fault::OperatorAfterOperator:
-      s.add(c + " may not come " + place(r.before) + ": " + named(r.before) + " is an operator");
+      s.add(c, " may not come ");
+      addPlace(s, r.before);
+      s.extend(": ", Named{r.before}, " is an operator");
       break;
     case Fault::UnmatchedBracket:
-      s.add(c + " may not come " + place(r.before) + ": no bracket is open");
+      s.add(c, " may not come ");
+      addPlace(s, r.before);
+      s.extend(": no bracket is open");
       break;
     case Fault::NoEqualsMark:
-      s.add(c + " may not come last: the last character must be =");
+      s.add(c, " may not come last: the last character must be =");
       break;
   }
-  s.add(r.message);
+  s.add(std::string_view(r.message));
 }
 
 void explain(Sentence& s, const WrittenToOnp& w) {
-  s.add(named(w.character) + " to ONP");
+  s.add(Named{w.character}, " to ONP");
 }
 
 void explain(Sentence& s, const Pushed& p) {
-  std::string clause = "push " + named(p.character);
-  if (p.character != '(') {
-    clause += ": ";
-    clause += p.below == 0 ? "stack empty"
-                           : "priority " + number(priority(p.character)) + " > " +
-                                 number(priority(p.below)) + " of " + named(p.below);
+  s.add("push ", Named{p.character});
+  if (p.character == '(') return;
+  if (p.below == 0) {
+    s.extend(": stack empty");
+  } else {
+    s.extend(": priority ", priority(p.character), " > ", priority(p.below), " of ",
+             Named{p.below});
   }
-  s.add(clause);
 }
 
 void explain(Sentence& s, const Popped& p) {
-  std::string clause = "pop " + named(p.character) + " to ONP";
-  const std::string popped = number(priority(p.character));
+  s.add("pop ", Named{p.character}, " to ONP");
   switch (p.cause) {
     case PopCause::Priority:
-      clause += ": priority " + popped + " >= " + number(priority(p.compared)) + " of " +
-                named(p.compared);
+      s.extend(": priority ", priority(p.character), " >= ", priority(p.compared), " of ",
+               Named{p.compared});
       break;
     case PopCause::Bracket:
-      clause += p.compared == 0 ? ": nothing below it"
-                                : ": priority " + popped + " > " + number(priority(p.compared)) +
-                                      " of " + named(p.compared);
+      if (p.compared == 0) {
+        s.extend(": nothing below it");
+      } else {
+        s.extend(": priority ", priority(p.character), " > ", priority(p.compared), " of ",
+                 Named{p.compared});
+      }
       break;
     case PopCause::End:
-      if (p.character == '(') clause += ": the bracket is still open";
+      if (p.character == '(') s.extend(": the bracket is still open");
       break;
   }
-  s.add(clause);
 }
 
 void explain(Sentence& s, const BracketRemoved&) {
@@ -127,7 +152,7 @@ void explain(Sentence& s, const BracketRemoved&) {
 }
 
 void explain(Sentence& s, const Dropped& d) {
-  s.add("drop " + named(d.character));
+  s.add("drop ", Named{d.character});
 }
 
 void explain(Sentence& s, const ConversionEnded&) {
@@ -139,7 +164,7 @@ void explain(Sentence& s, const OnpComplete&) {
 }
 
 void explain(Sentence& s, const ValuePushed& v) {
-  s.add("push " + number(v.value));
+  s.add("push ", v.value);
 }
 
 void explain(Sentence& s, const Applied& a) {
@@ -160,46 +185,43 @@ void explain(Sentence& s, const Applied& a) {
       exact = l / r;
       break;
   }
-  std::string operation =
-      number(a.left) + " " + named(a.op) + " " + number(a.right) + " = " + number(a.result);
+  s.add("pop ", a.right, " and ", a.left);
+  s.add(a.left, " ", Named{a.op}, " ", a.right, " = ", a.result);
   if (exact != a.result) {
-    operation += " (" + number(exact) + " wrapped around in 32 bits)";
+    s.extend(" (", static_cast<long long>(exact), " wrapped around in 32 bits)");
   } else if (a.op == '/' && l % r != 0) {
-    operation += " (truncated toward zero)";
+    s.extend(" (truncated toward zero)");
   }
-  s.add("pop " + number(a.right) + " and " + number(a.left));
-  s.add(operation);
-  s.add("push " + number(a.result));
+  s.add("push ", a.result);
 }
 
 void explain(Sentence& s, const Skipped& k) {
-  s.add("skip " + named(k.character) + ": no digit and no operator");
+  s.add("skip ", Named{k.character}, ": no digit and no operator");
 }
 
 void explain(Sentence& s, const OperationFailed& f) {
-  const std::string op = named(f.op);
+  const Named op{f.op};
   if (f.failure == Failure::DivisionByZero) {
-    s.add(number(f.left) + " / 0: division by zero");
+    s.add(f.left, " / 0: division by zero");
   } else {
-    s.add(op + " needs two values, the stack holds " + number(f.depth) + ": missing operand");
+    s.add(op, " needs two values, the stack holds ", f.depth, ": missing operand");
   }
   const auto j = static_cast<std::size_t>(f.position - 1);
   if (f.position >= 1 && j < s.onp.size() && s.onp[j].character == f.op) {
-    s.add("the " + op + " at position " + number(f.position) + " of the ONP string is character " +
-          number(s.onp[j].position) + " of the equation");
+    s.add("the ", op, " at position ", f.position, " of the ONP string is character ",
+          s.onp[j].position, " of the equation");
   }
 }
 
-// "12": the first two digits of the equation that stand next to each other, if any.
-std::string adjacentDigits(std::span<const OnpSource> onp) {
+// The first two digits of the equation that stand next to each other, if any.
+const OnpSource* adjacentDigits(std::span<const OnpSource> onp) {
   const OnpSource* previous = nullptr;
   for (const OnpSource& source : onp) {
     if (!isDigit(source.character)) continue;
-    if (previous && previous->position + 1 == source.position)
-      return std::string{previous->character, source.character};
+    if (previous && previous->position + 1 == source.position) return previous;
     previous = &source;
   }
-  return {};
+  return nullptr;
 }
 
 void explain(Sentence& s, const Finished& f) {
@@ -208,19 +230,32 @@ void explain(Sentence& s, const Finished& f) {
     return;
   }
   if (f.beneath.empty()) {
-    s.add("result " + number(*f.result) + ": the one value on the stack");
+    s.add("result ", *f.result, ": the one value on the stack");
     return;
   }
-  s.add("result " + number(*f.result) + " on top");
-  std::string clause = listed(f.beneath) + " left on the stack beneath the result: ";
-  const std::string digits = adjacentDigits(s.onp);
-  if (!digits.empty()) {
-    clause += "each digit is an operand of its own (" + digits + " is the operands " +
-              digits.substr(0, 1) + " and " + digits.substr(1) + ")";
+  s.add("result ", *f.result, " on top");
+  // The values beneath in order, "1", "1 and 2", "1, 2 and 3"; more than four by their count.
+  const std::vector<int>& values = f.beneath;
+  s.add("");
+  if (values.size() > 4) {
+    s.extend(static_cast<long long>(values.size()), " values");
   } else {
-    clause += f.beneath.size() == 1 ? "no operator used it" : "no operator used them";
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      if (i > 0) s.extend(i + 1 == values.size() ? " and " : ", ");
+      s.extend(values[i]);
+    }
   }
-  s.add(clause);
+  s.extend(" left on the stack beneath the result: ");
+  if (const OnpSource* first = adjacentDigits(s.onp)) {
+    const OnpSource& second =
+        *std::find_if(first + 1, s.onp.data() + s.onp.size(),
+                      [](const OnpSource& o) { return isDigit(o.character); });
+    s.extend("each digit is an operand of its own (", Named{first->character},
+             Named{second.character}, " is the operands ", Named{first->character}, " and ",
+             Named{second.character}, ")");
+  } else {
+    s.extend(values.size() == 1 ? "no operator used it" : "no operator used them");
+  }
 }
 }  // namespace
 

@@ -29,6 +29,7 @@ class ReplayDevice : public ScreenDevice {
   }
   void firstKeyWait() override {}
   void finalKeyWait() override {}
+  bool readsExplanations() const override { return false; }
   void sleep(int) override {
     if (++pauses_ == step_) frozen_ = true;
   }
