@@ -103,6 +103,11 @@ TEST(ExplainTable, TheEquationMayComeFromStandardInput) {
   EXPECT_EQ(explainProgram("--explain", "'  12+34= more'"), explainProgram("--explain '12+34='"));
 }
 
+TEST(ExplainTable, TheHelpListsTheOption) {
+  EXPECT_NE(runProgram("--help").find("\n      --explain[=FORMAT]  print every step"),
+            std::string::npos);
+}
+
 TEST(ExplainTable, AnUnknownFormatOrARecordingIsAnError) {
   EXPECT_EQ(explainProgram("--explain=html '2+3=' 2>&1"),
             "onp: unknown table format in '--explain=html': text or markdown\n"
