@@ -1,11 +1,14 @@
 // What the stages report of a step while they draw it: the facts its explanation is made of
-// (explanation.h). A character is the byte of the equation; 0 stands for none.
+// (explanation.h). A character is the byte of the equation; 0 stands for none. Every action is
+// plain data; its views (a message, the values beneath a result) point into the stage's own
+// data, which lives until the stage names the step.
 #pragma once
 
 #include <optional>
-#include <string>
+#include <span>
+#include <string_view>
+#include <type_traits>
 #include <variant>
-#include <vector>
 
 // The validation let `character` pass; `before` is the character it follows (0: it is the
 // first), `open` the brackets open after it.
@@ -28,7 +31,7 @@ struct Rejected {
   char character;
   int position;
   char before;
-  std::string message;
+  std::string_view message;
 };
 
 // The conversion writes the digit `character`, character `position` of the equation, to index
@@ -110,9 +113,11 @@ struct OperationFailed {
 // values under it, from the bottom.
 struct Finished {
   std::optional<int> result;
-  std::vector<int> beneath;
+  std::span<const int> beneath;
 };
 
 using StepAction = std::variant<Accepted, Valid, Rejected, WrittenToOnp, Pushed, Popped,
                                 BracketRemoved, Dropped, ConversionEnded, OnpComplete, ValuePushed,
                                 Applied, Skipped, OperationFailed, Finished>;
+// Plain data, so that noting an action copies bytes and nothing more.
+static_assert(std::is_trivially_copyable_v<StepAction>);

@@ -104,7 +104,7 @@ struct Evaluation {
       return 0;
     }
     print(stack.back());
-    report(Finished{stack.back(), std::vector<int>(stack.begin(), stack.end() - 1)});
+    report(Finished{stack.back(), std::span(stack).first(stack.size() - 1)});
     nameStep("evaluation", 0, 0);
     return stack.back();
   }
