@@ -11,6 +11,7 @@
 #include "console/console.h"
 #include "console/devices/memory/memory_device.h"
 #include "driver.h"
+#include "explained_run.h"
 #include "pipeline/characters.h"
 #include "pipeline/converter.h"
 
@@ -99,6 +100,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const ScreenModel& screen = device.screen();
   check(device.runsBegun() == 1 && device.runsEnded() == 1, "the run began and ended once");
+
+  // Every step and the end are explained, in printable ASCII whatever the equation holds.
+  const std::vector<ExplainedStep> rows = explainRun(line.options);
+  check(!rows.empty() && rows.back().step == "end", "the table ends with the end");
+  for (const ExplainedStep& row : rows) {
+    check(!row.explanation.empty(), "every row explained");
+    for (char c : row.explanation) check(c >= 32 && c < 127, "explanations are printable");
+  }
 
   const bool valid = referenceValid(equation);
   const int label = static_cast<int>(equation.size()) + 52;

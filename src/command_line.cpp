@@ -38,6 +38,14 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
       line.command = Command::Version;
     } else if (option == "--no-color") {
       line.noColour = true;
+    } else if (option == "--explain" || option == "--explain=text") {
+      line.explain = ExplainFormat::Text;
+    } else if (option == "--explain=markdown") {
+      line.explain = ExplainFormat::Markdown;
+    } else if (option.rfind("--explain=", 0) == 0) {
+      line.command = Command::Error;
+      line.error = "unknown table format in '" + option + "': text or markdown";
+      return line;
     } else if (option == "--record") {
       if (++i == arguments.size()) {
         line.command = Command::Error;
@@ -52,6 +60,11 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     } else {
       break;
     }
+  }
+  if (line.explain && line.recordFile) {
+    line.command = Command::Error;
+    line.error = "options '--explain' and '--record' do not go together";
+    return line;
   }
   const auto argument = [&](std::size_t k) -> std::optional<std::string> {
     if (i + k < arguments.size()) return arguments[i + k];
@@ -94,6 +107,9 @@ std::string usageText() {
          "      --no-color   draw without colour (as does a non-empty NO_COLOR)\n"
          "      --record FILE  write the run to FILE as an asciicast v2 recording (- for\n"
          "                     standard output, when that is no terminal)\n"
+         "      --explain[=FORMAT]  print every step of the run, what it does and why, as a\n"
+         "                   table at once, without drawing or waits; FORMAT is text (the\n"
+         "                   default) or markdown\n"
          "\n"
          "Keys: any key starts the run and ends it at the end. During the run: Space\n"
          "pause/go on, Right or . step, Left or , step back, + - speed, 1 speed x1, Home or\n"

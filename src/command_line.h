@@ -23,9 +23,13 @@ struct RunOptions {
 
 enum class Command { Run, Help, Version, Error };
 
+// How --explain prints the run's table: aligned plain text, or a Markdown table.
+enum class ExplainFormat { Text, Markdown };
+
 struct CommandLine {
   Command command = Command::Run;
   RunOptions options;
+  std::optional<ExplainFormat> explain;   // --explain[=text|markdown]: the table, no drawing
   bool noColour = false;                  // --no-color
   std::optional<std::string> recordFile;  // --record FILE
   std::string error;                      // for Command::Error: what is wrong, one line

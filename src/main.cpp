@@ -6,6 +6,25 @@
 #include "console/console.h"
 #include "device_choice.h"
 #include "driver.h"
+#include "explain_table.h"
+#include "explained_run.h"
+
+namespace {
+// Prints the table of the run of `line` (--explain); the equation may come from standard input.
+int printExplanation(CommandLine& line) {
+  if (!line.options.equation) {
+    std::string word;
+    std::cin >> word;
+    line.options.equation = word;
+  }
+  std::cout << explanationTable(explainRun(line.options), *line.explain) << std::flush;
+  if (!std::cout) {
+    std::cerr << "onp: cannot write to standard output\n";
+    return 1;
+  }
+  return 0;
+}
+}  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> arguments;
@@ -26,6 +45,7 @@ int main(int argc, char** argv) {
     case Command::Run:
       break;
   }
+  if (line.explain) return printExplanation(line);
   const DeviceChoice choice = chooseDevice(line, standardStreams());
   if (!choice.device) {
     std::cerr << "onp: " << choice.error << "\n";

@@ -67,6 +67,14 @@ TEST(Asciicast, HeaderAndEventLines) {
     EXPECT_TRUE(parseJson(line)) << line;
 }
 
+TEST(Asciicast, AMarkerIsNamedByItsStepThenItsExplanation) {
+  EXPECT_EQ(markerLabel({"conversion", 4, '*', "push *: priority 2 > 1 of +"}),
+            "conversion 4: * | push *: priority 2 > 1 of +");
+  EXPECT_EQ(markerLabel({"validation", 0, 0, "valid: every character passed"}),
+            "validation | valid: every character passed");
+  EXPECT_EQ(markerLabel({"conversion", 4, '*', ""}), "conversion 4: *");  // nothing to explain
+}
+
 namespace {
 class RecorderFile : public ::testing::Test {
  protected:

@@ -52,6 +52,12 @@ TEST(CommandLine, ArgumentsAndDelays) {
   EXPECT_FALSE(parseCommandLine({"--", "--no-color"}).noColour);
   EXPECT_EQ(parseCommandLine({"--record", "a b.cast"}).recordFile, "a b.cast");
   EXPECT_EQ(parseCommandLine({"--x"}).error, "unknown option '--x'");
+  EXPECT_EQ(parseCommandLine({"--explain", "1="}).explain, ExplainFormat::Text);
+  EXPECT_EQ(parseCommandLine({"--explain=text", "1="}).explain, ExplainFormat::Text);
+  EXPECT_EQ(parseCommandLine({"--explain=markdown", "1="}).explain, ExplainFormat::Markdown);
+  EXPECT_EQ(parseCommandLine({"1="}).explain, std::nullopt);
+  EXPECT_EQ(parseCommandLine({"--", "--explain"}).options.equation, "--explain");
+  EXPECT_EQ(parseCommandLine({"--explain="}).command, Command::Error);
   EXPECT_EQ(parseCommandLine({"2+3=", "--record", "a.cast"}).error,
             "option '--record' after the equation: options come first");
 }

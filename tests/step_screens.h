@@ -1,5 +1,6 @@
 // The memory device that keeps what a person would see at every step of a run: the screen
-// during each pause (step k at index k - 1), with the step's name, its delay and the waits
+// during each pause (step k at index k - 1), with the step's name and explanation, its delay
+// and the waits
 // asked for before it; the key waits too when asked. The tests of the viewer's controls, the
 // recordings and the comparison tools compare what they see with these.
 #pragma once
@@ -31,9 +32,10 @@ class StepScreens : public MemoryDevice {
 
   struct Step {
     ScreenModel screen;
-    std::string name;        // as describeStep gives it: "conversion 4: *"
-    int delay;               // the pause's milliseconds, or kKeyWait
-    long long waitedBefore;  // the milliseconds of the waits asked for before it
+    std::string name;         // as describeStep gives it: "conversion 4: *"
+    std::string explanation;  // what the step does and why
+    int delay;                // the pause's milliseconds, or kKeyWait
+    long long waitedBefore;   // the milliseconds of the waits asked for before it
   };
 
   // Keeps every step, or with `only` that step alone, or with -1 none (a long run has many
@@ -41,7 +43,7 @@ class StepScreens : public MemoryDevice {
   // them, as steps of their own.
   explicit StepScreens(int only = 0, bool keyWaits = false) : only_(only), keyWaits_(keyWaits) {}
 
-  void nameStep(const StepLabel& label) override { name_ = describeStep(label); }
+  void nameStep(const StepLabel& label) override { label_ = label; }
   void sleep(int milliseconds) override {
     keep(milliseconds);
     MemoryDevice::sleep(milliseconds);
@@ -62,13 +64,14 @@ class StepScreens : public MemoryDevice {
   void keep(int delay) {
     ++count;
     if (only_ == 0 || count == only_)
-      steps.push_back({screen(), name_, delay, waitedMilliseconds()});
-    name_.clear();
+      steps.push_back(
+          {screen(), describeStep(label_), label_.explanation, delay, waitedMilliseconds()});
+    label_ = {};
   }
 
   int only_;
   bool keyWaits_;
-  std::string name_;
+  StepLabel label_;
 };
 
 // The screens of the run of `arguments` at each of its pauses.

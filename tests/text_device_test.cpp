@@ -9,6 +9,8 @@
 #include <sstream>
 #include <vector>
 
+#include "program_output.h"
+
 TEST(ScreenAsText, RowsWithoutTrailingBlanksUpToTheLastThatShowsSomething) {
   ScreenModel screen;
   screen.moveCursor(2, 1);
@@ -29,18 +31,6 @@ TEST(ScreenAsText, RowsWithoutTrailingBlanksUpToTheLastThatShowsSomething) {
 }
 
 namespace {
-// Runs the built program with its standard output on a pipe and returns what it printed.
-std::string runProgram(const std::string& arguments) {
-  const std::string command = std::string(ONP_BINARY) + " " + arguments +
-                              (arguments.find('<') == std::string::npos ? " </dev/null" : "");
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-  std::string output;
-  std::array<char, 4096> buffer;
-  while (std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe.get()))
-    output.append(buffer.data(), n);
-  return output;
-}
-
 std::string frameRows(int from, int to) {
   std::string rows;
   for (int y = from; y <= to; ++y) rows += " #           #\n";

@@ -188,9 +188,12 @@ TEST(Viewer, TheStatusLineTellsTheStateOnlyWhenAPersonIsAsked) {
   const std::vector<std::string> expected = {
       "press any key to start",
       "",
-      "paused  x1  step 4 of 23  validation 4: 3  (? keys)",
+      // Step 4, shown again from the log, with what it did and why.
+      "paused  x1  step 4 of 23  validation 4: 3  (? keys)  3 may come after +: a digit may come "
+      "anywhere",
       "Space pause/go on  Right . step  Left , back  + - speed  1 x1  Home r restart  q Esc end",
-      "paused  x2  step 4 of 23  validation 4: 3  (? keys)",
+      "paused  x2  step 4 of 23  validation 4: 3  (? keys)  3 may come after +: a digit may come "
+      "anywhere",
       "",
       "press any key to end  (Left: step back, r: again, ? keys)",
   };
@@ -249,5 +252,6 @@ TEST(Viewer, LeftAtTheFirstStepSaysSo) {
   const Played played = play(kArguments, {{50, Control::Back}, {60, Control::PlayPause}});
   EXPECT_EQ(played.steps, steps(0, 24));
   EXPECT_EQ(played.statuses[2],
-            "paused  x1  step 1 of 23  validation 1: (  at the first step  (? keys)");
+            "paused  x1  step 1 of 23  validation 1: (  at the first step  (? keys)  ( may come "
+            "first: a bracket may open anywhere, now 1 open");
 }

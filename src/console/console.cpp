@@ -5,7 +5,14 @@
 
 ConsoleDevice* hConsole = nullptr;
 
+namespace {
+RunNotes notesWithoutDevice;  // the notes while no UseDevice is in force
+}  // namespace
+
+RunNotes* runNotes = &notesWithoutDevice;
+
 void beginRun(const RunReplay& replay) {
+  *runNotes = {};
   if (hConsole) hConsole->beginRun(replay);
 }
 
@@ -63,7 +70,20 @@ void delay(int milliseconds) {
 }
 
 void nameStep(const char* stage, int position, char character) {
-  if (hConsole) hConsole->nameStep({stage, position, character});
+  if (hConsole) {
+    std::string explanation;
+    if (hConsole->readsExplanations()) explanation = explainStep(runNotes->actions, runNotes->onp);
+    hConsole->nameStep({stage, position, character, std::move(explanation)});
+  }
+  runNotes->actions.clear();
+}
+
+void report(const StepAction& action) {
+  noteAction(*runNotes, action);
+}
+
+std::span<const StepAction> reportedActions() {
+  return runNotes->actions;
 }
 
 std::string readEquation() {

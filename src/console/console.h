@@ -7,23 +7,37 @@
 #include <string_view>
 
 #include "console/device.h"
+#include "console/explanation.h"
 
 // The device in use: main chooses it from what standard output is and puts it here before the
 // run; tests put a device of their own. A null handle is an invalid one: drawing does nothing,
 // reading yields 0.
 extern ConsoleDevice* hConsole;
 
+// What the explanations of the run on hConsole remember (explanation.h).
+extern RunNotes* runNotes;
+
 // Puts `device` in hConsole for as long as it lives, then gives back the device in use before:
-// how main, the page, a replay, a dry run and the tests each run on a device of their own.
+// how main, the page, a replay, a dry run and the tests each run on a device of their own. The
+// run's notes for its explanations go with it, so that a replay inside a run leaves the run's
+// own notes as they were.
 class UseDevice {
  public:
-  explicit UseDevice(ConsoleDevice& device) : previous_(hConsole) { hConsole = &device; }
-  ~UseDevice() { hConsole = previous_; }
+  explicit UseDevice(ConsoleDevice& device) : previous_(hConsole), previousNotes_(runNotes) {
+    hConsole = &device;
+    runNotes = &notes_;
+  }
+  ~UseDevice() {
+    hConsole = previous_;
+    runNotes = previousNotes_;
+  }
   UseDevice(const UseDevice&) = delete;
   UseDevice& operator=(const UseDevice&) = delete;
 
  private:
   ConsoleDevice* previous_;
+  RunNotes* previousNotes_;
+  RunNotes notes_;
 };
 
 // The run begins on the device in hConsole; endRun, below, ends it. `replay` runs the run again.
@@ -53,9 +67,15 @@ void waitForFirstKey();
 void waitForFinalKey();
 // A step delay in milliseconds; a negative delay waits for a key instead (step mode).
 void delay(int milliseconds);
-// Names the step that the next delay ends: the stage, the 1-based position of its character
-// (0: none) and that character.
+// Names the step that the next delay ends, or at the end of the run what the final key wait
+// shows: the stage, the 1-based position of its character (0: none) and that character. The
+// device gets with it the explanation of the actions reported since the last nameStep.
 void nameStep(const char* stage, int position, char character);
+// Reports what the step going on does, for its explanation; draws nothing.
+void report(const StepAction& action);
+// The actions reported since the last nameStep: during a device's nameStep, those of the step
+// it names.
+std::span<const StepAction> reportedActions();
 // Reads the equation, one word, from standard input; it is left shown at the cursor.
 std::string readEquation();
 // The run ends: the drawing is complete and the console is given back to the user. False when

@@ -20,12 +20,15 @@ inline char displayByte(char c) {
 // step back gets the screen of an earlier step.
 using RunReplay = std::function<void()>;
 
-// The step that the next pause ends: the stage, the 1-based position of its character in the
-// stage's input (0: none) and that character.
+// The step that the next pause ends (or the end of the run, which the final key wait shows):
+// the stage, the 1-based position of its character in the stage's input (0: none), that
+// character, and what the step does and why, in the forms of console/explanation.h (empty when
+// the step did nothing to explain).
 struct StepLabel {
   const char* stage = "";
   int position = 0;
   char character = 0;
+  std::string explanation;
 };
 
 // "conversion 4: *", or the stage alone; a character that is not printable ASCII as '?'.
@@ -63,8 +66,12 @@ class ConsoleDevice {
   // Pauses; everything written before is visible during the pause. A negative delay is step
   // mode: the pause lasts until a key is pressed.
   virtual void sleep(int milliseconds) = 0;
-  // Names the step that the next pause ends.
+  // Names the step that the next pause ends, or at the end of the run what the final key wait
+  // shows.
   virtual void nameStep(const StepLabel&) {}
+  // False for a device that never reads a step's explanation (a replay, which must be quick):
+  // the console layer then makes none.
+  virtual bool readsExplanations() const { return true; }
   // Reads one whitespace-delimited word (empty at end of input) and leaves it shown at the
   // cursor, in the colour in force.
   virtual std::string readEquation() = 0;

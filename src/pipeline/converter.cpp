@@ -7,10 +7,11 @@
 #include "console/screen_layout.h"
 
 namespace {
-// The conversion of one equation: the operator stack, its depth, and the ONP string with the
-// part of it already shown on row 3.
+// The conversion of one equation: the operator stack with the position in the equation each
+// entry came from, its depth, and the ONP string with the part of it already shown on row 3.
 struct Conversion {
   std::vector<char> slots;  // grows as needed; a slot never used holds 0, the empty mark
+  std::vector<int> positions;
   int depth = 0;
   std::string result;
   std::size_t shown = 0;
@@ -18,9 +19,19 @@ struct Conversion {
   char slot(int i) const {
     return i >= 0 && static_cast<std::size_t>(i) < slots.size() ? slots[i] : 0;
   }
-  void setSlot(int i, char c) {
-    if (static_cast<std::size_t>(i) >= slots.size()) slots.resize(i + 1, 0);
+  void setSlot(int i, char c, int position = 0) {
+    if (static_cast<std::size_t>(i) >= slots.size()) {
+      slots.resize(i + 1, 0);
+      positions.resize(i + 1, 0);
+    }
     slots[i] = c;
+    positions[i] = position;
+  }
+
+  // The entry in slot i goes to the ONP string.
+  void sendOut(int i, PopCause cause, char compared) {
+    report(Popped{slot(i), positions[i], static_cast<int>(result.size()), cause, compared});
+    result += slot(i);
   }
 
   // Row 3 shows the whole result from column 42; only what is new is written.
@@ -30,8 +41,10 @@ struct Conversion {
     shown = result.size();
   }
 
-  void push(char c) {
-    setSlot(depth, c);
+  // c, character `position` of the equation, goes on the stack.
+  void push(char c, int position) {
+    report(Pushed{c, slot(depth - 1)});
+    setSlot(depth, c, position);
     heapPointer(depth + 1);
     drawEntry(depth, std::string_view(&c, 1));
     ++depth;
@@ -42,7 +55,7 @@ struct Conversion {
   void popLoop(char c) {
     while (depth != 0 && priority(c) <= priority(slot(depth - 1))) {
       --depth;
-      result += slot(depth);
+      sendOut(depth, PopCause::Priority, c);
       heapPointer(depth);
       setSlot(depth, 0);
       // The entry now on top loses its character; at depth 0 that cell is the title's.
@@ -58,9 +71,11 @@ struct Conversion {
     while (slot(level) != '(') {
       heapPointer(level);
       if (priority(slot(level)) > priority(slot(level - 1))) {
-        result += slot(level);
+        sendOut(level, PopCause::Bracket, slot(level - 1));
         setSlot(level, 0);
         drawEntry(level, " ");
+      } else if (level < depth) {
+        report(Dropped{slot(level)});  // above the cut the stack is left with
       }
       color(kWhite, kBlack);
       if (level == 0) {  // no '(' down to the bottom: the walk ends there
@@ -69,6 +84,7 @@ struct Conversion {
       }
       --level;
     }
+    report(BracketRemoved{});
     setSlot(level, 0);
     heapPointer(level + 1);
     drawEntry(level, " ");
@@ -79,8 +95,9 @@ struct Conversion {
   // At '=': everything left on the stack goes to the result, then the two fixed waits. n is the
   // equation's length, j the index of its first '='.
   void finalUnwinding(int n, int j) {
+    report(ConversionEnded{});
     while (depth > 0) {
-      result += slot(depth - 1);
+      sendOut(depth - 1, PopCause::End, 0);
       drawEntry(depth - 1, " ");
       heapPointer(depth);
       --depth;
@@ -93,6 +110,7 @@ struct Conversion {
     color(kWhite, kBlack);
     showResult();
     heapPointer(0);
+    report(OnpComplete{});
     nameStep("conversion", j + 1, '=');
     delay(1000);
   }
@@ -109,12 +127,13 @@ std::string stringToONP(std::string_view equation, int conversionDelay) {
     print(" ^");
     const char c = equation[j];
     if (isDigit(c)) {
+      report(WrittenToOnp{c, j + 1, static_cast<int>(conversion.result.size())});
       conversion.result += c;
     } else if (c == '(') {
-      conversion.push(c);
+      conversion.push(c, j + 1);
     } else if (isOperator(c)) {
       conversion.popLoop(c);
-      conversion.push(c);
+      conversion.push(c, j + 1);
     } else if (c == ')') {
       conversion.bracketWalk();
     } else if (c == '=') {

@@ -38,6 +38,7 @@ struct Evaluation {
 
   void pushDigit(int j) {
     const int d = depth();
+    report(ValuePushed{onp[j] - '0'});
     stack.push_back(onp[j] - '0');
     drawEntry(d, onp.substr(j, 1));
     color(kLightGreen, kBlack);
@@ -50,11 +51,12 @@ struct Evaluation {
   bool applyStep(int j) {
     const int d = depth();
     const char op = onp[j];
-    if (d < 2) return reportFailure(j, " (missing operand)");
+    if (d < 2) return reportFailure(j, Failure::MissingOperand, 0);
     const int left = stack[d - 2];
     const int right = stack[d - 1];
-    if (op == '/' && right == 0) return reportFailure(j, " (division by zero)");
+    if (op == '/' && right == 0) return reportFailure(j, Failure::DivisionByZero, left);
     const int result = applyOperator(op, left, right);
+    report(Applied{op, left, right, result});
     stack.pop_back();
     stack.pop_back();
     drawEntry(d - 2, "  ");
@@ -69,7 +71,10 @@ struct Evaluation {
     return true;
   }
 
-  bool reportFailure(int j, const char* reason) const {
+  // The operator at j fails; `left` is the dividend of a division by zero.
+  bool reportFailure(int j, Failure failure, int left) const {
+    const char* reason =
+        failure == Failure::DivisionByZero ? " (division by zero)" : " (missing operand)";
     color(kRed, kBlack);
     gotoxy(kOnpColumn + static_cast<int>(onp.size()) + 1, kOnpRow);
     print("(failure)");
@@ -83,6 +88,8 @@ struct Evaluation {
     color(kRed, kBlack);
     print(reason);
     color(kWhite, kBlack);
+    report(OperationFailed{failure, onp[j], j + 1, left, depth()});
+    nameStep("evaluation", j + 1, onp[j]);
     return false;
   }
 
@@ -92,9 +99,13 @@ struct Evaluation {
     print("RESULT: ");
     if (stack.empty()) {
       print("(no value)");
+      report(Finished{});
+      nameStep("evaluation", 0, 0);
       return 0;
     }
     print(stack.back());
+    report(Finished{stack.back(), std::span(stack).first(stack.size() - 1)});
+    nameStep("evaluation", 0, 0);
     return stack.back();
   }
 };
@@ -125,8 +136,10 @@ int calculateONP(std::string_view onp, int evaluationDelay) {
     const char c = onp[j];
     if (isDigit(c)) {
       evaluation.pushDigit(j);
-    } else if (isOperator(c) && !evaluation.applyStep(j)) {
-      return 0;
+    } else if (isOperator(c)) {
+      if (!evaluation.applyStep(j)) return 0;
+    } else {
+      report(Skipped{c});
     }
     nameStep("evaluation", j + 1, c);
     delay(evaluationDelay);

@@ -1,10 +1,34 @@
 #include "pipeline/validator.h"
 
+#include <string>
+
 #include "console/console.h"
 #include "console/screen_layout.h"
 #include "pipeline/characters.h"
 
 namespace {
+constexpr const char* kTooShort = "Invalid formula (too short)";
+constexpr const char* kInvalidCharacter = "Invalid character '";
+constexpr const char* kAtPosition = "' at position ";
+
+const char* reasonOf(Fault fault) {
+  switch (fault) {
+    case Fault::NotInCharset:
+      return " (not present in charset)";
+    case Fault::OperatorAfterOperator:
+      return " (cannot use operator as element)";
+    case Fault::UnmatchedBracket:
+      return " (brackets do not match)";
+    default:
+      return " (missing equation mark '=')";
+  }
+}
+
+// The character before index i, or 0 for the first.
+char before(std::string_view equation, int i) {
+  return i >= 1 ? equation[i - 1] : 0;
+}
+
 void drawAccepted(char c, int i) {
   gotoxy(kEquationColumn + i, kEquationRow);
   color(kLightGreen, kBlack);
@@ -22,14 +46,17 @@ bool reportTooShort(std::string_view equation) {
   print("(failure)    ");
   gotoxy(kLabelColumn, kMessageRow);
   color(kRed, kBlack);
-  print("Invalid formula (too short)");
+  print(kTooShort);
   color(kWhite, kBlack);
+  report(Rejected{Fault::TooShort, 0, static_cast<int>(equation.size()), 0, kTooShort});
+  nameStep("validation", 0, 0);
   return false;
 }
 
 // The failures that name the character at index i.
-bool reportFailure(std::string_view equation, int i, const char* reason) {
+bool reportFailure(std::string_view equation, int i, Fault fault) {
   const char c = equation[i];
+  const char* reason = reasonOf(fault);
   gotoxy(statusColumn(static_cast<int>(equation.size())), kEquationRow);
   color(kRed, kBlack);
   print("(failure)    ");
@@ -40,16 +67,20 @@ bool reportFailure(std::string_view equation, int i, const char* reason) {
   print(c);
   gotoxy(kLabelColumn, kMessageRow);
   color(kRed, kBlack);
-  print("Invalid character '");
+  print(kInvalidCharacter);
   color(kLightRed, kBlack);
   print(c);
   color(kRed, kBlack);
-  print("' at position ");
+  print(kAtPosition);
   color(kLightRed, kBlack);
   print(i + 1);
   color(kRed, kBlack);
   print(reason);
   color(kWhite, kBlack);
+  const std::string message = kInvalidCharacter + std::string(1, displayByte(c)) + kAtPosition +
+                              std::to_string(i + 1) + reason;
+  report(Rejected{fault, c, i + 1, before(equation, i), message});
+  nameStep("validation", i + 1, c);
   return false;
 }
 
@@ -61,6 +92,7 @@ bool reportSuccess(std::string_view equation) {
   gotoxy(statusColumn(length), kEquationRow);
   color(kGreen, kBlack);
   print("(success)    ");
+  report(Valid{});
   return true;
 }
 }  // namespace
@@ -75,21 +107,22 @@ bool validate(std::string_view equation, int validationDelay) {
       if (c == '(') ++brackets;
     } else if (c == ')') {
       drawAccepted(c, i);
-      if (--brackets < 0) return reportFailure(equation, i, " (brackets do not match)");
+      if (--brackets < 0) return reportFailure(equation, i, Fault::UnmatchedBracket);
+      report(Accepted{c, before(equation, i), brackets});
       nameStep("validation", i + 1, c);
       delay(validationDelay);
       continue;
     } else if (isOperator(c)) {
       if (i >= 1 && isOperator(equation[i - 1]))
-        return reportFailure(equation, i, " (cannot use operator as element)");
+        return reportFailure(equation, i, Fault::OperatorAfterOperator);
     } else {
-      return reportFailure(equation, i, " (not present in charset)");
+      return reportFailure(equation, i, Fault::NotInCharset);
     }
     drawAccepted(c, i);
+    report(Accepted{c, before(equation, i), brackets});
     nameStep("validation", i + 1, c);
     delay(validationDelay);
   }
-  if (equation.back() != '=')
-    return reportFailure(equation, length - 1, " (missing equation mark '=')");
+  if (equation.back() != '=') return reportFailure(equation, length - 1, Fault::NoEqualsMark);
   return reportSuccess(equation);
 }

@@ -117,3 +117,39 @@ TEST(Controls, QuitAndCtrlCBehindABurstOfKeysEndTheRunAtOnce) {
     EXPECT_TRUE(sameModes(terminal.modesNow(), terminal.modesAtStart()));
   }
 }
+
+TEST(Controls, TheStatusLineExplainsTheStepShown) {
+  struct Case {
+    std::vector<std::string> arguments;  // a stage in step mode: it waits at each step
+    std::string step;                    // the step to walk to
+  };
+  const Case cases[] = {
+      {{"2+3*4-5=", "0", "-1", "0"}, "conversion 6: -"},  // two pops and a push at once
+      {{"12+34=", "0", "0", "-1"}, "evaluation 5: +"},
+  };
+  for (const Case& test : cases) {
+    StepScreens plain;
+    runCommandLine(plain, test.arguments);
+    std::size_t k = 0;
+    while (k < plain.steps.size() && plain.steps[k].name != test.step) ++k;
+    ASSERT_LT(k, plain.steps.size()) << test.step;
+    PtyTerminal terminal(test.arguments);
+    ASSERT_TRUE(terminal.waitForInputWait());
+    terminal.pressKey(VTERM_KEY_ENTER);
+    const int row = statusRow(terminal, plain.steps.back().screen);
+    ASSERT_TRUE(terminal.waitUntil([&] { return shownStep(terminal, row) > 0; }, 60s));
+    // One Right at a time, each awaited, up to the step.
+    while (shownStep(terminal, row) < static_cast<int>(k) + 1) {
+      const int shown = shownStep(terminal, row);
+      terminal.pressKey(VTERM_KEY_RIGHT);
+      ASSERT_TRUE(terminal.waitUntil([&] { return shownStep(terminal, row) == shown + 1; }));
+    }
+    const std::string expected = "paused  x1  step " + std::to_string(k + 1) + " of " +
+                                 std::to_string(plain.steps.size()) + "  " + test.step +
+                                 "  (? keys)  " + plain.steps[k].explanation;
+    EXPECT_EQ(terminal.text(row), expected.substr(0, 100)) << test.step;
+    EXPECT_EQ(differencesBesideStatus(terminal, plain.steps[k].screen), "");
+    terminal.type("q");
+    EXPECT_EQ(terminal.waitForExit(), 0);
+  }
+}

@@ -83,15 +83,16 @@ std::vector<std::string> recorded(const std::string& path, std::vector<std::stri
   return arguments;
 }
 
-// Every step of the run (its screen, its name and the waits asked for before it) and the waits
-// of the whole run.
+// Every step of the run (its screen, its name, its explanation and the waits asked for before
+// it), then the end of the run that the final key wait shows, and the waits of the whole run.
 struct Steps {
   std::vector<StepScreens::Step> steps;
   long long waited;
 };
 Steps stepsOf(const std::vector<std::string>& arguments) {
-  StepScreens device;
+  StepScreens device(0, true);
   runCommandLine(device, arguments);
+  device.steps.erase(device.steps.begin());  // the first key wait names no step
   return {device.steps, device.waitedMilliseconds()};
 }
 
@@ -160,10 +161,20 @@ TEST(RecordingWithoutTerminal, EachMarkerFollowsItsStepAtTheSumOfTheWaitsBeforeI
     std::string expected;
     appendSeconds(expected, steps[step].waitedBefore * 1000);
     EXPECT_EQ(event.time, expected) << step;
-    EXPECT_EQ(event.data, steps[step].name);
+    // The marker is named by the step, then its explanation.
+    EXPECT_FALSE(steps[step].explanation.empty()) << step;
+    EXPECT_EQ(event.data, steps[step].name + " | " + steps[step].explanation);
     EXPECT_EQ(differences(terminal, steps[step].screen), "") << "step " << step + 1;
     ++step;
   }
+  const std::vector<RecordedEvent> markers = file.markers();
+  EXPECT_EQ(markers[4].data,
+            "validation 5: ) | ) may come after 3: it closes an open bracket, now "
+            "0 open");
+  EXPECT_EQ(markers[13].data, "conversion 5: ) | pop + to ONP: priority 1 > 0 of (; remove (");
+  EXPECT_EQ(markers[20].data, "evaluation 3: + | pop 3 and 2; 2 + 3 = 5; push 5");
+  // The end, at the final key wait, after the frame of the result.
+  EXPECT_EQ(markers.back().data, "evaluation | result 20: the one value on the stack");
   // The last frame, after every wait: the drawing given back.
   ASSERT_FALSE(file.events.empty());
   std::string total;

@@ -595,9 +595,7 @@ describe('the viewer\'s controls, as keys and as buttons', () => {
     await closePage(record);
   });
 
-  test('the state is "running" during a replay from the final wait, "wait" after it', {
-    todo: 'the C++ side reports "running" while a replay from the final wait plays',
-  }, async () => {
+  test('the state is "running" during a replay from the final wait, "wait" after it', async () => {
     const slow = ['60', '60', '60'];
     const record = await openPage(query('2+3=', slow));
     const { page } = record;

@@ -31,6 +31,7 @@ class StepCounter : public ConsoleDevice {
   }
   std::string readEquation() override { return equation_; }
   bool endRun() override { return true; }
+  bool readsExplanations() const override { return false; }
 
   int pauses() const { return pauses_; }
 

@@ -63,6 +63,12 @@ struct Reader {
     return static_cast<long long>(value >> 1) ^ -static_cast<long long>(value & 1);
   }
   char byte() { return at < raw.size() ? raw[at++] : '\0'; }
+  std::string text() {
+    const std::size_t length = std::min<std::size_t>(number(), raw.size() - at);
+    std::string value = raw.substr(at, length);
+    at += length;
+    return value;
+  }
   std::uint16_t attribute(bool wide) {
     std::uint16_t value = static_cast<unsigned char>(byte());
     if (wide) value |= static_cast<std::uint16_t>(static_cast<unsigned char>(byte()) << 8);
@@ -102,6 +108,8 @@ std::string encode(const StepLog::Steps& steps) {
     out += head.character;
     putSigned(out, static_cast<long long>(head.delay) - delay);
     putNumber(out, head.end - begin);
+    putNumber(out, head.explanation.size());
+    out += head.explanation;
     position = head.position;
     delay = head.delay;
     begin = head.end;
@@ -149,6 +157,7 @@ StepLog::Steps decode(const std::string& raw, int first, int count, bool withCel
     head.delay = delay + static_cast<int>(reader.signedNumber());
     end += reader.number();
     head.end = end;
+    head.explanation = reader.text();
     position = head.position;
     delay = head.delay;
     steps.heads.push_back(head);
@@ -198,7 +207,7 @@ void StepLog::append(const StepLabel& label, int delay, std::vector<ScreenModel:
   for (const ScreenModel::Change& change : changes)
     open_.changes.push_back({change.x, change.y, change.before, screen.cell(change.x, change.y)});
   open_.heads.push_back({static_cast<std::uint8_t>(known - stages_.begin()), label.character,
-                         label.position, delay, open_.changes.size()});
+                         label.position, delay, open_.changes.size(), label.explanation});
   ++count_;
   if (open_.changes.size() >= kBlockChanges) closeBlock();
 }
@@ -248,7 +257,7 @@ LoggedStep StepLog::step(int k) {
   if (k < 1 || k > count_) return {};
   const Steps& steps = stepsOf(k, false);
   const Head& head = steps.heads[static_cast<std::size_t>(k - steps.first)];
-  return {stages_[head.stage], head.position, head.character, head.delay};
+  return {stages_[head.stage], head.position, head.character, head.explanation, head.delay};
 }
 
 void StepLog::apply(int k, ScreenModel& screen, bool after) {
@@ -282,7 +291,10 @@ std::size_t StepLog::changesBetween(int from, int to) const {
 
 std::size_t StepLog::memoryBytes() const {
   const auto stepsBytes = [](const Steps& steps) {
-    return steps.heads.capacity() * sizeof(Head) + steps.changes.capacity() * sizeof(CellChange);
+    std::size_t bytes =
+        steps.heads.capacity() * sizeof(Head) + steps.changes.capacity() * sizeof(CellChange);
+    for (const Head& head : steps.heads) bytes += head.explanation.capacity();
+    return bytes;
   };
   std::size_t bytes = blocks_.capacity() * sizeof(Block) + stepsBytes(open_) +
                       stepsBytes(unpacked_[0]) + stepsBytes(unpacked_[1]);

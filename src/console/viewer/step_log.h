@@ -21,12 +21,13 @@
 
 // One step as the log gives it back.
 struct LoggedStep {
-  std::string stage;  // empty for the end of the run, after the last pause
+  std::string stage;  // empty for an end of the run that was not named
   int position = 0;
   char character = 0;
+  std::string explanation;
   int delay = 0;
 
-  StepLabel label() const { return {stage.c_str(), position, character}; }
+  StepLabel label() const { return {stage.c_str(), position, character, explanation}; }
 };
 
 class StepLog {
@@ -59,6 +60,7 @@ class StepLog {
     int position;
     int delay;
     std::size_t end;  // where its changes end in `changes`
+    std::string explanation;
   };
   struct Steps {
     int first = 0;  // the number of its first step

@@ -19,7 +19,7 @@ void ViewedDevice::firstKeyWait() {
 }
 
 void ViewedDevice::finalKeyWait() {
-  closeStep({}, 0);  // the end of the run, after the last pause
+  closeStep(label_, 0);  // the end of the run, after the last pause, as the stage named it
   keyWaitBegins(KeyWait::Final);
   viewer_.finalKeyWait();
   keyWaitEnds(KeyWait::Final);

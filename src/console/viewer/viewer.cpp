@@ -113,10 +113,13 @@ void Viewer::updateStatus(bool atEnd) {
     text += std::to_string(position_);
     text += " of ";
     text += std::to_string(stepCount());
-    const std::string name = describeStep(log_.step(position_).label());
+    const LoggedStep step = log_.step(position_);
+    const std::string name = describeStep(step.label());
     if (!name.empty()) text += "  " + name;
     if (!notice_.empty()) text += "  " + notice_;
     text += "  (? keys)";
+    // What the step does and why, last: a narrow terminal cuts it, not the state.
+    if (!step.explanation.empty()) text += "  " + step.explanation;
   } else if (flashUntil_) {
     text = "speed " + speedText(speed_);
   }

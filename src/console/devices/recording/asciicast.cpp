@@ -82,6 +82,13 @@ void appendMarkerLine(std::string& out, long long microseconds, std::string_view
   appendEvent(out, microseconds, "m", label);
 }
 
+std::string markerLabel(const StepLabel& label) {
+  std::string text = describeStep(label);
+  if (label.explanation.empty()) return text;
+  if (!text.empty()) text += " | ";
+  return text + label.explanation;
+}
+
 std::string recordingTitle(const std::optional<std::string>& equation) {
   std::string title = "onp";
   if (!equation) return title;

@@ -7,6 +7,12 @@
 #include <string>
 #include <string_view>
 
+struct StepLabel;
+
+// The label of a step's marker: its name ("conversion 6: -"), then " | " and its explanation
+// when it has one, so that the player's list of markers reads as the run's lesson.
+std::string markerLabel(const StepLabel& label);
+
 // The recording's title: "onp" and the equation, its bytes that are not printable ASCII as '?';
 // "onp" alone for an equation still to be typed.
 std::string recordingTitle(const std::optional<std::string>& equation);

@@ -63,7 +63,7 @@ void RecordingDevice::sleep(int milliseconds) {
 }
 
 void RecordingDevice::nameStep(const StepLabel& label) {
-  recorder_->nameStep(describeStep(label));
+  recorder_->nameStep(markerLabel(label));
 }
 
 std::string RecordingDevice::readEquation() {

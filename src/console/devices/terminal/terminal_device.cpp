@@ -158,7 +158,7 @@ void TerminalDevice::pauseBegins(int milliseconds) {
 
 void TerminalDevice::nameStep(const StepLabel& label) {
   ViewedDevice::nameStep(label);
-  if (recorder_) recorder_->nameStep(describeStep(label));
+  if (recorder_) recorder_->nameStep(markerLabel(label));
 }
 
 std::vector<Control> TerminalDevice::waitControls(std::optional<Clock::time_point> deadline) {

@@ -1,0 +1,306 @@
+#include "console/explanation.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <initializer_list>
+
+#include "console/device.h"
+#include "pipeline/characters.h"
+
+namespace {
+// A character as a sentence shows it: printable ASCII as itself, a blank by name, any other
+// byte as '?'.
+struct Named {
+  char c;
+};
+
+// One piece of a clause: text, a character by name, or a number.
+struct Piece {
+  enum class Kind { Text, Character, Number };
+  Kind kind;
+  std::string_view text;
+  char c = 0;
+  long long number = 0;
+
+  Piece(std::string_view t) : kind(Kind::Text), text(t) {}
+  Piece(const char* t) : Piece(std::string_view(t)) {}
+  Piece(Named named) : kind(Kind::Character), c(named.c) {}
+  Piece(int n) : kind(Kind::Number), number(n) {}
+  Piece(long long n) : kind(Kind::Number), number(n) {}
+};
+
+void append(std::string& out, const Piece& piece) {
+  switch (piece.kind) {
+    case Piece::Kind::Text:
+      out += piece.text;
+      break;
+    case Piece::Kind::Character:
+      if (piece.c == ' ') {
+        out += "a blank";
+      } else {
+        out += displayByte(piece.c);
+      }
+      break;
+    case Piece::Kind::Number: {
+      char digits[24];
+      out.append(digits, std::to_chars(digits, digits + sizeof digits, piece.number).ptr);
+      break;
+    }
+  }
+}
+
+// A sentence's clauses, joined by "; ", and the sources of the ONP string it may cite.
+struct Sentence {
+  std::span<const OnpSource> onp;
+  std::string text;
+
+  void add(std::initializer_list<Piece> pieces) {
+    if (!text.empty()) text += "; ";
+    extend(pieces);
+  }
+  // Adds to the clause added last.
+  void extend(std::initializer_list<Piece> pieces) {
+    for (const Piece& piece : pieces) append(text, piece);
+  }
+};
+
+// "first", or "after +".
+void addPlace(Sentence& s, char before) {
+  if (before == 0) {
+    s.extend({"first"});
+  } else {
+    s.extend({"after ", Named{before}});
+  }
+}
+
+void explain(Sentence& s, const Accepted& a) {
+  const char c = a.character;
+  s.add({Named{c}, " may come "});
+  addPlace(s, a.before);
+  s.extend({": "});
+  if (isDigit(c)) {
+    s.extend({"a digit may come anywhere"});
+  } else if (c == '(') {
+    s.extend({"a bracket may open anywhere, now ", a.open, " open"});
+  } else if (c == ')') {
+    s.extend({"it closes an open bracket, now ", a.open, " open"});
+  } else if (isOperator(c)) {
+    if (a.before == 0) {
+      s.extend({"no operator before it"});
+    } else {
+      s.extend({Named{a.before}, " is no operator"});
+    }
+  } else {
+    s.extend({Named{c}, " may come anywhere"});
+  }
+}
+
+void explain(Sentence& s, const Valid&) {
+  s.add({"valid: every character passed and the last one is ="});
+}
+
+void explain(Sentence& s, const Rejected& r) {
+  const Named c{r.character};
+  switch (r.fault) {
+    case Fault::TooShort:
+      s.add({"an equation needs at least 2 characters, this one has ", r.position});
+      break;
+    case Fault::NotInCharset:
+      s.add({c, " may come nowhere: it is none of 0-9 ( ) + - * / ="});
+      break;
+    case Fault::OperatorAfterOperator:
+      s.add({c, " may not come "});
+      addPlace(s, r.before);
+      s.extend({": ", Named{r.before}, " is an operator"});
+      break;
+    case Fault::UnmatchedBracket:
+      s.add({c, " may not come "});
+      addPlace(s, r.before);
+      s.extend({": no bracket is open"});
+      break;
+    case Fault::NoEqualsMark:
+      s.add({c, " may not come last: the last character must be ="});
+      break;
+  }
+  s.add({r.message});
+}
+
+void explain(Sentence& s, const WrittenToOnp& w) {
+  s.add({Named{w.character}, " to ONP"});
+}
+
+void explain(Sentence& s, const Pushed& p) {
+  s.add({"push ", Named{p.character}});
+  if (p.character == '(') return;
+  if (p.below == 0) {
+    s.extend({": stack empty"});
+  } else {
+    s.extend(
+        {": priority ", priority(p.character), " > ", priority(p.below), " of ", Named{p.below}});
+  }
+}
+
+void explain(Sentence& s, const Popped& p) {
+  s.add({"pop ", Named{p.character}, " to ONP"});
+  switch (p.cause) {
+    case PopCause::Priority:
+      s.extend({": priority ", priority(p.character), " >= ", priority(p.compared), " of ",
+                Named{p.compared}});
+      break;
+    case PopCause::Bracket:
+      if (p.compared == 0) {
+        s.extend({": nothing below it"});
+      } else {
+        s.extend({": priority ", priority(p.character), " > ", priority(p.compared), " of ",
+                  Named{p.compared}});
+      }
+      break;
+    case PopCause::End:
+      if (p.character == '(') s.extend({": the bracket is still open"});
+      break;
+  }
+}
+
+void explain(Sentence& s, const BracketRemoved&) {
+  s.add({"remove ("});
+}
+
+void explain(Sentence& s, const Dropped& d) {
+  s.add({"drop ", Named{d.character}});
+}
+
+void explain(Sentence& s, const ConversionEnded&) {
+  s.add({"= ends the conversion"});
+}
+
+void explain(Sentence& s, const OnpComplete&) {
+  s.add({"ONP string complete"});
+}
+
+void explain(Sentence& s, const ValuePushed& v) {
+  s.add({"push ", v.value});
+}
+
+void explain(Sentence& s, const Applied& a) {
+  const std::int64_t l = a.left;
+  const std::int64_t r = a.right;
+  std::int64_t exact = 0;
+  switch (a.op) {
+    case '+':
+      exact = l + r;
+      break;
+    case '-':
+      exact = l - r;
+      break;
+    case '*':
+      exact = l * r;
+      break;
+    default:
+      exact = l / r;
+      break;
+  }
+  s.add({"pop ", a.right, " and ", a.left});
+  s.add({a.left, " ", Named{a.op}, " ", a.right, " = ", a.result});
+  if (exact != a.result) {
+    s.extend({" (", static_cast<long long>(exact), " wrapped around in 32 bits)"});
+  } else if (a.op == '/' && l % r != 0) {
+    s.extend({" (truncated toward zero)"});
+  }
+  s.add({"push ", a.result});
+}
+
+void explain(Sentence& s, const Skipped& k) {
+  s.add({"skip ", Named{k.character}, ": no digit and no operator"});
+}
+
+void explain(Sentence& s, const OperationFailed& f) {
+  const Named op{f.op};
+  if (f.failure == Failure::DivisionByZero) {
+    s.add({f.left, " / 0: division by zero"});
+  } else {
+    s.add({op, " needs two values, the stack holds ", f.depth, ": missing operand"});
+  }
+  const auto j = static_cast<std::size_t>(f.position - 1);
+  if (f.position >= 1 && j < s.onp.size() && s.onp[j].character == f.op) {
+    s.add({"the ", op, " at position ", f.position, " of the ONP string is character ",
+           s.onp[j].position, " of the equation"});
+  }
+}
+
+// The first two digits of the equation that stand next to each other, if any.
+const OnpSource* adjacentDigits(std::span<const OnpSource> onp) {
+  const OnpSource* previous = nullptr;
+  for (const OnpSource& source : onp) {
+    if (!isDigit(source.character)) continue;
+    if (previous && previous->position + 1 == source.position) return previous;
+    previous = &source;
+  }
+  return nullptr;
+}
+
+void explain(Sentence& s, const Finished& f) {
+  if (!f.result) {
+    s.add({"the stack is empty: no result"});
+    return;
+  }
+  if (f.beneath.empty()) {
+    s.add({"result ", *f.result, ": the one value on the stack"});
+    return;
+  }
+  s.add({"result ", *f.result, " on top"});
+  // The values beneath in order, "1", "1 and 2", "1, 2 and 3"; more than four by their count.
+  const std::span<const int> values = f.beneath;
+  s.add({""});
+  if (values.size() > 4) {
+    s.extend({static_cast<long long>(values.size()), " values"});
+  } else {
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      if (i > 0) s.extend({i + 1 == values.size() ? " and " : ", "});
+      s.extend({values[i]});
+    }
+  }
+  s.extend({" left on the stack beneath the result: "});
+  if (const OnpSource* first = adjacentDigits(s.onp)) {
+    const OnpSource& second =
+        *std::find_if(first + 1, s.onp.data() + s.onp.size(),
+                      [](const OnpSource& o) { return isDigit(o.character); });
+    s.extend({"each digit is an operand of its own (", Named{first->character},
+              Named{second.character}, " is the operands ", Named{first->character}, " and ",
+              Named{second.character}, ")"});
+  } else {
+    s.extend({values.size() == 1 ? "no operator used it" : "no operator used them"});
+  }
+}
+// The clauses of one action. A plain dispatch on the index, not std::visit: no call through a
+// table, which the web edition's asynchronous calls would otherwise have to instrument.
+template <std::size_t I = 0>
+void explainAction(Sentence& s, const StepAction& action) {
+  if constexpr (I < std::variant_size_v<StepAction>) {
+    if (action.index() == I) {
+      explain(s, *std::get_if<I>(&action));
+    } else {
+      explainAction<I + 1>(s, action);
+    }
+  }
+}
+}  // namespace
+
+void noteAction(RunNotes& notes, const StepAction& action) {
+  notes.actions.push_back(action);
+  const auto remember = [&](char character, int position, int index) {
+    if (index < 0) return;
+    notes.onp.resize(static_cast<std::size_t>(index));
+    notes.onp.push_back({character, position});
+  };
+  if (const auto* written = std::get_if<WrittenToOnp>(&action))
+    remember(written->character, written->position, written->index);
+  if (const auto* popped = std::get_if<Popped>(&action))
+    remember(popped->character, popped->position, popped->index);
+}
+
+std::string explainStep(std::span<const StepAction> actions, std::span<const OnpSource> onp) {
+  Sentence sentence{onp, {}};
+  for (const StepAction& action : actions) explainAction(sentence, action);
+  return sentence.text;
+}

@@ -1,0 +1,31 @@
+// The explanation of a step: the actions the stages reported while drawing it (step_actions.h)
+// turned into one short sentence of fixed forms, so that a person and a script can read it:
+// clauses joined by "; ", such as "pop * to ONP: priority 2 >= 1 of -; push -: stack empty".
+#pragma once
+
+#include <span>
+#include <string>
+#include <vector>
+
+#include "console/step_actions.h"
+
+// A character of the ONP string and the position (1-based) in the equation it came from.
+struct OnpSource {
+  char character;
+  int position;
+};
+
+// What the explanations of a run remember: the actions reported since the last step was
+// named, and where each character of the ONP string came from.
+struct RunNotes {
+  std::vector<StepAction> actions;
+  std::vector<OnpSource> onp;
+};
+
+// Keeps the action for the step's explanation; a character written to the ONP string is
+// remembered with its source.
+void noteAction(RunNotes& notes, const StepAction& action);
+
+// The sentence of a step that did `actions`, in order; `onp` is where the ONP string's
+// characters came from. Empty when there are no actions.
+std::string explainStep(std::span<const StepAction> actions, std::span<const OnpSource> onp);
