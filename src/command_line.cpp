@@ -42,9 +42,11 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
       line.explain = ExplainFormat::Text;
     } else if (option == "--explain=markdown") {
       line.explain = ExplainFormat::Markdown;
+    } else if (option == "--explain=json") {
+      line.explain = ExplainFormat::Json;
     } else if (option.rfind("--explain=", 0) == 0) {
       line.command = Command::Error;
-      line.error = "unknown table format in '" + option + "': text or markdown";
+      line.error = "unknown table format in '" + option + "': text, markdown or json";
       return line;
     } else if (option == "--record") {
       if (++i == arguments.size()) {
@@ -109,7 +111,7 @@ std::string usageText() {
          "                     standard output, when that is no terminal)\n"
          "      --explain[=FORMAT]  print every step of the run, what it does and why, as a\n"
          "                   table at once, without drawing or waits; FORMAT is text (the\n"
-         "                   default) or markdown\n"
+         "                   default), markdown or json\n"
          "\n"
          "Keys: any key starts the run and ends it at the end. During the run: Space\n"
          "pause/go on, Right or . step, Left or , step back, + - speed, 1 speed x1, Home or\n"

@@ -23,8 +23,9 @@ struct RunOptions {
 
 enum class Command { Run, Help, Version, Error };
 
-// How --explain prints the run's table: aligned plain text, or a Markdown table.
-enum class ExplainFormat { Text, Markdown };
+// How --explain prints the run's table: aligned plain text, a Markdown table, or JSON for a
+// program (the web page reads it so).
+enum class ExplainFormat { Text, Markdown, Json };
 
 struct CommandLine {
   Command command = Command::Run;

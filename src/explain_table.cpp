@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "console/device.h"
+#include "console/devices/recording/asciicast.h"
 
 namespace {
 constexpr std::size_t kColumns = 7;
@@ -79,9 +80,32 @@ std::string markdownTable(const std::vector<Row>& rows) {
   for (std::size_t r = 1; r < rows.size(); ++r) appendMarkdownRow(out, rows[r]);
   return out;
 }
+
+// One object per step, its fields named as the columns are: for a program to read.
+std::string jsonTable(const std::vector<ExplainedStep>& steps) {
+  std::string out = "[";
+  for (const ExplainedStep& step : steps) {
+    if (out.size() > 1) out += ",";
+    out += "\n{\"step\": ";
+    appendJsonString(out, step.step);
+    out += ", \"stage\": ";
+    appendJsonString(out, step.stage);
+    out += ", \"position\": " + std::to_string(step.position) + ", \"character\": ";
+    appendJsonString(out, step.character != 0 ? std::string(1, step.character) : "");
+    out += ", \"explanation\": ";
+    appendJsonString(out, step.explanation);
+    out += ", \"stack\": ";
+    appendJsonString(out, step.stack);
+    out += ", \"onp\": ";
+    appendJsonString(out, step.onp);
+    out += "}";
+  }
+  return out + "\n]\n";
+}
 }  // namespace
 
 std::string explanationTable(const std::vector<ExplainedStep>& steps, ExplainFormat format) {
+  if (format == ExplainFormat::Json) return jsonTable(steps);
   std::vector<Row> rows = {kHeader};
   for (const ExplainedStep& step : steps) rows.push_back(cellsOf(step));
   return format == ExplainFormat::Markdown ? markdownTable(rows) : textTable(rows);

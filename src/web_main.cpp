@@ -2,12 +2,16 @@
 // it the keys pressed on the page.
 #include <emscripten/emscripten.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "console/console.h"
 #include "console/devices/web/browser_keys.h"
 #include "console/devices/web/web_device.h"
 #include "driver.h"
+#include "explain_table.h"
+#include "explained_run.h"
 
 namespace {
 WebDevice* running = nullptr;  // the device of the run going on
@@ -50,5 +54,21 @@ EMSCRIPTEN_KEEPALIVE int onp_key(const char* name) {
 // Ends the run going on quickly: its waits return at once.
 EMSCRIPTEN_KEEPALIVE void onp_cancel() {
   if (running) running->cancel();
+}
+
+// Shows step k of the run going on, as a row of the page's table asks.
+EMSCRIPTEN_KEEPALIVE void onp_show_step(int k) {
+  if (running) running->requestStep(k);
+}
+
+// The table of every step of the equation (`length` bytes), as --explain=json prints it, in a
+// buffer the page frees with _free.
+EMSCRIPTEN_KEEPALIVE char* onp_explain(const char* equation, int length) {
+  RunOptions options;
+  options.equation = std::string(equation, static_cast<std::size_t>(length));
+  const std::string table = explanationTable(explainRun(options), ExplainFormat::Json);
+  char* copy = static_cast<char*>(std::malloc(table.size() + 1));
+  if (copy) std::memcpy(copy, table.c_str(), table.size() + 1);
+  return copy;
 }
 }

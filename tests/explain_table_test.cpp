@@ -6,6 +6,8 @@
 
 #include <sstream>
 
+#include "explained_run.h"
+#include "json_value.h"
 #include "program_output.h"
 
 namespace {
@@ -99,6 +101,29 @@ TEST(ExplainTable, AFaultEndsTheTableAndACellCannotBreakIt) {
   EXPECT_EQ(table[4], "status 0");
 }
 
+TEST(ExplainTable, JsonHoldsTheSameRowsForAProgram) {
+  // A fault, a byte that is no printable ASCII and a quote: each field must come back exact.
+  const std::string equation = "2\"\x01+3=";
+  const std::vector<ExplainedStep> steps = explainRun({equation, 0, 0, 0});
+  std::string printed = explainProgram("--explain=json '2\"'\"$(printf '\\001')\"'+3='");
+  ASSERT_EQ(printed.substr(printed.size() - 9), "status 0\n");
+  printed.resize(printed.size() - 9);
+  const std::optional<JsonValue> table = parseJson(printed);
+  ASSERT_TRUE(table && table->type == JsonValue::Type::Array) << printed;
+  ASSERT_EQ(table->items.size(), steps.size());
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    const JsonValue& row = table->items[i];
+    EXPECT_EQ(row.member("step")->text, steps[i].step);
+    EXPECT_EQ(row.member("stage")->text, steps[i].stage);
+    EXPECT_EQ(row.member("position")->number, steps[i].position);
+    EXPECT_EQ(row.member("character")->text,
+              steps[i].character ? std::string(1, steps[i].character) : "");
+    EXPECT_EQ(row.member("explanation")->text, steps[i].explanation);
+    EXPECT_EQ(row.member("stack")->text, steps[i].stack);
+    EXPECT_EQ(row.member("onp")->text, steps[i].onp);
+  }
+}
+
 TEST(ExplainTable, TheEquationMayComeFromStandardInput) {
   EXPECT_EQ(explainProgram("--explain", "'  12+34= more'"), explainProgram("--explain '12+34='"));
 }
@@ -110,7 +135,7 @@ TEST(ExplainTable, TheHelpListsTheOption) {
 
 TEST(ExplainTable, AnUnknownFormatOrARecordingIsAnError) {
   EXPECT_EQ(explainProgram("--explain=html '2+3=' 2>&1"),
-            "onp: unknown table format in '--explain=html': text or markdown\n"
+            "onp: unknown table format in '--explain=html': text, markdown or json\n"
             "Try 'onp --help' for more information.\nstatus 2\n");
   EXPECT_EQ(explainProgram("--explain --record x.cast '2+3=' 2>&1"),
             "onp: options '--explain' and '--record' do not go together\n"

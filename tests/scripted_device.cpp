@@ -22,8 +22,10 @@ std::vector<Control> ScriptedDevice::waitControls(std::optional<Clock::time_poin
     const long long at = keys_[nextKey_].at;
     clock_ = std::max(clock_, moment(at).time_since_epoch());
     std::vector<Control> burst;
-    while (nextKey_ < keys_.size() && keys_[nextKey_].at == at)
+    while (nextKey_ < keys_.size() && keys_[nextKey_].at == at) {
+      if (keys_[nextKey_].control == Control::GoTo) requested_ = keys_[nextKey_].step;
       burst.push_back(keys_[nextKey_++].control);
+    }
     return burst;
   }
   if (!deadline) return {Control::NoKeyboard};

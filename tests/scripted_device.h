@@ -15,6 +15,7 @@
 struct ScriptedKey {
   long long at;
   Control control;
+  int step = 0;  // for GoTo: the step asked for
 };
 
 class ScriptedDevice : public ViewedDevice {
@@ -42,6 +43,7 @@ class ScriptedDevice : public ViewedDevice {
   Clock::time_point now() override { return Clock::time_point{} + clock_; }
   std::vector<Control> waitControls(std::optional<Clock::time_point> deadline) override;
   void showStatus(const std::string& text) override { status_ = text; }
+  int requestedStep() override { return requested_; }
   void quit() override { quitted_ = true; }
 
   void pauseBegins(int) override {}
@@ -53,6 +55,7 @@ class ScriptedDevice : public ViewedDevice {
   std::istringstream input_;
   std::vector<ScriptedKey> keys_;
   std::size_t nextKey_ = 0;
+  int requested_ = 0;
   Clock::duration clock_{};
   std::string status_;
   std::vector<View> views_;

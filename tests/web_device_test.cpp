@@ -27,6 +27,7 @@ struct Page {
   std::map<std::pair<int, int>, Shown> cells;
   std::vector<std::string> states;
   std::vector<std::string> lines;
+  std::vector<std::pair<int, bool>> steps;  // each step in view, and whether paused
   std::vector<double> waits;
   int cellsSentTwice = 0;
   WebDevice* device = nullptr;
@@ -50,6 +51,9 @@ void pageStatus(const char* state) {
 }
 void pageStatusLine(const char* text) {
   page.lines.emplace_back(text);
+}
+void pageStep(int step, int paused) {
+  page.steps.emplace_back(step, paused != 0);
 }
 void pageWait(double milliseconds) {
   page.waits.push_back(milliseconds);

@@ -86,11 +86,23 @@ void Viewer::pause(int milliseconds) {
   position_ = steps();
   if (milliseconds < 0) paused_ = true;  // step mode
   pace_.next(scaled(milliseconds), device_.now());
+  // On the way to a step asked for, the run plays on at once (keys still taken), and pauses
+  // there.
+  const bool onTheWay = target_ > position_;
+  if (onTheWay) {
+    paused_ = false;
+    pace_.restart(device_.now());
+  } else if (target_ != 0) {
+    target_ = 0;
+    paused_ = true;
+  }
   view(false);
+  if (onTheWay && target_ != 0) paused_ = true;
 }
 
 void Viewer::finalKeyWait() {
   ended_ = true;
+  target_ = 0;
   pending_.clear();  // keys pressed during the animation never end the final wait
   position_ = log_.count();
   paused_ = false;
@@ -126,6 +138,10 @@ void Viewer::updateStatus(bool atEnd) {
   if (text != status_) {
     status_ = text;
     device_.showStatus(text);
+  }
+  if (inView_ != std::pair(position_, paused_)) {
+    inView_ = {position_, paused_};
+    device_.stepInView(position_, paused_);
   }
 }
 
@@ -196,6 +212,20 @@ bool Viewer::handle(Control control, int live, bool atEnd, Clock::duration& rema
     case Control::Restart:
       moveTo(1, remaining);
       return true;
+    case Control::GoTo: {
+      const int step = std::max(device_.requestedStep(), 1);
+      paused_ = true;
+      if (step <= live) {
+        moveTo(step, remaining);
+        return true;
+      }
+      if (atEnd) return true;  // no step lies beyond the end
+      // Later than the live step: the run goes on, without waiting, up to it.
+      moveTo(live, remaining);
+      target_ = step;
+      pace_.restart(now);
+      return false;
+    }
     case Control::Quit:
     case Control::Help:
       return true;
@@ -242,6 +272,7 @@ void Viewer::view(bool atEnd) {
       return;
     }
     notice_.clear();
+    target_ = 0;  // a key of the person's own ends the way to a step asked for
     const int before = position_;
     bool goOn = false;
     for (std::size_t i = 0; i < controls.size() && !goOn; ++i) {

@@ -30,6 +30,7 @@ enum class Control {
   Restart,      // Home or 'r'
   Quit,         // 'q' or Esc
   Help,         // '?'
+  GoTo,         // a step chosen by its number (a row of the page's table): requestedStep()
   NoKeyboard,   // nothing can be pressed: whatever waits for a key goes on
 };
 
@@ -59,6 +60,10 @@ class ViewerDevice {
   // A long piece of work goes on (counting the run's steps): the device looks at its signals
   // and keys now and then, so that an ending signal or a quit key ends the run at once.
   virtual void stayResponsive() {}
+  // The step shown is step k (the number of steps plus one: the end), paused or playing.
+  virtual void stepInView(int, bool) {}
+  // For GoTo: the step asked for.
+  virtual int requestedStep() { return 0; }
 };
 
 class Viewer {
@@ -114,6 +119,8 @@ class Viewer {
   Pace pace_;
   std::string status_;
   std::string notice_;  // a word on the last key, shown until the next one
+  int target_ = 0;      // a step asked for that the live run has still to reach
+  std::pair<int, bool> inView_{-1, false};
   // A speed change while playing is shown until then, and then taken away.
   std::optional<Clock::time_point> flashUntil_;
 };

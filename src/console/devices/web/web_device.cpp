@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 #include "console/devices/memory/screen_difference.h"
@@ -39,6 +40,22 @@ void WebDevice::flush() {
   if (cells.empty() && !cleared_) return;
   pageShow(cells.data(), static_cast<int>(cells.size() / 4), cleared_ ? 1 : 0);
   cleared_ = false;
+}
+
+void WebDevice::requestStep(int k) {
+  std::string request(1, '\0');
+  request.append(std::to_string(k));
+  pushKey(std::move(request));
+}
+
+Control WebDevice::controlOf(const std::string& key) {
+  if (key.empty() || key[0] != '\0') return controlFor(key);
+  requested_ = std::atoi(key.c_str() + 1);
+  return Control::GoTo;
+}
+
+void WebDevice::stepInView(int k, bool paused) {
+  if (!frozen_) pageStep(k, paused ? 1 : 0);
 }
 
 void WebDevice::pushKey(std::string key) {
@@ -90,8 +107,8 @@ std::vector<Control> WebDevice::waitControls(std::optional<Clock::time_point> de
   const std::optional<std::string> key = nextKey(deadline);
   if (!key) return none;
   // The rest of a burst: every key the page has handed over already.
-  std::vector<Control> controls = {controlFor(*key)};
-  for (; !keys_.empty(); keys_.pop_front()) controls.push_back(controlFor(keys_.front()));
+  std::vector<Control> controls = {controlOf(*key)};
+  for (; !keys_.empty(); keys_.pop_front()) controls.push_back(controlOf(keys_.front()));
   return controls;
 }
 

@@ -21,6 +21,8 @@ class WebDevice : public ViewedDevice {
 
   // A key from the page, as a terminal's bytes (browser_keys.h); kept until it is read.
   void pushKey(std::string key);
+  // Step k asked for by the page (a row of its table), taken in turn with the keys.
+  void requestStep(int k);
   // The next key pressed, waiting for it until `deadline` (none: for as long as it takes);
   // nothing when the deadline comes first or the run has been cancelled.
   std::optional<std::string> nextKey(std::optional<Clock::time_point> deadline);
@@ -34,6 +36,10 @@ class WebDevice : public ViewedDevice {
   void showStatus(const std::string& text) override;
   void quit() override;
   void keyAwaited(std::optional<KeyWait> which) override;
+  void stepInView(int k, bool paused) override;
+  int requestedStep() override { return requested_; }
+  // What a key of the queue asks: a key's control, or GoTo for a step asked for.
+  Control controlOf(const std::string& key);
 
   // What the viewed device leaves to the page.
   void presentClear() override { cleared_ = true; }
@@ -49,10 +55,11 @@ class WebDevice : public ViewedDevice {
 
   bool keysPressed_;
   bool cancelled_ = false;
-  bool frozen_ = false;   // after quit: nothing more is shown
-  bool cleared_ = false;  // the page has yet to hear of a clear
-  bool asked_ = false;    // somebody is asked for the key of the key wait going on
-  std::deque<std::string> keys_;
+  bool frozen_ = false;           // after quit: nothing more is shown
+  bool cleared_ = false;          // the page has yet to hear of a clear
+  bool asked_ = false;            // somebody is asked for the key of the key wait going on
+  std::deque<std::string> keys_;  // a step asked for is a NUL and its number: no key is that
+  int requested_ = 0;
   Clock::time_point lastYield_{};
   std::string state_;
 };

@@ -12,6 +12,10 @@ EM_JS(void, pageStatus, (const char* state), { Module.onpPage.status(UTF8ToStrin
 
 EM_JS(void, pageStatusLine, (const char* text), { Module.onpPage.line(UTF8ToString(text)); });
 
+EM_JS(void, pageStep, (int step, int paused), {
+  if (Module.onpPage.step) Module.onpPage.step(step, paused != 0);
+});
+
 EM_ASYNC_JS(void, waitOnPage, (double milliseconds), {
   await new Promise(function(resolve) {
     Module.onpWake = resolve;

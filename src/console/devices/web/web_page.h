@@ -13,6 +13,8 @@ void pageShow(const std::int32_t* cells, int count, int clear);
 void pageStatus(const char* state);
 // The viewer's status line (the key waits, a pause's state, the keys); empty: none.
 void pageStatusLine(const char* text);
+// The step shown is step `step` of the run (one more than its steps: the end), paused or not.
+void pageStep(int step, int paused);
 // Gives the browser its turn: returns after `milliseconds`, or sooner when pageWake() is called;
 // below 0 only pageWake() ends it, 0 is a turn of the browser's event loop and no more.
 void pageWait(double milliseconds);
