@@ -11,7 +11,7 @@
 #include "console/console.h"
 #include "console/devices/memory/memory_device.h"
 #include "driver.h"
-#include "explained_run.h"
+#include "explain/explained_run.h"
 #include "pipeline/characters.h"
 #include "pipeline/converter.h"
 

@@ -6,8 +6,8 @@
 #include "console/console.h"
 #include "device_choice.h"
 #include "driver.h"
-#include "explain_table.h"
-#include "explained_run.h"
+#include "explain/explain_table.h"
+#include "explain/explained_run.h"
 
 namespace {
 // Prints the table of the run of `line` (--explain); the equation may come from standard input.

@@ -10,8 +10,8 @@
 #include "console/devices/web/browser_keys.h"
 #include "console/devices/web/web_device.h"
 #include "driver.h"
-#include "explain_table.h"
-#include "explained_run.h"
+#include "explain/explain_table.h"
+#include "explain/explained_run.h"
 
 namespace {
 WebDevice* running = nullptr;  // the device of the run going on

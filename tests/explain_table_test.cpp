@@ -1,12 +1,12 @@
 // onp --explain: the table of a run printed by the built program, as aligned text and as
 // Markdown, and the command line that asks for it.
-#include "explain_table.h"
+#include "explain/explain_table.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 
-#include "explained_run.h"
+#include "explain/explained_run.h"
 #include "json_value.h"
 #include "program_output.h"
 

@@ -1,7 +1,7 @@
 // The rows of --explain against the memory screens of the same run: one row per pause and one
 // for the end, with the step's name and explanation, and the stack and the ONP string that the
 // screen shows at that step.
-#include "explained_run.h"
+#include "explain/explained_run.h"
 
 #include <gtest/gtest.h>
 

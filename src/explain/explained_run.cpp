@@ -1,4 +1,4 @@
-#include "explained_run.h"
+#include "explain/explained_run.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "explain_table.h"
+#include "explain/explain_table.h"
 
 #include <algorithm>
 #include <array>

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "command_line.h"
-#include "explained_run.h"
+#include "explain/explained_run.h"
 
 // The rows under a header: in columns aligned with blanks, or as a Markdown table whose cells
 // show exactly the text (Markdown's special characters escaped).
