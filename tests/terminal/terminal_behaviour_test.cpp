@@ -208,6 +208,8 @@ TEST(DumbTerminal, GetsTheFinalScreenAsText) {
     EXPECT_EQ(terminal.received().find('\x1b'), std::string::npos);
     EXPECT_NE(terminal.received().find(" >           < RESULT: 20\r\n"), std::string::npos)
         << terminal.received();
+    // Counted as no terminal: it is told when the screen comes.
+    EXPECT_EQ(terminal.received().rfind("onp: the screen will be written in 2.5 s\r\n", 0), 0u);
   }
 }
 
