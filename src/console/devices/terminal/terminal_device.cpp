@@ -125,12 +125,18 @@ void TerminalDevice::encodeStatusLines(std::string& bytes) {
   view_.coveredRow = status.row;
 }
 
+std::optional<CellAt> TerminalDevice::typedLineFocus() const {
+  if (!prompt_) return std::nullopt;
+  // While the line is typed the view holds its whole field.
+  return CellAt{prompt_->x + fieldWidth(prompt_->x, view_.columns) - 1, prompt_->y};
+}
+
 void TerminalDevice::redraw() {
   readTerminalSize();
   if (prompt_) drawTypedLine();
   std::string bytes;
   screen_.takeChanges();
-  follow(std::nullopt);
+  follow(typedLineFocus());
   const int rows = encodeWindow(bytes);
   encodeCursor(shown(), view_, bytes);
   sendFrame(std::move(bytes), rows);
@@ -144,11 +150,8 @@ void TerminalDevice::presentClear() {
 
 void TerminalDevice::flush() {
   std::vector<ScreenModel::Change> changes = screen_.takeChanges();
-  std::optional<CellAt> at;
-  if (prompt_) {
-    // While the line is typed the view holds its whole field.
-    at = CellAt{prompt_->x + fieldWidth(prompt_->x, view_.columns) - 1, prompt_->y};
-  } else {
+  std::optional<CellAt> at = typedLineFocus();
+  if (!prompt_) {
     at = followLastWrite_ ? lastChange(screen_, changes) : rightmostChange(screen_, changes);
     if (at) followLastWrite_ = false;
   }

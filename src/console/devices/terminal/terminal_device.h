@@ -78,6 +78,8 @@ class TerminalDevice : public ViewedDevice {
   // Puts the typed line into the model: the part of it that its field shows, at row 1 from
   // the column where the typing began, with the cursor at its place.
   void drawTypedLine();
+  // The cell the view follows while the line is typed: its field's last one.
+  std::optional<CellAt> typedLineFocus() const;
 
   int outputFd_;
   int ttyFd_ = -1;
