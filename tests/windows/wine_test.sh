@@ -208,7 +208,9 @@ small_console() {
 # A console window of 80 x 24 on a buffer of 300 x 60 follows the caret of a 200-character
 # equation: its left column moves in steps of half its width, right as far as the caret goes
 # (the success label at column 260 wants 200), and back to 0 for the result; it never moves
-# down, since the caret stays on the top rows. window_probe reads where onp put the window.
+# down, since the caret stays on the top rows, but at the very end, when the cursor put below
+# the drawing (row 29) makes the console show it (top 6). window_probe reads where the window
+# was.
 following_window() {
   local equation
   equation="$(printf '(1+2)*3-%.0s' $(seq 24))(1+2)*3="
@@ -220,7 +222,9 @@ following_window() {
   press x
   wait_for '^EXIT=0' || return 1
   local places lefts
-  places=$(tr -d '\r' <build-win/window_probe.txt)
+  # The place at the very end, just before onp's exit status, may be the one showing the cursor.
+  places=$(tr -d '\r' <build-win/window_probe.txt |
+    sed '$!N;/^window 0,6\nstatus/s/^window 0,6\n//;P;D')
   lefts=$(sed -nE 's/^window ([0-9]+),([0-9]+)$/\1/p' <<<"$places" | tr '\n' ' ')
   if ! grep -qx 'status 0' <<<"$places" || grep -E '^window [0-9]+,[1-9]' <<<"$places" ||
     [ "$(sed -nE 's/^window ([0-9]+),.*/\1/p' <<<"$places" | sort -n | tail -1)" != 200 ] ||
