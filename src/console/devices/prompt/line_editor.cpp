@@ -9,6 +9,27 @@ bool isBlank(char c) {
 }
 }  // namespace
 
+EditKey editKeyForByte(char c) {
+  switch (c) {
+    case '\x7f':
+    case '\b':
+      return EditKey::Backspace;
+    case '\x15':
+      return EditKey::EraseToStart;
+    case '\x17':
+      return EditKey::EraseWord;
+    case '\r':
+    case '\n':
+      return EditKey::Enter;
+    case '\x04':
+      return EditKey::EndOfInput;
+    case '\x1b':
+      return EditKey::Quit;
+    default:
+      return EditKey::Insert;
+  }
+}
+
 LineEditor::Outcome LineEditor::press(EditKey key, std::string_view bytes) {
   switch (key) {
     case EditKey::Insert:

@@ -28,6 +28,10 @@ enum class EditKey {
   None,        // a key that does nothing here (another arrow, a function key)
 };
 
+// What a typed byte does, as terminals send the keys: DEL or Ctrl-H is Backspace, Ctrl-U and
+// Ctrl-W erase, CR or LF is Enter, Ctrl-D the end of input, ESC quits; any other byte is kept.
+EditKey editKeyForByte(char c);
+
 class LineEditor {
  public:
   enum class Outcome { Editing, Entered, EndOfInput, Quit };

@@ -60,12 +60,7 @@ inline EditKey editKeyFor(std::string_view key) {
   if (key == "\x1b[F" || key == "\x1bOF" || key == "\x1b[4~" || key == "\x1b[8~")
     return EditKey::End;
   if (key == "\x1b[3~") return EditKey::Delete;
-  if (key == "\x7f" || key == "\b") return EditKey::Backspace;
-  if (key == "\x15") return EditKey::EraseToStart;
-  if (key == "\x17") return EditKey::EraseWord;
-  if (key == "\r" || key == "\n") return EditKey::Enter;
-  if (key == "\x04") return EditKey::EndOfInput;
-  if (key == "\x1b") return EditKey::Quit;
+  if (key.size() == 1) return editKeyForByte(key[0]);
   if (!key.empty() && key[0] == '\x1b') return EditKey::None;
-  return EditKey::Insert;
+  return EditKey::Insert;  // a character of several bytes
 }

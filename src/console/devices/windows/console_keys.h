@@ -1,7 +1,8 @@
 // What a key of the Windows console does to a typed line, as the terminal's keys do: the
-// cursor keys, Delete and Backspace edit, Ctrl-U and Ctrl-W erase, Enter ends the line, Ctrl-D
-// or Ctrl-Z on an empty line is the end of input and Esc quits; a key without a character (an
-// arrow up or down, a function key) does nothing, and every other key's character is kept.
+// cursor keys, Delete and Backspace edit, Enter ends the line and Esc quits; a key without a
+// character (an arrow up or down, a function key) does nothing; a character means what the
+// same byte means on a terminal (Ctrl-U, Ctrl-W, Ctrl-D), Ctrl-Z on an empty line being the
+// end of input too, as is Windows' way; every other character is kept.
 #pragma once
 
 #include <windows.h>
@@ -29,17 +30,8 @@ inline EditKey editKeyFor(const KEY_EVENT_RECORD& key) {
     default:
       break;
   }
-  switch (key.uChar.AsciiChar) {
-    case 0:
-      return EditKey::None;
-    case '\x15':
-      return EditKey::EraseToStart;
-    case '\x17':
-      return EditKey::EraseWord;
-    case '\x04':
-    case '\x1a':
-      return EditKey::EndOfInput;
-    default:
-      return EditKey::Insert;
-  }
+  const char c = key.uChar.AsciiChar;
+  if (c == 0) return EditKey::None;
+  if (c == '\x1a') return EditKey::EndOfInput;
+  return editKeyForByte(c);
 }
