@@ -1,33 +1,89 @@
 #include "device_choice.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "console/console.h"
+#include "console/devices/memory/memory_device.h"
 #include "console/devices/text/text_device.h"
+#include "driver.h"
 
 namespace {
 bool environmentSays(const char* name) {
   const char* value = std::getenv(name);
   return value != nullptr && *value != '\0';
 }
+
+// The milliseconds the run of `options` waits, counted on the memory device.
+long long waitsOf(const RunOptions& options) {
+  MemoryDevice memory(options.equation.value_or(""));
+  UseDevice use(memory);
+  runEquation(options);
+  return memory.waitedMilliseconds();
+}
+
+std::string seconds(long long milliseconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f s", static_cast<double>(milliseconds) / 1000);
+  return text;
+}
+
+// The equation of standard input, read as the text device would read it.
+std::string standardInputWord();
+
+// The text device, with a note of when the screen comes for whoever watches standard error.
+DeviceChoice textDevice(CommandLine& line, const StandardStreams& streams) {
+  DeviceChoice choice{std::make_unique<TextDevice>(), {}, {}};
+  if (!streams.errorIsTerminal) return choice;
+  // Both runs must draw the same equation: one from standard input is read first.
+  if (!line.options.equation) line.options.equation = standardInputWord();
+  choice.note = waitNote(line.options);
+  return choice;
+}
 }  // namespace
 
+std::string waitNote(const RunOptions& options) {
+  const long long waits = waitsOf(options);
+  if (waits <= 0) return {};
+  std::string note = "the screen will be written in " + seconds(waits);
+  if (options.validationDelay > 0 || options.conversionDelay > 0 || options.evaluationDelay > 0) {
+    RunOptions atOnce = options;
+    atOnce.validationDelay = atOnce.conversionDelay = atOnce.evaluationDelay = 0;
+    const long long fixed = waitsOf(atOnce);
+    note += fixed > 0 ? "; delays of 0 write it in " + seconds(fixed)
+                      : std::string("; delays of 0 write it at once");
+  }
+  return note;
+}
+
 #ifdef _WIN32
+#include <iostream>
+
 #include "console/devices/windows/windows_device.h"
+
+namespace {
+std::string standardInputWord() {
+  std::string word;
+  std::cin >> word;
+  return word;
+}
+}  // namespace
 
 StandardStreams standardStreams() {
   StandardStreams streams;
   DWORD mode = 0;
   streams.outputIsTerminal = GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0;
+  streams.errorIsTerminal = GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode) != 0;
   streams.noColourAsked = environmentSays("NO_COLOR");
   return streams;
 }
 
 DeviceChoice chooseDevice(CommandLine& line, const StandardStreams& streams) {
-  if (line.recordFile) return {nullptr, "recording is not available on Windows"};
+  if (line.recordFile) return {nullptr, "recording is not available on Windows", {}};
   if (streams.outputIsTerminal)
-    return {std::make_unique<WindowsConsoleDevice>(GetStdHandle(STD_OUTPUT_HANDLE)), {}};
-  return {std::make_unique<TextDevice>(), {}};
+    return {std::make_unique<WindowsConsoleDevice>(GetStdHandle(STD_OUTPUT_HANDLE)), {}, {}};
+  return textDevice(line, streams);
 }
 
 #else
@@ -36,15 +92,16 @@ DeviceChoice chooseDevice(CommandLine& line, const StandardStreams& streams) {
 
 #include <cerrno>
 
-#include "console/console.h"
-#include "console/devices/memory/memory_device.h"
 #include "console/devices/recording/recorder.h"
 #include "console/devices/recording/recording_device.h"
 #include "console/devices/terminal/standard_input.h"
 #include "console/devices/terminal/terminal_device.h"
-#include "driver.h"
 
 namespace {
+std::string standardInputWord() {
+  return readWord(STDIN_FILENO, [] {});
+}
+
 void holdClosedStandardStreams() {
   for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
     if (::fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
@@ -90,6 +147,7 @@ StandardStreams standardStreams() {
   const char* term = std::getenv("TERM");
   streams.canPlaceCursor = term != nullptr && *term != '\0' && std::strcmp(term, "dumb") != 0;
   streams.noColourAsked = environmentSays("NO_COLOR");
+  streams.errorIsTerminal = ::isatty(STDERR_FILENO) != 0;
   return streams;
 }
 
@@ -97,23 +155,24 @@ DeviceChoice chooseDevice(CommandLine& line, const StandardStreams& streams) {
   const bool colour = !line.noColour && !streams.noColourAsked;
   const bool terminal = streams.outputIsTerminal && streams.canPlaceCursor;
   if (!line.recordFile) {
-    if (terminal) return {std::make_unique<TerminalDevice>(STDOUT_FILENO, colour), {}};
-    return {std::make_unique<TextDevice>(), {}};
+    if (terminal) return {std::make_unique<TerminalDevice>(STDOUT_FILENO, colour), {}, {}};
+    return textDevice(line, streams);
   }
   std::string error;
   std::unique_ptr<Recorder> recorder = openRecorder(*line.recordFile, streams, error);
-  if (!recorder) return {nullptr, error};
+  if (!recorder) return {nullptr, error, {}};
   const char* term = std::getenv("TERM");
   if (terminal) {
     recorder->describe(recordingTitle(line.options.equation), term ? term : "");
-    return {std::make_unique<TerminalDevice>(STDOUT_FILENO, colour, std::move(recorder)), {}};
+    return {std::make_unique<TerminalDevice>(STDOUT_FILENO, colour, std::move(recorder)), {}, {}};
   }
   // Both runs must draw the same equation: one from standard input is read first.
-  if (!line.options.equation) line.options.equation = readWord(STDIN_FILENO, [] {});
+  if (!line.options.equation) line.options.equation = standardInputWord();
   recorder->describe(recordingTitle(line.options.equation), term ? term : "");
   const bool toStandardOutput = *line.recordFile == "-";
   return {std::make_unique<RecordingDevice>(std::move(recorder), dryRun(line.options), colour,
                                             !toStandardOutput),
+          {},
           {}};
 }
 #endif

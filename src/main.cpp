@@ -51,6 +51,7 @@ int main(int argc, char** argv) {
     std::cerr << "onp: " << choice.error << "\n";
     return 2;
   }
+  if (!choice.note.empty()) std::cerr << "onp: " << choice.note << std::endl;
   UseDevice use(*choice.device);
   return runEquation(line.options);
 }

@@ -107,6 +107,53 @@ TEST_F(TerminalEncoding, TheCursorFollowsTheModelAndTheRestoreGoesBelowTheDrawin
   EXPECT_EQ(bytes, "\x1b[0m\x1b[5;1H\r\n");
 }
 
+TEST_F(TerminalEncoding, AWindowShowsTheModelFromItsOriginOutsideTheStatusRows) {
+  view.originX = 40;
+  view.originY = 2;
+  view.reservedRows = 1;       // terminal row 4: the notice's
+  view.coveredRow = 1;         // terminal row 1: a status line's
+  write(38, 2, 0x07, "abcd");  // columns 38 and 39 lie left of the window
+  write(59, 2, 0x07, "ef");    // column 60 lies right of it
+  write(40, 1, 0x07, "g");     // row 1 lies above it
+  write(45, 6, 0x07, "h");     // model row 6 is the notice's terminal row
+  write(41, 3, 0x07, "j");     // under the status line
+  write(41, 4, 0x07, "i");
+  EXPECT_EQ(frame(), "\x1b[1;1H\x1b[37;40mcd\x1b[1;20He\x1b[3;2Hi");
+
+  std::string bytes;
+  encodeRow(screen, 1, view, bytes);  // the status line leaves: model row 3 comes back
+  EXPECT_EQ(bytes, "\x1b[2;1H\x1b[0m\x1b[2K\x1b[2;2H\x1b[37;40mj");
+  bytes.clear();
+  encodeRow(screen, 4, view, bytes);  // a reserved row is left blank
+  EXPECT_EQ(bytes, "\x1b[5;1H\x1b[0m\x1b[2K");
+  bytes.clear();
+  screen.moveCursor(41, 3);
+  encodeCursor(screen, view, bytes);
+  EXPECT_EQ(bytes, "\x1b[2;2H");
+  bytes.clear();
+  encodeRedraw(screen, view, bytes);
+  EXPECT_EQ(bytes, "\x1b[0m\x1b[H\x1b[2J\x1b[37;40mcd\x1b[1;20He\x1b[3;2Hi");
+}
+
+TEST_F(TerminalEncoding, AStepShownInAWindowSendsOnlyTheDifferencesInIt) {
+  view.originX = 10;
+  ScreenModel to;
+  to.moveCursor(8, 0);
+  to.write("xyz");  // columns 8 and 9 lie left of the window
+  to.moveCursor(29, 1);
+  to.write("uv");  // column 30 lies right of it
+  std::string bytes;
+  EXPECT_EQ(encodeDifference(screen, to, view, bytes), 2);
+  EXPECT_EQ(bytes, "\x1b[1;1H\x1b[37;40mz\x1b[2;20Hu");
+}
+
+TEST_F(TerminalEncoding, AStatusLineTakesItsWholeRow) {
+  std::string bytes;
+  view.attribute = 0x22;
+  encodeStatus("paused \x1b", 3, view, bytes);
+  EXPECT_EQ(bytes, "\x1b[4;1H\x1b[0m\x1b[2K\x1b[7mpaused ?\x1b[0m");
+}
+
 TEST(KeyLength, OneKeyAtATime) {
   const std::pair<std::string, std::size_t> cases[] = {
       {"a", 1},        {"ab", 1},       {"\r", 1},   {"\x1b[A", 3},        {"\x1b[Ax", 3},

@@ -43,10 +43,17 @@ inline Emulator::Shown expectedLook(const Cell& cell, Look look) {
       !onBlack};
 }
 
-// Every cell inside the emulator's screen that differs from the model, described; empty when
-// none does.
+// Where the terminal shows the model from: model cell (x + i, y + j) on terminal cell (i, j).
+struct Origin {
+  int x = 0;
+  int y = 0;
+};
+
+// Every cell inside the emulator's screen, but for the rows `ignoredRows`, that differs from the
+// model's cell at the same place in the window from `origin`, described; empty when none does.
 inline std::string differences(const Emulator& screen, const ScreenModel& model,
-                               Look look = Look::Colour, int ignoredRow = -1) {
+                               Look look = Look::Colour, const std::vector<int>& ignoredRows = {},
+                               Origin origin = {}) {
   std::ostringstream found;
   int count = 0;
   const auto describe = [](const Emulator::Shown& c) {
@@ -56,9 +63,9 @@ inline std::string differences(const Emulator& screen, const ScreenModel& model,
     return out.str();
   };
   for (int y = 0; y < screen.rows(); ++y) {
-    if (y == ignoredRow) continue;
+    if (std::find(ignoredRows.begin(), ignoredRows.end(), y) != ignoredRows.end()) continue;
     for (int x = 0; x < screen.columns(); ++x) {
-      const Emulator::Shown expected = expectedLook(model.cell(x, y), look);
+      const Emulator::Shown expected = expectedLook(model.cell(origin.x + x, origin.y + y), look);
       const Emulator::Shown shown = screen.cell(y, x);
       if (shown.ch == expected.ch && shown.foreground == expected.foreground &&
           shown.background == expected.background && shown.bold == expected.bold &&
@@ -79,16 +86,59 @@ inline std::string differences(const PtyTerminal& terminal, const ScreenModel& m
   return differences(terminal.emulator(), model, look);
 }
 
-// The row of the status line that a key wait or a pause shows: below the drawing, or the
-// terminal's last row.
-inline int statusRow(const PtyTerminal& terminal, const ScreenModel& model) {
-  return std::min(model.lowestWrittenRow() + 1, terminal.rows() - 1);
+// The room the drawing needs: its widest row and its lowest row up to the last cell that a
+// person sees (a glyph, or a colour behind a blank), with one row more for the status line.
+struct Room {
+  int columns = 0;
+  int rows = 1;
+};
+inline Room roomOf(const ScreenModel& model) {
+  Room room;
+  for (int y = 0; y < model.rowCount(); ++y) {
+    for (int x = model.rowWidth(y); x > 0; --x) {
+      const Cell& cell = model.cell(x - 1, y);
+      if (cell.written && (cell.ch != ' ' || cell.attribute >> 4 != 0)) {
+        room.columns = std::max(room.columns, x);
+        room.rows = y + 2;
+        break;
+      }
+    }
+  }
+  return room;
 }
 
-// The differences but for the status line's row, during a key wait or a pause.
+inline bool smallerThanTheDrawing(const PtyTerminal& terminal, const ScreenModel& model) {
+  const Room room = roomOf(model);
+  return terminal.columns() < room.columns || terminal.rows() < room.rows;
+}
+
+// "the drawing needs C columns and R rows", the notice of a terminal smaller than the drawing.
+inline std::string notice(const ScreenModel& model) {
+  const Room room = roomOf(model);
+  return "the drawing needs " + std::to_string(room.columns) + " columns and " +
+         std::to_string(room.rows) + " rows";
+}
+
+// The row of the status line that a key wait or a pause shows: below the drawing, or the
+// lowest row the terminal has left; when the terminal is smaller than the drawing, its last
+// row holds the notice and the status line stands above it.
+inline int statusRow(const PtyTerminal& terminal, const ScreenModel& model, Origin origin = {}) {
+  const int last = terminal.rows() - (smallerThanTheDrawing(terminal, model) ? 2 : 1);
+  return std::min(model.lowestWrittenRow() - origin.y + 1, last);
+}
+
+// The rows of the status line and, on a terminal smaller than the drawing, of the notice.
+inline std::vector<int> statusRows(const PtyTerminal& terminal, const ScreenModel& model,
+                                   Origin origin = {}) {
+  std::vector<int> rows = {statusRow(terminal, model, origin)};
+  if (smallerThanTheDrawing(terminal, model)) rows.push_back(terminal.rows() - 1);
+  return rows;
+}
+
+// The differences but for the rows of the status lines, during a key wait or a pause.
 inline std::string differencesBesideStatus(const PtyTerminal& terminal, const ScreenModel& model,
-                                           Look look = Look::Colour) {
-  return differences(terminal.emulator(), model, look, statusRow(terminal, model));
+                                           Look look = Look::Colour, Origin origin = {}) {
+  return differences(terminal.emulator(), model, look, statusRows(terminal, model, origin), origin);
 }
 
 inline  // Every frame begun with synchronized output is ended before the next one begins.

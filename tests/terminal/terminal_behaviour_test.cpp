@@ -30,16 +30,25 @@ TEST(TypedEquation, EchoEditingAndEnter) {
   EXPECT_TRUE(terminal.cursorVisible());
   EXPECT_EQ(terminal.cursor().row, 1);
   EXPECT_EQ(terminal.cursor().col, 51);
+  // The status line, below the drawing, says what to do.
+  EXPECT_EQ(terminal.text(29), "type the equation, then Enter (Esc: quit)");
+  EXPECT_TRUE(terminal.cell(29, 0).reverse);
   terminal.type("   \r");  // a blank line keeps waiting
   ASSERT_TRUE(terminal.waitForInputWait());
   EXPECT_EQ(terminal.text(1), " #NUM BUILDER# EQUATION PROVIDED IN STANDARD FORM:");
   EXPECT_EQ(terminal.cursor().col, 51);
-  terminal.type(" 2+x");
-  terminal.pressKey(VTERM_KEY_BACKSPACE);
-  terminal.type("3= rest");
+  terminal.type("23=");
+  terminal.pressKey(VTERM_KEY_LEFT);
+  terminal.pressKey(VTERM_KEY_LEFT);
+  terminal.type("+");
   ASSERT_TRUE(terminal.waitForInputWait());
-  EXPECT_EQ(equationRow(terminal), " 2+3= rest");
-  EXPECT_EQ(terminal.cursor().col, 61);
+  EXPECT_EQ(equationRow(terminal), "2+3=");
+  EXPECT_EQ(terminal.cursor().col, 53);  // after the '+', on the '3'
+  terminal.pressKey(VTERM_KEY_END);
+  terminal.type(" rest");
+  ASSERT_TRUE(terminal.waitForInputWait());
+  EXPECT_EQ(equationRow(terminal), "2+3= rest");
+  EXPECT_EQ(terminal.cursor().col, 60);
   terminal.type("\r");
   ASSERT_TRUE(terminal.waitForInputWait(60s));  // the final key wait
   EXPECT_EQ(equationRow(terminal), "2+3= (success)");
@@ -51,37 +60,108 @@ TEST(TypedEquation, EchoEditingAndEnter) {
   EXPECT_EQ(terminal.text(0), "1");  // nothing scrolled
 }
 
-TEST(TypedEquation, EveryTypedByteReachesTheValidatorAsOnAPipe) {
+TEST(TypedEquation, TheKeysEditTheLineAndTheEquationIsItsFirstWordAsOnAPipe) {
   struct Case {
-    std::string typed;
+    const char* name;
+    std::string typed;  // the bytes the terminal sends
     std::string piped;  // the same equation on a pipe
   };
+  const std::string left = "\x1b[D";
+  const std::string home = "\x1b[H";
+  const std::string del = "\x1b[3~";
   const Case cases[] = {
-      {"2\xc3\x97"
+      {"Left inserts before the cursor", "23=" + left + left + "+", "2+3="},
+      {"Home and Delete", "x2+3=" + home + del, "2+3="},
+      {"Ctrl-U erases to the start",
+       "9*9\x15"
+       "2+3=",
+       "2+3="},
+      {"Ctrl-U keeps what follows the cursor", "9*2+3=" + home + "\x1b[C\x1b[C\x15", "2+3="},
+      {"Ctrl-W erases the word before", "2+3= 9*9\x17", "2+3="},
+      {"Backspace before the cursor", "2+x3=" + left + left + "\x7f", "2+3="},
+      {"an arrow or function key is no byte", "2+\x1b[A\x1bOP\x1b[15~3=", "2+3="},
+      {"a multiplication sign is two bytes",
+       "2\xc3\x97"
        "3=",
        "2\xc3\x97"
-       "3="},                        // 2×3=: both bytes of the multiplication sign
-      {"2\t+3=", "2\t+3="},          // a Tab ends the word
-      {"2\xc3\xa9\x7f=", "2\xc3="},  // Backspace takes one byte of a character
-      {"2\x1b[D=", "2\x1b[D="},      // an arrow key's bytes are typed too
-      {"\x01"
+       "3="},
+      {"a Tab ends the word", "2\t+3=", "2\t+3="},
+      {"Backspace takes one byte of a character", "2\xc3\xa9\x7f=", "2\xc3="},
+      {"a control byte is kept",
+       "\x01"
        "2+3=",
        "\x01"
-       "2+3="},  // a control byte
+       "2+3="},
   };
+  const std::vector<std::string> arguments = {"-", "0", "0", "0"};
   for (const Case& test : cases) {
-    PtyTerminal terminal({{}, 35, 100, std::nullopt});
+    PtyTerminal terminal({arguments, 35, 100, std::nullopt});
     passFirstKeyWait(terminal);
     ASSERT_TRUE(terminal.waitForInputWait());
     terminal.sendBytes(test.typed);
     ASSERT_TRUE(terminal.waitForInputWait());
     terminal.sendBytes("\r");
     ASSERT_TRUE(terminal.waitForInputWait(60s));
-    EXPECT_EQ(differencesBesideStatus(terminal, memoryScreen({}, test.piped + "\n")), "")
-        << test.piped;
+    EXPECT_EQ(differencesBesideStatus(terminal, memoryScreen(arguments, test.piped + "\n")), "")
+        << test.name;
     terminal.pressKey(VTERM_KEY_ENTER);
     EXPECT_EQ(terminal.waitForExit(), 0);
   }
+}
+
+TEST(TypedEquation, EscEndsTheProgramAndGivesTheTerminalBack) {
+  PtyTerminal terminal({{}, 35, 100, std::nullopt});
+  passFirstKeyWait(terminal);
+  ASSERT_TRUE(terminal.waitForInputWait());
+  terminal.type("2+");
+  terminal.pressKey(VTERM_KEY_ESCAPE);
+  EXPECT_EQ(terminal.waitForExit(), 0);
+  EXPECT_TRUE(terminal.cursorVisible());
+  EXPECT_TRUE(sameModes(terminal.modesNow(), terminal.modesAtStart()));
+  EXPECT_EQ(terminal.text(29), "");  // the status line leaves no trace
+  EXPECT_EQ(terminal.cursor().row, 29);
+  EXPECT_EQ(terminal.cursor().col, 0);
+}
+
+TEST(TypedEquation, ALongLineScrollsSidewaysWithTheCursorAlwaysShown) {
+  PtyTerminal terminal({{"-", "0", "0", "0"}, 24, 80, std::nullopt});
+  ASSERT_TRUE(terminal.waitForInputWait());
+  terminal.pressKey(VTERM_KEY_ENTER);
+  ASSERT_TRUE(terminal.waitForInputWait());
+  // The last row says the drawing needs more room, the status line above it what to do.
+  EXPECT_EQ(terminal.text(23).rfind("the drawing needs", 0), 0u);
+  EXPECT_EQ(terminal.text(22), "type the equation, then Enter (Esc: quit)");
+  std::string line;
+  for (int i = 0; i < 40; ++i) line += "1+";
+  line += "1=";
+  std::string typed;
+  // Row 1 shows, from column 51 to the terminal's edge, as much of the line typed as fits
+  // there, with the cursor on its place.
+  const auto expectCursorShown = [&](std::size_t cursor) {
+    ASSERT_TRUE(terminal.waitForInputWait());
+    const VTermPos at = terminal.cursor();
+    ASSERT_EQ(at.row, 1);
+    ASSERT_GE(at.col, 51);
+    ASSERT_LT(at.col, 80);
+    const std::string shown = equationRow(terminal);
+    const std::size_t first = cursor - static_cast<std::size_t>(at.col - 51);
+    EXPECT_EQ(shown, typed.substr(first, 29)) << "cursor " << cursor;
+  };
+  for (std::size_t i = 0; i < line.size(); i += 7) {
+    typed += line.substr(i, 7);
+    terminal.type(line.substr(i, 7));
+    expectCursorShown(typed.size());
+  }
+  terminal.pressKey(VTERM_KEY_HOME);
+  expectCursorShown(0);
+  EXPECT_EQ(terminal.cursor().col, 51);
+  for (int i = 0; i < 35; ++i) terminal.pressKey(VTERM_KEY_RIGHT);
+  expectCursorShown(35);
+  terminal.pressKey(VTERM_KEY_ENTER);
+  ASSERT_TRUE(terminal.waitForInputWait(60s));
+  EXPECT_EQ(differencesBesideStatus(terminal, memoryScreen({"-", "0", "0", "0"}, line + "\n")), "");
+  terminal.pressKey(VTERM_KEY_ENTER);
+  EXPECT_EQ(terminal.waitForExit(), 0);
 }
 
 TEST(TypedEquation, CtrlDOnAnEmptyLineGivesTheEmptyEquation) {
@@ -128,6 +208,8 @@ TEST(DumbTerminal, GetsTheFinalScreenAsText) {
     EXPECT_EQ(terminal.received().find('\x1b'), std::string::npos);
     EXPECT_NE(terminal.received().find(" >           < RESULT: 20\r\n"), std::string::npos)
         << terminal.received();
+    // Counted as no terminal: it is told when the screen comes.
+    EXPECT_EQ(terminal.received().rfind("onp: the screen will be written in 2.5 s\r\n", 0), 0u);
   }
 }
 
@@ -327,9 +409,10 @@ TEST(Resize, TheVisiblePartIsDrawnAgainAndTheRunGoesOn) {
   ASSERT_TRUE(terminal.waitForInputWait(60s));
   EXPECT_EQ(differencesBesideStatus(terminal, model), "");
   terminal.resize(10, 30);  // during the final key wait, smaller than the drawing
-  // The status line takes the last row when the drawing reaches it.
+  // The last row says how much room the drawing needs, the status line stands above it.
   ASSERT_TRUE(terminal.waitUntil([&] {
-    return terminal.text(8).size() == 14 && terminal.text(9).rfind("press any key", 0) == 0;
+    return terminal.text(9) == notice(model).substr(0, 30) &&
+           terminal.text(8).rfind("press any key", 0) == 0;
   }));
   // The redraw may still be on its way: wait for it, then say what differs.
   terminal.waitUntil([&] { return differencesBesideStatus(terminal, model).empty(); });

@@ -47,6 +47,10 @@ TEST_P(TerminalRun, ShowsTheMemoryScreenAndGivesTheTerminalBack) {
   if (run.rows > 1) {
     EXPECT_EQ(terminal.text(statusRow(terminal, model)).substr(0, 20), "press any key to end");
   }
+  if (smallerThanTheDrawing(terminal, model)) {
+    // The last row says how much room the drawing needs.
+    EXPECT_EQ(terminal.text(run.rows - 1), notice(model).substr(0, run.columns));
+  }
   EXPECT_FALSE(terminal.cursorVisible());
   terminal.pressKey(VTERM_KEY_ENTER);
   EXPECT_EQ(terminal.waitForExit(), 0);

@@ -1,7 +1,9 @@
 // Compares a pane captured with `tmux capture-pane -p -e` (characters and SGR colours), read
 // through a terminal emulator, with the memory device's screen of the same run, cell by cell. Used
 // to check onp.exe on wine's console. Prints every difference and exits 1 when there is one.
-//   pane_compare CAPTURE_FILE ARGUMENT...
+// With --rows N only the first N rows are compared (a console smaller than the drawing keeps
+// its last rows for the status lines).
+//   pane_compare CAPTURE_FILE [--rows N] [--step K] ARGUMENT...
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -39,19 +41,25 @@ Capture readCapture(std::istream& in) {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::cerr << "usage: pane_compare CAPTURE_FILE [--step K] ARGUMENT...\n";
+    std::cerr << "usage: pane_compare CAPTURE_FILE [--rows N] [--step K] ARGUMENT...\n";
     return 2;
   }
   std::ifstream file(argv[1]);
   const Capture capture = readCapture(file);
-  const std::optional<RunScreen> run = screenOfRun({argv + 2, argv + argc});
+  std::vector<std::string> words(argv + 2, argv + argc);
+  std::optional<int> rows;
+  if (words.size() >= 2 && words[0] == "--rows") {
+    rows = std::atoi(words[1].c_str());
+    words.erase(words.begin(), words.begin() + 2);
+  }
+  const std::optional<RunScreen> run = screenOfRun(words);
   if (!run) {
     std::printf("the run has no such step\n");
     return 1;
   }
   const ScreenModel& model = run->screen;
   int differences = 0;
-  const int lastRow = std::max(model.lowestWrittenRow(), 0);
+  const int lastRow = rows ? *rows - 1 : std::max(model.lowestWrittenRow(), 0);
   for (int y = 0; y <= lastRow && y < capture.rows; ++y) {
     const int width = std::max(model.rowWidth(y), static_cast<int>(capture.screen->text(y).size()));
     for (int x = 0; x < width; ++x) {

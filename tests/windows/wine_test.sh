@@ -13,13 +13,17 @@ ensure_packages g++-mingw-w64-x86-64 wine wine64 tmux cmake make g++
 echo "== cross build"
 cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DBUILD_TESTING=OFF \
   -DONP_WERROR=ON >/dev/null
-cmake --build build-win -j "$(nproc)"
+jobs=$(nproc)
+[ "$jobs" -gt 6 ] && jobs=6
+cmake --build build-win -j "$jobs"
 if x86_64-w64-mingw32-objdump -p build-win/onp.exe | grep 'DLL Name' | grep -viE 'kernel32|msvcrt'; then
   echo "onp.exe needs DLLs beyond the system's"
   exit 1
 fi
+x86_64-w64-mingw32-g++ -std=c++20 -O2 -Wall -Wextra -Werror -static \
+  -o build-win/window_probe.exe tests/windows/window_probe.cpp
 cmake -S . -B build-test-plain -DONP_WERROR=ON -DONP_REQUIRE_TESTS=ON >/dev/null
-cmake --build build-test-plain -j "$(nproc)" --target pane_compare >/dev/null
+cmake --build build-test-plain -j "$jobs" --target pane_compare >/dev/null
 compare=build-test-plain/tests/pane_compare
 
 export WINEDEBUG=-all
@@ -36,18 +40,20 @@ arguments=()
 
 failed() { failures=$((failures + 1)); }
 
-# Runs onp.exe with the given arguments on wine's console in a new session; the shell then
-# prints the exit status on the line below. The pane is wide enough for row 1, which needs 65
-# columns besides the equation.
+# Runs onp.exe with the given arguments on wine's console in a new session, of $columns x $rows
+# when they are set; the shell then prints the exit status on the line below. The pane is wide
+# enough for row 1, which needs 65 columns besides the equation, unless told otherwise.
 start() {
   arguments=("$@")
-  local width=$((${#1} + 65 > 100 ? ${#1} + 65 : 100))
-  echo "== wine: onp.exe $*"
-  tmux new-session -d -s "$session" -x "$width" -y 35 \
+  local width=${columns:-$((${#1} + 65 > 100 ? ${#1} + 65 : 100))}
+  echo "== wine: onp.exe $* (${width}x${rows:-35})"
+  tmux new-session -d -s "$session" -x "$width" -y "${rows:-35}" \
     "WINEDEBUG=-all WINEPREFIX='$WINEPREFIX' wine build-win/onp.exe $(printf "'%s' " "$@"); echo EXIT=\$?; sleep 600"
 }
 
 press() { tmux send-keys -t "$session" "$1"; }
+# Types the text as it is, or sends the bytes of a key's sequence.
+type_text() { tmux send-keys -t "$session" -l "$1"; }
 
 # The pane's text without its trailing blank lines.
 pane_text() { tmux capture-pane -t "$session" -p | sed -e :a -e '/^\n*$/{$d;N;ba' -e '}'; }
@@ -66,11 +72,13 @@ wait_for() {
 }
 
 # Waits until the pane, every cell's character and colours, is the memory screen of the run
-# during its step K, or at its end for 0; at the time limit it prints the last differences.
+# during its step K, or at its end for 0, in its first ROWS rows when given; at the time limit
+# it prints the last differences.
 expect_screen() {
   local step=$1 deadline=$((SECONDS + limit)) report what="the end"
   local which=()
-  [ "$step" -gt 0 ] && which=(--step "$step") && what="step $step"
+  [ -n "${2:-}" ] && which=(--rows "$2")
+  [ "$step" -gt 0 ] && which+=(--step "$step") && what="step $step"
   until tmux capture-pane -t "$session" -p -e -N >build-win/pane.txt &&
     report=$("$compare" build-win/pane.txt "${which[@]}" "${arguments[@]}"); do
     if [ "$SECONDS" -ge "$deadline" ]; then
@@ -160,6 +168,75 @@ deep_stack() {
   wait_for '^EXIT=0$'
 }
 
+# The equation typed at the prompt, with an edit: "x23=", Left, Left, "+", Home, Delete gives
+# "2+3=", shown in place; Enter runs it to the screen of the run of "2+3=". Wine's console knows
+# Home by ESC [ H, the sequence xterm sends (tmux's own Home key is another).
+prompt() {
+  start - 0 0 0
+  press_start && wait_for '^type the equation, then Enter \(Esc: quit\)$' || return 1
+  type_text 'x23='
+  press Left
+  press Left
+  type_text '+'
+  type_text $'\e[H'
+  press Delete
+  wait_for 'STANDARD FORM: 2\+3=$' || return 1
+  press Enter
+  wait_for '^press any key to end' || return 1
+  arguments=('2+3=' 0 0 0)
+  expect_screen 0 || failed
+  press x
+  expect_exit 0
+}
+
+# A console of 80 x 24, smaller than the drawing: its last row says how much room the drawing
+# needs, the status line stands above it, and every other row is the memory screen's.
+small_console() {
+  columns=80 rows=24 start '(2+3)*4=' 0 0 0
+  press_start && wait_for '^press any key to end' || return 1
+  wait_for '^the drawing needs 69 columns and 30 rows$' || return 1
+  if [ "$(tmux capture-pane -t "$session" -p | sed -n 23p | cut -c1-20)" != "press any key to end" ]; then
+    echo "the status line is not on the row above the notice:"
+    pane_text
+    failed
+  fi
+  expect_screen 0 22 || failed
+  press x
+  expect_exit 0 23
+}
+
+# A console window of 80 x 24 on a buffer of 300 x 60 follows the caret of a 200-character
+# equation: its left column moves in steps of half its width, right as far as the caret goes
+# (the success label at column 260 wants 200), and back to 0 for the result; it never moves
+# down, since the caret stays on the top rows, but at the very end, when the cursor put below
+# the drawing (row 29) makes the console show it (top 6). window_probe reads where the window
+# was.
+following_window() {
+  local equation
+  equation="$(printf '(1+2)*3-%.0s' $(seq 24))(1+2)*3="
+  echo "== wine: onp.exe of a 200-character equation, window 80x24 on a buffer of 300x60"
+  rm -f build-win/window_probe.txt
+  tmux new-session -d -s "$session" -x 80 -y 24 -c "$PWD/build-win" \
+    "WINEDEBUG=-all WINEPREFIX='$WINEPREFIX' wine window_probe.exe 300 60 onp.exe '$equation' 10 10 10; echo EXIT=\$?; sleep 600"
+  press_start && wait_for '^press any key to end' || return 1
+  press x
+  wait_for '^EXIT=0' || return 1
+  local places lefts
+  # The place at the very end, just before onp's exit status, may be the one showing the cursor.
+  places=$(tr -d '\r' <build-win/window_probe.txt |
+    sed '$!N;/^window 0,6\nstatus/s/^window 0,6\n//;P;D')
+  lefts=$(sed -nE 's/^window ([0-9]+),([0-9]+)$/\1/p' <<<"$places" | tr '\n' ' ')
+  if ! grep -qx 'status 0' <<<"$places" || grep -E '^window [0-9]+,[1-9]' <<<"$places" ||
+    [ "$(sed -nE 's/^window ([0-9]+),.*/\1/p' <<<"$places" | sort -n | tail -1)" != 200 ] ||
+    [ "$(sed -nE 's/^window ([0-9]+),.*/\1/p' <<<"$places" | tail -1)" != 0 ] ||
+    sed -nE 's/^window ([0-9]+),.*/\1/p' <<<"$places" | grep -qvE '^(0|40|80|120|160|200)$'; then
+    echo "the window did not follow the caret in half-window steps: $lefts"
+    echo "$places"
+    return 1
+  fi
+  echo "window left columns: $lefts"
+}
+
 # A run that cannot go on counts as one failure, as does each comparison that fails in it.
 check() {
   "$@" || failed
@@ -173,6 +250,9 @@ check outcome 'missing operand' '2+=' 0 0 0
 check interrupt
 check controls
 check deep_stack
+check prompt
+check small_console
+check following_window
 
 if [ $failures -ne 0 ]; then
   echo "wine: $failures failures"

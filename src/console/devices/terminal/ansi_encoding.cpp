@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "console/devices/memory/screen_difference.h"
-
 namespace {
 int ansiColour(int index) {
   const int swapped = (index & 0b1010) | ((index & 1) << 2) | ((index >> 2) & 1);
@@ -21,9 +19,16 @@ void moveTo(int x, int y, TerminalView& view, std::string& out) {
   view.cursorY = y;
 }
 
+// The model's rows the window shows, from its origin.
+int shownRows(const TerminalView& view) {
+  return std::max(view.rows - view.reservedRows, 0);
+}
+
+// Sends model cell (x, y) to its place in the window.
 void sendCell(const ScreenModel& screen, int x, int y, TerminalView& view, std::string& out) {
   const Cell& cell = screen.cell(x, y);
-  moveTo(x, y, view, out);
+  const int column = x - view.originX;
+  moveTo(column, y - view.originY, view, out);
   // A cell never written shows in the terminal's own colours.
   // Without colour, a cell of one colour on the same colour is a solid block: no glyph. A
   // blank shows only its background, so it takes no bold or underline either.
@@ -39,11 +44,23 @@ void sendCell(const ScreenModel& screen, int x, int y, TerminalView& view, std::
   }
   out += glyph;
   // After the last column the terminal's cursor waits to wrap: its place is not known.
-  view.cursorX = x + 1 < view.columns ? x + 1 : -1;
+  view.cursorX = column + 1 < view.columns ? column + 1 : -1;
 }
 
+// Whether model cell (x, y) is shown in the window, outside the rows of the status lines.
 bool visible(int x, int y, const TerminalView& view) {
-  return x < view.columns && y < view.rows;
+  const int column = x - view.originX;
+  const int row = y - view.originY;
+  return column >= 0 && column < view.columns && row >= 0 && row < shownRows(view) &&
+         row != view.coveredRow;
+}
+
+// Sends the written cells of model row y that the window shows.
+void sendRow(const ScreenModel& screen, int y, TerminalView& view, std::string& out) {
+  const int end = std::min(screen.rowWidth(y), view.originX + view.columns);
+  for (int x = std::max(view.originX, 0); x < end; ++x) {
+    if (screen.cell(x, y).written) sendCell(screen, x, y, view, out);
+  }
 }
 }  // namespace
 
@@ -86,19 +103,27 @@ int encodeChanges(const ScreenModel& screen, std::vector<ScreenModel::Change> ch
 int encodeDifference(const ScreenModel& from, const ScreenModel& to, TerminalView& view,
                      std::string& out) {
   int rows = 0;
-  int lastRow = -1;
-  forEachDifference(from, to, view.columns, view.rows, [&](int x, int y) {
-    sendCell(to, x, y, view, out);
-    if (y != lastRow) ++rows;
-    lastRow = y;
-  });
+  const int bottom =
+      std::min(std::max(from.rowCount(), to.rowCount()), view.originY + shownRows(view));
+  for (int y = std::max(view.originY, 0); y < bottom; ++y) {
+    const int end =
+        std::min(std::max(from.rowWidth(y), to.rowWidth(y)), view.originX + view.columns);
+    bool changed = false;
+    for (int x = std::max(view.originX, 0); x < end; ++x) {
+      if (to.cell(x, y).looksLike(from.cell(x, y)) || !visible(x, y, view)) continue;
+      sendCell(to, x, y, view, out);
+      changed = true;
+    }
+    rows += changed ? 1 : 0;
+  }
   return rows;
 }
 
 void encodeStatus(const std::string& text, int row, TerminalView& view, std::string& out) {
   if (row < 0 || row >= view.rows) return;
   moveTo(0, row, view, out);
-  out += "\x1b[0;7m";
+  if (view.attribute != -1) out += "\x1b[0m";
+  out += "\x1b[2K\x1b[7m";
   for (std::size_t i = 0; i < text.size() && static_cast<int>(i) < view.columns; ++i)
     out += displayByte(text[i]);
   out += "\x1b[0m";
@@ -112,11 +137,7 @@ void encodeRow(const ScreenModel& screen, int row, TerminalView& view, std::stri
   if (view.attribute != -1) out += "\x1b[0m";
   view.attribute = -1;
   out += "\x1b[2K";
-  if (row >= screen.rowCount()) return;
-  const int columns = std::min(screen.rowWidth(row), view.columns);
-  for (int x = 0; x < columns; ++x) {
-    if (screen.cell(x, row).written) sendCell(screen, x, row, view, out);
-  }
+  if (row < shownRows(view)) sendRow(screen, row + view.originY, view, out);
 }
 
 void encodeRedraw(const ScreenModel& screen, TerminalView& view, std::string& out) {
@@ -124,12 +145,9 @@ void encodeRedraw(const ScreenModel& screen, TerminalView& view, std::string& ou
   view.attribute = -1;
   view.cursorX = 0;
   view.cursorY = 0;
-  const int rows = std::min(screen.rowCount(), view.rows);
-  for (int y = 0; y < rows; ++y) {
-    const int columns = std::min(screen.rowWidth(y), view.columns);
-    for (int x = 0; x < columns; ++x) {
-      if (screen.cell(x, y).written) sendCell(screen, x, y, view, out);
-    }
+  const int bottom = std::min(screen.rowCount(), view.originY + shownRows(view));
+  for (int y = std::max(view.originY, 0); y < bottom; ++y) {
+    if (y - view.originY != view.coveredRow) sendRow(screen, y, view, out);
   }
 }
 
@@ -139,8 +157,8 @@ void encodeCursor(const ScreenModel& screen, TerminalView& view, std::string& ou
     view.cursorShown = false;
     return;
   }
-  const int x = std::clamp(screen.cursorX(), 0, view.columns - 1);
-  const int y = std::clamp(screen.cursorY(), 0, view.rows - 1);
+  const int x = std::clamp(screen.cursorX() - view.originX, 0, view.columns - 1);
+  const int y = std::clamp(screen.cursorY() - view.originY, 0, view.rows - 1);
   moveTo(x, y, view, out);
   if (!view.cursorShown) out += "\x1b[?25h";
   view.cursorShown = true;
@@ -151,7 +169,7 @@ void encodeRestore(const ScreenModel& screen, TerminalView& view, std::string& o
   view.attribute = -1;
   if (!view.cursorShown) out += "\x1b[?25h";
   view.cursorShown = true;
-  const int below = screen.lowestWrittenRow() + 1;
+  const int below = std::max(screen.lowestWrittenRow() - view.originY + 1, 0);
   if (below < view.rows) {
     moveTo(0, below, view, out);
   } else {

@@ -1,6 +1,7 @@
 // How the terminal device turns changes of its screen model into ANSI/VT sequences: cursor
-// positioning, SGR colours (sent only when they change) and the bytes themselves. Cells beyond
-// the terminal's size are not sent, so nothing wraps or scrolls.
+// positioning, SGR colours (sent only when they change) and the bytes themselves. The terminal
+// shows a window of the model, from its origin and as large as the terminal; cells outside it
+// are not sent, so nothing wraps or scrolls.
 #pragma once
 
 #include <cstdint>
@@ -9,11 +10,18 @@
 
 #include "console/devices/memory/screen_model.h"
 
-// What the terminal shows beyond its cells: its size, where its cursor is, which colours are in
-// force there, whether its cursor is shown.
+// What the terminal shows beyond its cells: its size, the window of the model it shows, where
+// its cursor is, which colours are in force there, whether its cursor is shown.
 struct TerminalView {
   int columns = 80;
   int rows = 24;
+  // Model cell (originX + i, originY + j) is shown on terminal cell (i, j).
+  int originX = 0;
+  int originY = 0;
+  // Rows at the bottom that show no model cell (a notice stands there), and a row a status
+  // line covers (-1: none): the model's changes are not sent there.
+  int reservedRows = 0;
+  int coveredRow = -1;
   int cursorX = -1;  // -1: not known, the next cell sent is positioned first
   int cursorY = -1;
   int attribute = -1;  // -1: the terminal's own colours
@@ -46,16 +54,19 @@ std::string sgrWithoutColour(std::uint16_t attribute);
 int encodeChanges(const ScreenModel& screen, std::vector<ScreenModel::Change> changes,
                   TerminalView& view, std::string& out);
 // Appends what brings the terminal from showing `from` to showing `to`, cell by cell, within
-// the terminal's size; the number of rows it changes.
+// the window; the number of rows it changes.
 int encodeDifference(const ScreenModel& from, const ScreenModel& to, TerminalView& view,
                      std::string& out);
-// Appends the status line `text` on `row`, in reverse video, cut at the terminal's width.
+// Appends the status line `text` on terminal row `row`, in reverse video, cut at the terminal's
+// width, the rest of the row blank.
 void encodeStatus(const std::string& text, int row, TerminalView& view, std::string& out);
-// Appends what gives `row` back the model's cells, as if no status line had been there.
+// Appends what gives terminal row `row` back the model's cells, as if no status line had been
+// there (a reserved row is left blank).
 void encodeRow(const ScreenModel& screen, int row, TerminalView& view, std::string& out);
-// Appends a clear of the terminal and every written cell of the model that the terminal shows.
+// Appends a clear of the terminal and every written cell of the model that the window shows.
 void encodeRedraw(const ScreenModel& screen, TerminalView& view, std::string& out);
-// Appends what puts the terminal's cursor where the model's is, shown or hidden as the model's.
+// Appends what puts the terminal's cursor where the model's is in the window (at its edge when
+// outside), shown or hidden as the model's.
 void encodeCursor(const ScreenModel& screen, TerminalView& view, std::string& out);
 // Appends what gives the terminal back at the end: colours reset, cursor shown, on the row
 // below the lowest row drawn.

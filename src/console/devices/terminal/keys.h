@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "console/devices/prompt/line_editor.h"
 #include "console/viewer/viewer.h"
 
 // The length of the first key in `bytes`, or 0 when the bytes so far end inside it. A lone Esc
@@ -47,4 +48,19 @@ inline Control controlFor(std::string_view key) {
   if (key == "q" || key == "\x1b") return Control::Quit;
   if (key == "?") return Control::Help;
   return Control::Other;
+}
+
+// What a key, as keyLength cuts it, does to a typed line. An escape sequence is a key of its
+// own, never bytes of the equation; every other key's bytes are kept.
+inline EditKey editKeyFor(std::string_view key) {
+  if (key == "\x1b[D" || key == "\x1bOD") return EditKey::Left;
+  if (key == "\x1b[C" || key == "\x1bOC") return EditKey::Right;
+  if (key == "\x1b[H" || key == "\x1bOH" || key == "\x1b[1~" || key == "\x1b[7~")
+    return EditKey::Home;
+  if (key == "\x1b[F" || key == "\x1bOF" || key == "\x1b[4~" || key == "\x1b[8~")
+    return EditKey::End;
+  if (key == "\x1b[3~") return EditKey::Delete;
+  if (key.size() == 1) return editKeyForByte(key[0]);
+  if (!key.empty() && key[0] == '\x1b') return EditKey::None;
+  return EditKey::Insert;  // a character of several bytes
 }

@@ -16,14 +16,6 @@
 namespace {
 // How long the rest of an escape sequence may take to arrive after its Esc.
 constexpr auto kEscapeWait = std::chrono::milliseconds(30);
-
-std::string firstWord(const std::string& line) {
-  std::size_t begin = 0;
-  while (begin < line.size() && isWordSpace(line[begin])) ++begin;
-  std::size_t end = begin;
-  while (end < line.size() && !isWordSpace(line[end])) ++end;
-  return line.substr(begin, end - begin);
-}
 }  // namespace
 
 TerminalDevice::TerminalDevice(int outputFd, bool colour, std::unique_ptr<Recorder> recorder)
@@ -88,38 +80,93 @@ void TerminalDevice::sendFrame(std::string bytes, int rows) {
   send(bytes);
 }
 
-int TerminalDevice::statusRow() const {
-  return std::min(screen_.lowestWrittenRow() + 1, view_.rows - 1);
+bool TerminalDevice::follow(std::optional<CellAt> at) {
+  if (at) focus_ = at;
+  notice_ = sizeNotice(roomNeeded(screen_), view_.columns, view_.rows);
+  TerminalView window = view_;
+  window.originX = window.originY = window.reservedRows = 0;
+  if (!notice_.empty()) {
+    // The last row keeps the notice, the row above it the status text while there is one;
+    // the window holds the followed cell.
+    window.reservedRows = status_.empty() ? 1 : 2;
+    const CellAt focus = focus_.value_or(CellAt{});
+    window.originX = windowStart(focus.x, view_.columns);
+    window.originY = windowStart(focus.y, view_.rows - window.reservedRows);
+  }
+  // Rows that become reserved or free are drawn again with the status lines.
+  const bool moved = window.originX != view_.originX || window.originY != view_.originY;
+  view_ = window;
+  return moved;
+}
+
+int TerminalDevice::encodeWindow(std::string& bytes) {
+  view_.coveredRow = -1;
+  encodeRedraw(screen_, view_, bytes);
+  statusShown_ = noticeShown_ = {};  // the clear took them
+  encodeStatusLines(bytes);
+  return 2;
+}
+
+void TerminalDevice::encodeStatusLines(std::string& bytes) {
+  const StatusRows rows =
+      statusRows(!notice_.empty(), screen_.lowestWrittenRow(), view_.originY, view_.rows);
+  const StatusLine status{status_.empty() ? -1 : rows.text, status_};
+  const StatusLine notice{notice_.empty() ? -1 : rows.notice, notice_};
+  const bool statusMoves = status.row != statusShown_.row || status.text != statusShown_.text;
+  const bool noticeMoves = notice.row != noticeShown_.row || notice.text != noticeShown_.text;
+  if (!statusMoves && !noticeMoves) return;
+  // The rows left get the model's cells back, then the lines are written where they belong.
+  view_.coveredRow = -1;
+  if (statusMoves && statusShown_.row >= 0) encodeRow(screen_, statusShown_.row, view_, bytes);
+  if (noticeMoves && noticeShown_.row >= 0) encodeRow(screen_, noticeShown_.row, view_, bytes);
+  if (statusMoves && status.row >= 0) encodeStatus(status.text, status.row, view_, bytes);
+  if (noticeMoves && notice.row >= 0) encodeStatus(notice.text, notice.row, view_, bytes);
+  statusShown_ = status;
+  noticeShown_ = notice;
+  view_.coveredRow = status.row;
+}
+
+std::optional<CellAt> TerminalDevice::typedLineFocus() const {
+  if (!prompt_) return std::nullopt;
+  // While the line is typed the view holds its whole field.
+  return CellAt{prompt_->x + fieldWidth(prompt_->x, view_.columns) - 1, prompt_->y};
 }
 
 void TerminalDevice::redraw() {
   readTerminalSize();
+  if (prompt_) drawTypedLine();
   std::string bytes;
   screen_.takeChanges();
-  encodeRedraw(screen_, view_, bytes);
-  statusShownRow_ = -1;
-  if (!status_.empty()) {
-    statusShownRow_ = statusRow();
-    encodeStatus(status_, statusShownRow_, view_, bytes);
-  }
+  follow(typedLineFocus());
+  const int rows = encodeWindow(bytes);
   encodeCursor(screen_, view_, bytes);
-  sendFrame(std::move(bytes), 2);
+  sendFrame(std::move(bytes), rows);
+}
+
+void TerminalDevice::presentClear() {
+  followLastWrite_ = true;
+  focus_.reset();
+  redraw();
 }
 
 void TerminalDevice::flush() {
+  std::vector<ScreenModel::Change> changes = screen_.takeChanges();
+  std::optional<CellAt> at = typedLineFocus();
+  if (!prompt_) {
+    at = followLastWrite_ ? lastChange(screen_, changes) : rightmostChange(screen_, changes);
+    if (at) followLastWrite_ = false;
+  }
   std::string bytes;
-  const int rows = encodeChanges(screen_, screen_.takeChanges(), view_, bytes);
-  placeStatus(bytes);
+  int rows = 0;
+  if (follow(at)) {
+    rows = encodeWindow(bytes);
+  } else {
+    rows = encodeChanges(screen_, std::move(changes), view_, bytes);
+    encodeStatusLines(bytes);
+  }
   encodeCursor(screen_, view_, bytes);
   sendFrame(std::move(bytes), rows);
   lastFlush_ = Clock::now();
-}
-
-void TerminalDevice::placeStatus(std::string& bytes) {
-  if (status_.empty() || statusRow() == statusShownRow_) return;
-  if (statusShownRow_ >= 0) encodeRow(screen_, statusShownRow_, view_, bytes);
-  statusShownRow_ = statusRow();
-  encodeStatus(status_, statusShownRow_, view_, bytes);
 }
 
 void TerminalDevice::handleSignals() {
@@ -143,9 +190,13 @@ void TerminalDevice::handleSignals() {
 
 void TerminalDevice::restoreTerminal() {
   std::string bytes;
-  // The status line leaves no trace.
-  if (statusShownRow_ >= 0) encodeRow(screen_, statusShownRow_, view_, bytes);
-  statusShownRow_ = -1;
+  // The status lines leave no trace: their rows get the model's cells back.
+  view_.reservedRows = 0;
+  view_.coveredRow = -1;
+  for (const StatusLine* line : {&statusShown_, &noticeShown_}) {
+    if (line->row >= 0) encodeRow(screen_, line->row, view_, bytes);
+  }
+  statusShown_ = noticeShown_ = {};
   encodeRestore(screen_, view_, bytes);
   send(bytes);
   if (modesSaved_) ::tcsetattr(ttyFd_, TCSADRAIN, &savedModes_);
@@ -200,8 +251,9 @@ void TerminalDevice::stayResponsive() {
 
 void TerminalDevice::present(const ScreenModel& from, const ScreenModel& to) {
   std::string bytes;
-  const int rows = encodeDifference(from, to, view_, bytes);
-  placeStatus(bytes);
+  const bool moved = follow(rightmostDifference(from, to));
+  const int rows = moved ? encodeWindow(bytes) : encodeDifference(from, to, view_, bytes);
+  encodeStatusLines(bytes);
   encodeCursor(screen_, view_, bytes);
   sendFrame(std::move(bytes), rows);
 }
@@ -215,15 +267,15 @@ void TerminalDevice::stepShown(int, const LoggedStep& step) {
 
 void TerminalDevice::showStatus(const std::string& text) {
   std::string bytes;
-  if (statusShownRow_ >= 0) encodeRow(screen_, statusShownRow_, view_, bytes);
   status_ = text;
-  statusShownRow_ = -1;
-  if (!text.empty()) {
-    statusShownRow_ = statusRow();
-    encodeStatus(text, statusShownRow_, view_, bytes);
+  int rows = 1;
+  if (follow(std::nullopt)) {
+    rows = encodeWindow(bytes);
+  } else {
+    encodeStatusLines(bytes);
   }
   encodeCursor(screen_, view_, bytes);
-  send(bytes);
+  sendFrame(std::move(bytes), rows);
 }
 
 void TerminalDevice::quit() {
@@ -276,7 +328,9 @@ std::string TerminalDevice::readKey(std::optional<Clock::time_point> deadline) {
   }
 }
 
-void TerminalDevice::keyWaitBegins(KeyWait) {
+void TerminalDevice::keyWaitBegins(KeyWait which) {
+  // The drawing's last frame is followed at its conclusion: the result or the fault's message.
+  if (which == KeyWait::Final) followLastWrite_ = true;
   flush();
   if (recorder_) recorder_->pause();
   if (ttyFd_ >= 0) {
@@ -286,41 +340,55 @@ void TerminalDevice::keyWaitBegins(KeyWait) {
   }
 }
 
+void TerminalDevice::drawTypedLine() {
+  Prompt& prompt = *prompt_;
+  const std::string& line = prompt.editor.line();
+  const int width = fieldWidth(prompt.x, view_.columns);
+  prompt.first = shownFrom(prompt.first, prompt.editor.cursor(), width);
+  const std::size_t count = std::min(line.size() - prompt.first, static_cast<std::size_t>(width));
+  // Whitespace is echoed as a blank, every other byte as it is stored (shown as '?' when not
+  // printable); the cells the line no longer takes are given back as before the typing.
+  std::string cells = line.substr(prompt.first, count);
+  for (char& c : cells) c = isWordSpace(c) ? ' ' : c;
+  screen_.moveCursor(prompt.x, prompt.y);
+  screen_.write(cells);
+  const int written = static_cast<int>(count);
+  if (prompt.shown > written) screen_.erase(prompt.x + written, prompt.y, prompt.shown - written);
+  prompt.shown = written;
+  screen_.moveCursor(prompt.x + static_cast<int>(prompt.editor.cursor() - prompt.first), prompt.y);
+}
+
 std::string TerminalDevice::readTypedEquation() {
-  const int startX = screen_.cursorX();
-  const int y = screen_.cursorY();
-  std::string line;
-  // Typed cells are given back as they were before the typing.
-  const auto eraseLine = [&] {
-    screen_.erase(startX, y, static_cast<int>(line.size()));
-    screen_.moveCursor(startX, y);
+  prompt_ = Prompt{{}, screen_.cursorX(), screen_.cursorY()};
+  status_ = kPromptText;
+  const auto finish = [&](std::string word) {
+    // Row 1 shows the equation alone, from where the typing began.
+    prompt_->editor.clear();
+    drawTypedLine();
+    screen_.write(word);
+    prompt_.reset();
+    status_.clear();
+    followLastWrite_ = true;
+    return word;
   };
   for (;;) {
+    drawTypedLine();
     flush();
     const std::string key = readKey();
-    if (key.empty()) return firstWord(line);  // the terminal has gone
-    if (key == "\x04") {                      // Ctrl-D: end of input on an empty line
-      if (line.empty()) return {};
-    } else if (key == "\r" || key == "\n") {
-      const std::string word = firstWord(line);
-      // Row 1 shows the equation alone, from where the typing began.
-      eraseLine();
-      line.clear();
-      if (!word.empty()) {
-        screen_.write(word);
-        return word;
-      }
-    } else if (key == "\x7f" || key == "\b") {
-      if (!line.empty()) {
-        line.pop_back();
-        screen_.erase(startX + static_cast<int>(line.size()), y, 1);
-        screen_.moveCursor(startX + static_cast<int>(line.size()), y);
-      }
-    } else {
-      // Every byte of the key goes into the line, as it would on a pipe; whitespace is echoed
-      // as a blank, the rest as it is stored (shown as '?' when not printable).
-      line += key;
-      for (char c : key) screen_.write(std::string_view(isWordSpace(c) ? " " : &c, 1));
+    if (key.empty()) return finish(firstWord(prompt_->editor.line()));  // the terminal has gone
+    switch (prompt_->editor.press(editKeyFor(key), key)) {
+      case LineEditor::Outcome::Editing:
+        break;
+      case LineEditor::Outcome::Entered:
+        // An empty line keeps waiting.
+        if (const std::string word = firstWord(prompt_->editor.line()); !word.empty())
+          return finish(word);
+        prompt_->editor.clear();
+        break;
+      case LineEditor::Outcome::EndOfInput:
+        return finish({});
+      case LineEditor::Outcome::Quit:
+        quit();
     }
   }
 }

@@ -1,8 +1,10 @@
 // The terminal device, for standard output that is a terminal (POSIX). The screen model is the
 // truth; whenever time can pass (a pause, a key wait, reading the equation, the end) the cells
-// that changed reach the terminal in one write. Keys are read from the controlling terminal,
-// which is put into a mode without echo for the run and given back as it was at the end; at
-// the pauses and key waits the viewer's controls work.
+// that changed reach the terminal in one write. A terminal smaller than the drawing shows a
+// window of the model that follows where the run writes, and says on its last row how much
+// room the drawing needs. Keys are read from the controlling terminal, which is put into a
+// mode without echo for the run and given back as it was at the end; at the pauses and key
+// waits the viewer's controls work, and a typed equation is edited as in a shell.
 #pragma once
 
 #include <termios.h>
@@ -12,8 +14,10 @@
 #include <optional>
 #include <string>
 
+#include "console/devices/prompt/line_editor.h"
 #include "console/devices/recording/recorder.h"
 #include "console/devices/terminal/ansi_encoding.h"
+#include "console/devices/view/view_window.h"
 #include "console/viewer/viewed_device.h"
 
 class TerminalDevice : public ViewedDevice {
@@ -44,9 +48,9 @@ class TerminalDevice : public ViewedDevice {
 
   // What the viewed device leaves to the terminal.
   void takeConsole() override;
-  void presentClear() override { redraw(); }
-  void pauseBegins(int milliseconds) override;
+  void presentClear() override;
   void presentChanges() override { flush(); }
+  void pauseBegins(int milliseconds) override;
   void present(const ScreenModel& from, const ScreenModel& to) override;
   void stepShown(int k, const LoggedStep& step) override;
   void keyWaitBegins(KeyWait which) override;
@@ -55,12 +59,18 @@ class TerminalDevice : public ViewedDevice {
   void enterRunModes();
   void redraw();
   void flush();
+  // The view follows `at` when there is one; then the window and the notice are set for the
+  // screen shown. True when the window moved: the terminal must be drawn again.
+  bool follow(std::optional<CellAt> at);
+  // Appends the whole window and the status lines; the number of rows it changes.
+  int encodeWindow(std::string& bytes);
+  // Appends what puts the status text and the notice where they belong now, restoring the
+  // rows they leave.
+  void encodeStatusLines(std::string& bytes);
   // Sends `bytes`, as one frame of synchronized output when it changes several rows.
   void sendFrame(std::string bytes, int rows);
   void send(const std::string& bytes);
   void readTerminalSize();
-  // The row of the status line: below the drawing, or the terminal's last row.
-  int statusRow() const;
   // Reacts to the signals noted since the last look: a resize redraws, an ending signal gives
   // the terminal back and ends the program.
   void handleSignals();
@@ -71,9 +81,12 @@ class TerminalDevice : public ViewedDevice {
   void readWaitingBytes();
   // The next whole key among the bytes read; empty when there is none yet.
   std::string takeKey();
-  // Moves the status line below the drawing shown when that has grown or shrunk.
-  void placeStatus(std::string& bytes);
   std::string readTypedEquation();
+  // Puts the typed line into the model: the part of it that its field shows, at row 1 from
+  // the column where the typing began, with the cursor at its place.
+  void drawTypedLine();
+  // The cell the view follows while the line is typed: its field's last one.
+  std::optional<CellAt> typedLineFocus() const;
 
   int outputFd_;
   int ttyFd_ = -1;
@@ -82,8 +95,29 @@ class TerminalDevice : public ViewedDevice {
   bool begun_ = false;
   bool ended_ = false;
   TerminalView view_;
+  // The status text (the viewer's, or the prompt's while the equation is typed) and the
+  // notice of a terminal smaller than the drawing, as wanted and as shown.
+  struct StatusLine {
+    int row = -1;
+    std::string text;
+  };
   std::string status_;
-  int statusShownRow_ = -1;
+  std::string notice_;
+  StatusLine statusShown_;
+  StatusLine noticeShown_;
+  // The cell the view follows; the next frame is followed at the cell it writes last (the
+  // first of the drawing, the last).
+  std::optional<CellAt> focus_;
+  bool followLastWrite_ = true;
+  // The line being typed, and where it stands.
+  struct Prompt {
+    LineEditor editor;
+    int x = 0;
+    int y = 0;
+    std::size_t first = 0;  // the first byte of the line that its field shows
+    int shown = 0;          // the cells of the field written
+  };
+  std::optional<Prompt> prompt_;
   std::string keyBytes_;
   Clock::time_point lastFlush_{};
   Clock::time_point lastKeyLook_{};

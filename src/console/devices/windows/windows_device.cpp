@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "console/devices/memory/screen_difference.h"
+#include "console/devices/windows/console_keys.h"
 
 namespace {
 // The highest column and row a console cell can have: its coordinates are 16-bit.
@@ -59,6 +60,18 @@ Control controlFor(const KEY_EVENT_RECORD& key) {
   }
 }
 
+// The width and height of a console window.
+int widthOf(const SMALL_RECT& window) {
+  return window.Right - window.Left + 1;
+}
+int heightOf(const SMALL_RECT& window) {
+  return window.Bottom - window.Top + 1;
+}
+
+bool isBlank(char c) {
+  return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
 bool isModifierOnly(const KEY_EVENT_RECORD& key) {
   switch (key.wVirtualKeyCode) {
     case VK_SHIFT:
@@ -79,7 +92,7 @@ bool isModifierOnly(const KEY_EVENT_RECORD& key) {
 WindowsConsoleDevice::WindowsConsoleDevice(HANDLE output) : output_(output) {}
 
 void WindowsConsoleDevice::takeConsole() {
-  screen_.trackChanges(true);  // what a step shown again changes reaches the console
+  screen_.trackChanges(true);  // what each frame changed is what the window follows
   GetConsoleScreenBufferInfo(output_, &initial_);
   GetConsoleCursorInfo(output_, &initialCursor_);
   interruptEvent = CreateEventA(nullptr, TRUE, FALSE, nullptr);
@@ -96,9 +109,16 @@ void WindowsConsoleDevice::setTextAttribute(std::uint16_t attribute) {
 
 void WindowsConsoleDevice::setCursorPosition(int x, int y) {
   ScreenDevice::setCursorPosition(x, y);
-  positioned_ =
-      x >= 0 && y >= 0 && x <= kMaxConsoleCoordinate && y <= kMaxConsoleCoordinate &&
-      SetConsoleCursorPosition(output_, COORD{static_cast<SHORT>(x), static_cast<SHORT>(y)});
+  // Only the model's cursor moves: the console's, put outside the console window, would drag
+  // the window along. The cells are written at their places instead.
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  positioned_ = x >= 0 && y >= 0 && GetConsoleScreenBufferInfo(output_, &info) &&
+                x < info.dwSize.X && y < info.dwSize.Y;
+}
+
+void WindowsConsoleDevice::placeConsoleCursor(int x, int y) {
+  if (x >= 0 && y >= 0 && x <= kMaxConsoleCoordinate && y <= kMaxConsoleCoordinate)
+    SetConsoleCursorPosition(output_, COORD{static_cast<SHORT>(x), static_cast<SHORT>(y)});
 }
 
 void WindowsConsoleDevice::write(std::string_view text) {
@@ -108,16 +128,27 @@ void WindowsConsoleDevice::write(std::string_view text) {
   const int room =
       positioned_ && GetConsoleScreenBufferInfo(output_, &info) ? info.dwSize.X - x : 0;
   // Nothing wraps: what lies beyond the buffer's last column is not written, on the console
-  // or in the model.
+  // or in the model; the room it asks for is kept, up to its last cell that shows something.
   const std::string_view fits = text.substr(0, static_cast<std::size_t>(std::max(room, 0)));
+  for (std::size_t i = text.size(); i > fits.size(); --i) {
+    if (text[i - 1] != ' ' || (screen_.attribute() & 0xF0) != 0) {
+      dropped_.columns = std::max(dropped_.columns, x + static_cast<int>(i));
+      dropped_.rows = std::max(dropped_.rows, y + 2);
+      break;
+    }
+  }
   screen_.write(fits);
   screen_.moveCursor(x + static_cast<int>(text.size()), y);
   if (fits.size() < text.size()) positioned_ = false;
-  if (fits.empty()) return;
+  // The notice keeps its row: the cells there reach the model alone.
+  if (fits.empty() || y == noticeShown_.row) return;
   std::string shown(fits);
   for (char& c : shown) c = displayByte(c);
-  DWORD written = 0;
-  WriteConsoleA(output_, shown.data(), static_cast<DWORD>(shown.size()), &written, nullptr);
+  const COORD at{static_cast<SHORT>(x), static_cast<SHORT>(y)};
+  DWORD done = 0;
+  WriteConsoleOutputCharacterA(output_, shown.data(), static_cast<DWORD>(shown.size()), at, &done);
+  FillConsoleOutputAttribute(output_, screen_.attribute(), static_cast<DWORD>(shown.size()), at,
+                             &done);
 }
 
 void WindowsConsoleDevice::hideCursor() {
@@ -134,7 +165,92 @@ void WindowsConsoleDevice::presentClear() {
     FillConsoleOutputCharacterA(output_, ' ', cells, COORD{0, 0}, &done);
     FillConsoleOutputAttribute(output_, initial_.wAttributes, cells, COORD{0, 0}, &done);
   }
+  statusShown_ = noticeShown_ = {};  // the clear took them
+  dropped_ = {};
+  focus_.reset();
+  followLastWrite_ = true;
   setCursorPosition(0, 0);
+  follow(std::nullopt);
+}
+
+Room WindowsConsoleDevice::roomNeeded() const {
+  Room room = ::roomNeeded(screen_);
+  room.columns = std::max(room.columns, dropped_.columns);
+  room.rows = std::max(room.rows, dropped_.rows);
+  return room;
+}
+
+void WindowsConsoleDevice::frame() {
+  const std::vector<ScreenModel::Change> changes = screen_.takeChanges();
+  std::optional<CellAt> at;
+  if (prompt_) {
+    // While the line is typed the window holds its whole field.
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    const int columns = GetConsoleScreenBufferInfo(output_, &info) ? widthOf(info.srWindow) : 80;
+    at = CellAt{prompt_->x + fieldWidth(prompt_->x, columns) - 1, prompt_->y};
+  } else {
+    at = followLastWrite_ ? lastChange(screen_, changes) : rightmostChange(screen_, changes);
+    if (at) followLastWrite_ = false;
+  }
+  follow(at);
+  lastFrame_ = Clock::now();
+}
+
+void WindowsConsoleDevice::follow(std::optional<CellAt> at) {
+  if (at) focus_ = at;
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  if (!GetConsoleScreenBufferInfo(output_, &info)) return;
+  const int columns = widthOf(info.srWindow);
+  const int rows = heightOf(info.srWindow);
+  notice_ = sizeNotice(roomNeeded(), columns, rows);
+  SMALL_RECT window{0, 0, static_cast<SHORT>(columns - 1), static_cast<SHORT>(rows - 1)};
+  if (!notice_.empty()) {
+    // The last row keeps the notice, the row above it the status text while there is one;
+    // where the buffer is larger than the window, the window holds the followed cell.
+    const int reserved = status_.empty() ? 1 : 2;
+    const CellAt focus = focus_.value_or(CellAt{});
+    window.Left = static_cast<SHORT>(
+        std::clamp(windowStart(focus.x, columns), 0, std::max(info.dwSize.X - columns, 0)));
+    window.Top = static_cast<SHORT>(
+        std::clamp(windowStart(focus.y, rows - reserved), 0, std::max(info.dwSize.Y - rows, 0)));
+    window.Right = static_cast<SHORT>(window.Left + columns - 1);
+    window.Bottom = static_cast<SHORT>(window.Top + rows - 1);
+  }
+  if (window.Left != info.srWindow.Left || window.Top != info.srWindow.Top)
+    SetConsoleWindowInfo(output_, TRUE, &window);
+  placeStatusLines(window);
+}
+
+void WindowsConsoleDevice::placeStatusLines(const SMALL_RECT& window) {
+  const StatusRows rows =
+      statusRows(!notice_.empty(), screen_.lowestWrittenRow(), window.Top, heightOf(window));
+  const StatusLine status{status_.empty() || rows.text < 0 ? -1 : window.Top + rows.text, status_};
+  const StatusLine notice{notice_.empty() || rows.notice < 0 ? -1 : window.Top + rows.notice,
+                          notice_};
+  const bool statusMoves = status.row != statusShown_.row || status.text != statusShown_.text;
+  const bool noticeMoves = notice.row != noticeShown_.row || notice.text != noticeShown_.text;
+  // The rows left get the model's cells back, then the lines are written where they belong.
+  if (statusMoves) restoreRow(statusShown_.row);
+  if (noticeMoves) restoreRow(noticeShown_.row);
+  if (statusMoves) writeStatusLine(status.text, status.row, window);
+  if (noticeMoves) writeStatusLine(notice.text, notice.row, window);
+  statusShown_ = status;
+  noticeShown_ = notice;
+}
+
+void WindowsConsoleDevice::writeStatusLine(const std::string& text, int row,
+                                           const SMALL_RECT& window) {
+  if (row < 0) return;
+  const COORD at{window.Left, static_cast<SHORT>(row)};
+  const auto width = static_cast<DWORD>(widthOf(window));
+  DWORD done = 0;
+  FillConsoleOutputCharacterA(output_, ' ', width, at, &done);
+  FillConsoleOutputAttribute(output_, initial_.wAttributes, width, at, &done);
+  std::string line = text.substr(0, width);
+  for (char& c : line) c = displayByte(c);
+  WriteConsoleOutputCharacterA(output_, line.data(), static_cast<DWORD>(line.size()), at, &done);
+  FillConsoleOutputAttribute(output_, BACKGROUND_RED | BACKGROUND_GREEN | BACKGROUND_BLUE,
+                             static_cast<DWORD>(line.size()), at, &done);
 }
 
 void WindowsConsoleDevice::handleInterrupt() {
@@ -184,12 +300,14 @@ std::vector<Control> WindowsConsoleDevice::waitControls(std::optional<Clock::tim
 }
 
 void WindowsConsoleDevice::presentChanges() {
-  for (const ScreenModel::Change& change : screen_.takeChanges()) {
-    if (!screen_.cell(change.x, change.y).looksLike(change.before))
+  // A step shown again: its cells reach the console, and the window follows them.
+  const std::vector<ScreenModel::Change> changes = screen_.takeChanges();
+  for (const ScreenModel::Change& change : changes) {
+    if (screen_.cell(change.x, change.y).looksLike(change.before)) continue;
+    if (change.y != statusShown_.row && change.y != noticeShown_.row)
       writeCell(screen_, change.x, change.y);
   }
-  // The status line stays below the drawing when that has grown or shrunk.
-  if (statusRow_ >= 0 && statusRow_ != statusRowFor(screen_)) showStatus(status_);
+  follow(rightmostChange(screen_, changes));
 }
 
 void WindowsConsoleDevice::writeCell(const ScreenModel& screen, int x, int y) {
@@ -205,8 +323,10 @@ void WindowsConsoleDevice::writeCell(const ScreenModel& screen, int x, int y) {
 void WindowsConsoleDevice::present(const ScreenModel& from, const ScreenModel& to) {
   CONSOLE_SCREEN_BUFFER_INFO info{};
   if (!GetConsoleScreenBufferInfo(output_, &info)) return;
-  forEachDifference(from, to, info.dwSize.X, info.dwSize.Y,
-                    [&](int x, int y) { writeCell(to, x, y); });
+  forEachDifference(from, to, info.dwSize.X, info.dwSize.Y, [&](int x, int y) {
+    if (y != statusShown_.row && y != noticeShown_.row) writeCell(to, x, y);
+  });
+  follow(rightmostDifference(from, to));
 }
 
 void WindowsConsoleDevice::restoreRow(int row) {
@@ -215,41 +335,25 @@ void WindowsConsoleDevice::restoreRow(int row) {
   for (int x = 0; x < info.dwSize.X; ++x) writeCell(screen_, x, row);
 }
 
-int WindowsConsoleDevice::statusRowFor(const ScreenModel& screen) const {
-  // The row below the drawing, or the window's last row.
-  CONSOLE_SCREEN_BUFFER_INFO info{};
-  if (!GetConsoleScreenBufferInfo(output_, &info)) return -1;
-  return std::min<int>(screen.lowestWrittenRow() + 1, info.srWindow.Bottom);
-}
-
 void WindowsConsoleDevice::showStatus(const std::string& text) {
-  restoreRow(statusRow_);
-  statusRow_ = -1;
   status_ = text;
-  CONSOLE_SCREEN_BUFFER_INFO info{};
-  if (text.empty() || !GetConsoleScreenBufferInfo(output_, &info)) return;
-  statusRow_ = statusRowFor(screen_);
-  const std::string line = text.substr(0, static_cast<std::size_t>(info.dwSize.X));
-  const COORD at{0, static_cast<SHORT>(statusRow_)};
-  DWORD done = 0;
-  WriteConsoleOutputCharacterA(output_, line.data(), static_cast<DWORD>(line.size()), at, &done);
-  FillConsoleOutputAttribute(output_, BACKGROUND_RED | BACKGROUND_GREEN | BACKGROUND_BLUE,
-                             static_cast<DWORD>(line.size()), at, &done);
+  follow(std::nullopt);
 }
 
 void WindowsConsoleDevice::quit() {
-  restoreRow(statusRow_);
-  statusRow_ = -1;
   restoreConsole();
   ExitProcess(0);
 }
 
-void WindowsConsoleDevice::pauseBegins(int) {
-  screen_.takeChanges();  // every drawing is on the console as it is made
+void WindowsConsoleDevice::pauseBegins(int milliseconds) {
+  // Zero-delay pauses are followed no more often than a frame.
+  if (milliseconds != 0 || Clock::now() - lastFrame_ >= kFrameInterval) frame();
 }
 
-void WindowsConsoleDevice::keyWaitBegins(KeyWait) {
-  screen_.takeChanges();
+void WindowsConsoleDevice::keyWaitBegins(KeyWait which) {
+  // The drawing's last frame is followed at its conclusion: the result or the fault's message.
+  if (which == KeyWait::Final) followLastWrite_ = true;
+  frame();
   // Only a key pressed from now on counts.
   if (keyboard_ != INVALID_HANDLE_VALUE) FlushConsoleInputBuffer(keyboard_);
 }
@@ -259,33 +363,117 @@ void WindowsConsoleDevice::sleep(int milliseconds) {
   handleInterrupt();
 }
 
-std::string WindowsConsoleDevice::readWord() {
-  std::string word;
-  DWORD mode = 0;
-  const bool typed = GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode);
-  const int x = screen_.cursorX();
-  const int y = screen_.cursorY();
-  std::cin >> word;  // typed at the console, it shows through the console's own echo
-  handleInterrupt();
-  if (typed) {
-    // The console's echo put it there; the model gets it too.
-    screen_.moveCursor(x, y);
-    screen_.write(word);
-  } else {
-    write(word);
+bool WindowsConsoleDevice::readKey(KEY_EVENT_RECORD& key) {
+  if (keyboard_ == INVALID_HANDLE_VALUE) return false;
+  const HANDLE handles[2] = {interruptEvent, keyboard_};
+  for (;;) {
+    if (WaitForMultipleObjects(2, handles, FALSE, INFINITE) == WAIT_OBJECT_0) handleInterrupt();
+    INPUT_RECORD record{};
+    DWORD read = 0;
+    if (!ReadConsoleInputA(keyboard_, &record, 1, &read) || read == 0) return false;
+    if (record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown &&
+        !isModifierOnly(record.Event.KeyEvent)) {
+      key = record.Event.KeyEvent;
+      return true;
+    }
   }
+}
+
+void WindowsConsoleDevice::drawTypedLine() {
+  Prompt& prompt = *prompt_;
+  const std::string& line = prompt.editor.line();
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  const int columns = GetConsoleScreenBufferInfo(output_, &info) ? widthOf(info.srWindow) : 80;
+  const int width = fieldWidth(prompt.x, columns);
+  prompt.first = shownFrom(prompt.first, prompt.editor.cursor(), width);
+  const std::size_t count = std::min(line.size() - prompt.first, static_cast<std::size_t>(width));
+  // Whitespace is echoed as a blank; the cells the line no longer takes are given back as
+  // they were before the typing.
+  std::string cells = line.substr(prompt.first, count);
+  for (char& c : cells) c = isBlank(c) ? ' ' : c;
+  setCursorPosition(prompt.x, prompt.y);
+  write(cells);
+  const int written = static_cast<int>(count);
+  if (prompt.shown > written) {
+    screen_.erase(prompt.x + written, prompt.y, prompt.shown - written);
+    for (int x = prompt.x + written; x < prompt.x + prompt.shown; ++x)
+      writeCell(screen_, x, prompt.y);
+  }
+  prompt.shown = written;
+  setCursorPosition(prompt.x + static_cast<int>(prompt.editor.cursor() - prompt.first), prompt.y);
+}
+
+std::string WindowsConsoleDevice::readTypedEquation() {
+  prompt_ = Prompt{{}, screen_.cursorX(), screen_.cursorY()};
+  status_ = kPromptText;
+  CONSOLE_CURSOR_INFO cursor = initialCursor_;
+  cursor.bVisible = TRUE;
+  SetConsoleCursorInfo(output_, &cursor);
+  const auto finish = [&](std::string word) {
+    // Row 1 shows the equation alone, from where the typing began.
+    prompt_->editor.clear();
+    drawTypedLine();
+    write(word);
+    prompt_.reset();
+    status_.clear();
+    followLastWrite_ = true;
+    return word;
+  };
+  for (;;) {
+    drawTypedLine();
+    frame();
+    placeConsoleCursor(screen_.cursorX(), screen_.cursorY());
+    KEY_EVENT_RECORD key{};
+    if (!readKey(key)) return finish(firstWord(prompt_->editor.line()));
+    const char byte = key.uChar.AsciiChar;
+    for (WORD i = 0; i < std::max<WORD>(key.wRepeatCount, 1); ++i) {
+      switch (prompt_->editor.press(editKeyFor(key), std::string_view(&byte, 1))) {
+        case LineEditor::Outcome::Editing:
+          break;
+        case LineEditor::Outcome::Entered:
+          // An empty line keeps waiting.
+          if (std::string word = firstWord(prompt_->editor.line()); !word.empty())
+            return finish(std::move(word));
+          prompt_->editor.clear();
+          break;
+        case LineEditor::Outcome::EndOfInput:
+          return finish({});
+        case LineEditor::Outcome::Quit:
+          quit();
+      }
+    }
+  }
+}
+
+std::string WindowsConsoleDevice::readWord() {
+  DWORD mode = 0;
+  if (keyboard_ != INVALID_HANDLE_VALUE && GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode))
+    return readTypedEquation();
+  std::string word;
+  std::cin >> word;
+  handleInterrupt();
+  write(word);
+  followLastWrite_ = true;
   return word;
 }
 
 void WindowsConsoleDevice::restoreConsole() {
-  restoreRow(statusRow_);
-  statusRow_ = -1;
+  // The status lines leave no trace.
+  restoreRow(statusShown_.row);
+  restoreRow(noticeShown_.row);
+  statusShown_ = noticeShown_ = {};
   SetConsoleTextAttribute(output_, initial_.wAttributes);
   SetConsoleCursorInfo(output_, &initialCursor_);
   CONSOLE_SCREEN_BUFFER_INFO info{};
-  const int lowest = screen_.lowestWrittenRow();
-  if (GetConsoleScreenBufferInfo(output_, &info) && lowest + 1 < info.dwSize.Y) {
-    SetConsoleCursorPosition(output_, COORD{0, static_cast<SHORT>(lowest + 1)});
+  if (!GetConsoleScreenBufferInfo(output_, &info)) return;
+  const int below = screen_.lowestWrittenRow() + 1;
+  if (below < info.dwSize.Y) {
+    placeConsoleCursor(0, below);
+  } else {
+    // The drawing reaches the buffer's last row: one line feed there makes room for the prompt.
+    placeConsoleCursor(0, info.dwSize.Y - 1);
+    DWORD written = 0;
+    WriteConsoleA(output_, "\n", 1, &written, nullptr);
   }
 }
 

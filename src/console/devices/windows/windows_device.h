@@ -1,8 +1,13 @@
 // The Windows console device, for standard output that is a Windows console. Every drawing goes
-// to the real console with the console's own calls as it is made; the screen model beside it
+// to the real console with the console's own calls as it is made, each cell written at its
+// place (so that the console window never jumps to a cursor moved outside it); the screen
+// model beside it
 // holds what the console shows of the run (the cells within its buffer), and cells are read
-// back from the model, so that the status line the viewer puts on the console never finds its
+// back from the model, so that the status lines the device puts on the console never find their
 // way into the drawing. The model also lets the viewer show an earlier step and come back.
+// A console window smaller than the drawing says on its last row how much room the drawing
+// needs, and where the buffer is larger than the window the window follows where the run
+// writes. A typed equation is read key by key and edited with the line editor.
 #pragma once
 
 #include <windows.h>
@@ -10,6 +15,8 @@
 #include <optional>
 #include <string>
 
+#include "console/devices/prompt/line_editor.h"
+#include "console/devices/view/view_window.h"
 #include "console/viewer/viewed_device.h"
 
 class WindowsConsoleDevice : public ViewedDevice {
@@ -34,7 +41,7 @@ class WindowsConsoleDevice : public ViewedDevice {
   // What the viewed device leaves to the console.
   void takeConsole() override;
   void presentClear() override;
-  void pauseBegins(int) override;
+  void pauseBegins(int milliseconds) override;
   void presentChanges() override;
   void present(const ScreenModel& from, const ScreenModel& to) override;
   void keyWaitBegins(KeyWait which) override;
@@ -42,11 +49,26 @@ class WindowsConsoleDevice : public ViewedDevice {
 
   // The next key's control; none for an event that is no key press.
   std::optional<Control> readControl();
-  // The row of the status line below `screen`'s drawing, or the window's last row.
-  int statusRowFor(const ScreenModel& screen) const;
+  // Puts the console's own cursor on (x, y): where it is shown (the typed line) and at the end.
+  void placeConsoleCursor(int x, int y);
   // Writes one cell as `screen` holds it, without moving the cursor.
   void writeCell(const ScreenModel& screen, int x, int y);
   void restoreRow(int row);
+  // What the run drew since the last frame is followed.
+  void frame();
+  // The window follows `at` when there is one; the notice and the status text are put where
+  // they belong.
+  void follow(std::optional<CellAt> at);
+  void placeStatusLines(const SMALL_RECT& window);
+  // The status text or the notice on `row`, over the window's width.
+  void writeStatusLine(const std::string& text, int row, const SMALL_RECT& window);
+  // The room the drawing shown needs, the cells beyond the buffer included.
+  Room roomNeeded() const;
+  // The equation typed at the console, edited with the line editor.
+  std::string readTypedEquation();
+  void drawTypedLine();
+  // One key pressed at the console; false when the console can no longer be read.
+  bool readKey(KEY_EVENT_RECORD& key);
   // Ends the program when Ctrl-C (or Ctrl-Break, or closing the window) has been pressed.
   void handleInterrupt();
   void restoreConsole();
@@ -55,11 +77,32 @@ class WindowsConsoleDevice : public ViewedDevice {
   HANDLE keyboard_ = INVALID_HANDLE_VALUE;
   CONSOLE_SCREEN_BUFFER_INFO initial_{};
   CONSOLE_CURSOR_INFO initialCursor_{};
-  // Text lands on the console only after a positioning that succeeded; after one that failed
-  // (a cell outside the buffer) it is dropped instead of landing where the cursor happened to
-  // stand.
+  // Text lands on the console only at a place inside the buffer; at one outside it (a cell
+  // beyond its columns or rows) it is dropped.
   bool positioned_ = true;
-  int statusRow_ = -1;
-  std::string status_;
   Clock::time_point lastKeyLook_{};
+  Clock::time_point lastFrame_{};
+  // The status text (the viewer's, or the prompt's) and the notice, as wanted and as shown
+  // (on buffer rows).
+  struct StatusLine {
+    int row = -1;
+    std::string text;
+  };
+  std::string status_;
+  std::string notice_;
+  StatusLine statusShown_;
+  StatusLine noticeShown_;
+  // The cell the window follows; the next frame is followed at the cell it writes last.
+  std::optional<CellAt> focus_;
+  bool followLastWrite_ = true;
+  // The room asked for by the texts, or their parts, that lay beyond the buffer.
+  Room dropped_;
+  struct Prompt {
+    LineEditor editor;
+    int x = 0;
+    int y = 0;
+    std::size_t first = 0;  // the first byte of the line that its field shows
+    int shown = 0;          // the cells of the field written
+  };
+  std::optional<Prompt> prompt_;
 };

@@ -1,0 +1,134 @@
+// The window of the screen model that a device smaller than the drawing shows: the room the
+// drawing needs, the cell followed, the window's place and the status lines' rows.
+#include "console/devices/view/view_window.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+ScreenModel screenWith(
+    std::initializer_list<std::tuple<int, int, std::uint16_t, const char*>> texts) {
+  ScreenModel screen;
+  for (const auto& [x, y, attribute, text] : texts) {
+    screen.moveCursor(x, y);
+    screen.setAttribute(attribute);
+    screen.write(text);
+  }
+  return screen;
+}
+}  // namespace
+
+TEST(ViewWindow, TheRoomNeededIsTheWidestAndLowestCellShownAndAStatusRow) {
+  struct Case {
+    const char* name;
+    ScreenModel screen;
+    Room room;
+  };
+  const Case cases[] = {
+      {"blank", ScreenModel{}, {0, 1}},
+      {"text", screenWith({{51, 1, 0x07, "2+3= (success)"}, {1, 28, 0x22, "#"}}), {65, 30}},
+      // Blanks on black show nothing; a blank on a colour does.
+      {"blanks", screenWith({{0, 0, 0x07, "ab    "}, {0, 4, 0x07, "   "}}), {2, 2}},
+      {"bar", screenWith({{0, 0, 0x07, "a"}, {2, 3, 0xD0, "  "}}), {4, 5}},
+  };
+  for (const Case& test : cases) {
+    const Room room = roomNeeded(test.screen);
+    EXPECT_EQ(room.columns, test.room.columns) << test.name;
+    EXPECT_EQ(room.rows, test.room.rows) << test.name;
+  }
+}
+
+TEST(ViewWindow, TheNoticeSaysWhatIsNeededOnlyWhenItDoesNotFit) {
+  EXPECT_EQ(sizeNotice({100, 30}, 100, 30), "");
+  EXPECT_EQ(sizeNotice({100, 30}, 99, 30), "the drawing needs 100 columns and 30 rows");
+  EXPECT_EQ(sizeNotice({69, 30}, 80, 24), "the drawing needs 69 columns and 30 rows");
+}
+
+TEST(ViewWindow, TheWindowMovesInHalfWindowStepsAndOnlyAsFarAsTheFocusAsks) {
+  struct Case {
+    int focus;
+    int size;
+    int start;
+  };
+  const Case cases[] = {
+      {0, 80, 0},     {79, 80, 0}, {80, 80, 40}, {119, 80, 40}, {120, 80, 80},
+      {250, 80, 200}, {22, 23, 0}, {23, 23, 11}, {5, 4, 2},     {3, 3, 1},
+      {7, 1, 7},      {9, 0, 0},   {-3, 10, 0},
+  };
+  for (const Case& test : cases) {
+    EXPECT_EQ(windowStart(test.focus, test.size), test.start) << test.focus << " in " << test.size;
+    if (test.size > 0 && test.focus >= 0) {
+      EXPECT_GE(test.focus, test.start);
+      EXPECT_LT(test.focus, test.start + test.size);
+    }
+  }
+}
+
+TEST(ViewWindow, AFrameIsFollowedAtItsRightmostChangeThatShowsSomething) {
+  ScreenModel screen = screenWith({{50, 2, 0x07, " ^"}, {2, 5, 0xD6, "+"}});
+  screen.trackChanges(true);
+  screen.setAttribute(0x07);
+  screen.moveCursor(50, 2);
+  screen.write(" ");  // the old caret erased
+  screen.moveCursor(52, 2);
+  screen.write("^");
+  screen.moveCursor(2, 6);
+  screen.setAttribute(0xD6);
+  screen.write("(");  // the stack on the left, written last
+  screen.moveCursor(90, 3);
+  screen.setAttribute(0x07);
+  screen.write(" ");  // a blank shows nothing
+  const auto changes = screen.takeChanges();
+  EXPECT_EQ(rightmostChange(screen, changes), (CellAt{52, 2}));
+  EXPECT_EQ(lastChange(screen, changes), (CellAt{2, 6}));
+
+  screen.setAttribute(0x07);
+  screen.moveCursor(52, 2);
+  screen.write("^");  // written again with the same look: no change to follow
+  EXPECT_EQ(rightmostChange(screen, screen.takeChanges()), std::nullopt);
+}
+
+TEST(ViewWindow, AStepShownInPlaceOfAnotherIsFollowedAtItsRightmostDifference) {
+  const ScreenModel from = screenWith({{51, 1, 0x07, "2+3="}, {52, 2, 0x07, "^"}});
+  const ScreenModel to = screenWith({{51, 1, 0x07, "2+3="}, {51, 2, 0x07, "^"}, {2, 4, 0xD6, "5"}});
+  EXPECT_EQ(rightmostDifference(from, to), (CellAt{51, 2}));
+  EXPECT_EQ(rightmostDifference(to, to), std::nullopt);
+}
+
+TEST(ViewWindow, ATypedLineGetsTheRoomToTheEdgeOrAWindowOfItsOwn) {
+  struct Case {
+    int start;
+    int columns;
+    int width;
+  };
+  const Case cases[] = {{51, 100, 49}, {51, 80, 29}, {51, 55, 31}, {51, 20, 9}, {51, 1, 1}};
+  for (const Case& test : cases) {
+    const int width = fieldWidth(test.start, test.columns);
+    EXPECT_EQ(width, test.width) << test.columns;
+    // The window that holds the field's last cell holds all of it.
+    const int window = windowStart(test.start + width - 1, test.columns);
+    EXPECT_LE(window, test.start) << test.columns;
+  }
+}
+
+TEST(ViewWindow, TheStatusTextStandsBelowTheDrawingOrAboveTheNotice) {
+  struct Case {
+    bool notice;
+    int lowest;
+    int top;
+    int rows;
+    StatusRows at;
+  };
+  const Case cases[] = {
+      {false, 28, 0, 35, {-1, 29}},  // room below the drawing
+      {false, -1, 0, 24, {-1, 0}},   // a blank screen
+      {true, 28, 0, 35, {34, 29}},   // too narrow only: still below the drawing
+      {true, 28, 0, 24, {23, 22}},   // too low: above the notice
+      {true, 28, 11, 24, {23, 18}},  // the window further down
+      {true, 28, 0, 1, {0, -1}},     // one row: the notice alone
+  };
+  for (const Case& test : cases) {
+    const StatusRows at = statusRows(test.notice, test.lowest, test.top, test.rows);
+    EXPECT_EQ(at.notice, test.at.notice) << test.rows << " rows from " << test.top;
+    EXPECT_EQ(at.text, test.at.text) << test.rows << " rows from " << test.top;
+  }
+}
