@@ -205,7 +205,7 @@ TEST(Viewer, TheStatusLineTellsTheStateOnlyWhenAPersonIsAsked) {
       // Step 4, shown again from the log, with what it did and why.
       "paused  x1  step 4 of 23  validation 4: 3  (? keys)  3 may come after +: a digit may come "
       "anywhere",
-      "Space pause/go on  Right . step  Left , back  + - speed  1 x1  Home r restart  q Esc end",
+      "Space pause  Right . step  Left , back  + - 1 speed  r restart  q end  ? more",
       "paused  x2  step 4 of 23  validation 4: 3  (? keys)  3 may come after +: a digit may come "
       "anywhere",
       "",
@@ -268,4 +268,20 @@ TEST(Viewer, LeftAtTheFirstStepSaysSo) {
   EXPECT_EQ(played.statuses[2],
             "paused  x1  step 1 of 23  validation 1: (  at the first step  (? keys)  ( may come "
             "first: a bracket may open anywhere, now 1 open");
+}
+
+TEST(Viewer, EachQuestionMarkTurnsAPageOfHelpAndTheLastPutsItAway) {
+  const Played played = play(kArguments, {{450, Control::PlayPause},
+                                          {460, Control::Help},
+                                          {470, Control::Help},
+                                          {480, Control::Help},
+                                          {490, Control::Help},
+                                          {500, Control::PlayPause}});
+  ASSERT_GE(played.statuses.size(), 7u);
+  EXPECT_EQ(played.statuses[2].rfind("paused  x1  step 5 of 23", 0), 0u);
+  EXPECT_EQ(played.statuses[3].rfind("Space pause", 0), 0u);           // the keys
+  EXPECT_EQ(played.statuses[4].rfind("^ the character read", 0), 0u);  // the screen
+  EXPECT_EQ(played.statuses[5].rfind("the panel: the stack", 0), 0u);  // the panel
+  EXPECT_EQ(played.statuses[6], played.statuses[2]);                   // and away again
+  for (int page = 3; page <= 5; ++page) EXPECT_LE(played.statuses[page].size(), 80u);
 }

@@ -1,6 +1,7 @@
 #include "console/viewer/viewer.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "console/console.h"
 #include "console/viewer/step_counter.h"
@@ -17,8 +18,14 @@ std::string speedText(int speed) {
   return text;
 }
 
-const char kKeysText[] =
-    "Space pause/go on  Right . step  Left , back  + - speed  1 x1  Home r restart  q Esc end";
+// What '?' shows, a page at each press: the keys, then what the parts of the screen and its
+// colours mean. Each fits the 80 columns of a small terminal.
+const char* const kHelpPages[] = {
+    "Space pause  Right . step  Left , back  + - 1 speed  r restart  q end  ? more",
+    "^ the character read  light green: checked  light red: a fault  ? more",
+    "the panel: the stack  > <: its next free slot  top left: its depth  ? close",
+};
+constexpr int kHelpPageCount = static_cast<int>(std::size(kHelpPages));
 }  // namespace
 
 Clock::duration Viewer::scaled(int milliseconds) const {
@@ -56,12 +63,12 @@ void Viewer::firstKeyWait() {
   pending_.clear();
   device_.keyAwaited(KeyWait::First);
   for (bool started = false; !started;) {
-    device_.showStatus(help_ ? kKeysText : "press any key to start");
+    device_.showStatus(help_ > 0 ? kHelpPages[help_ - 1] : "press any key to start");
     const std::vector<Control> controls = device_.waitControls(std::nullopt);
     for (std::size_t i = 0; i < controls.size() && !started; ++i) {
       const Control control = controls[i];
       if (control == Control::Help) {
-        help_ = !help_;  // the keys, and then the wait goes on
+        help_ = (help_ + 1) % (kHelpPageCount + 1);  // a page of help, and the wait goes on
         continue;
       }
       if (control == Control::Quit) {
@@ -74,7 +81,7 @@ void Viewer::firstKeyWait() {
       pending_.assign(controls.begin() + static_cast<long>(i) + 1, controls.end());
     }
   }
-  help_ = false;
+  help_ = 0;
   device_.showStatus("");
   device_.keyAwaited(std::nullopt);
   restartPace();
@@ -114,8 +121,8 @@ void Viewer::finalKeyWait() {
 
 void Viewer::updateStatus(bool atEnd) {
   std::string text;
-  if (help_) {
-    text = kKeysText;
+  if (help_ > 0) {
+    text = kHelpPages[help_ - 1];
   } else if (atEnd && position_ == log_.count()) {
     text = "press any key to end  (Left: step back, r: again, ? keys)";
   } else if (paused_) {
@@ -164,7 +171,8 @@ void Viewer::moveTo(int step, Clock::duration& remaining) {
 bool Viewer::handle(Control control, int live, bool atEnd, Clock::duration& remaining) {
   const bool atTheEnd = atEnd && position_ == live;
   const auto now = device_.now();
-  help_ = control == Control::Help && !help_;
+  // '?' turns the pages of help; any other key puts them away.
+  help_ = control == Control::Help ? (help_ + 1) % (kHelpPageCount + 1) : 0;
   switch (control) {
     case Control::NoKeyboard:
       if (position_ == live) return false;
