@@ -108,31 +108,96 @@ function differences(shown, model) {
   return found;
 }
 
-// The screen as the page renders it: each row's <span> in the <pre>, read run by run, the
-// attribute from the colour classes (plain text is a cell never written); the <pre>'s text;
-// the computed colours of each class pair shown.
-function readScreen(page) {
+// What is wrong with the drawing, or nothing: the page keeps every cell the program sent in
+// a model of its own (Module.onpScreen()), and each line of the <pre> draws a run of its row's
+// columns (from its data-column on), which must be exactly those cells of the model, each at
+// its column (the columns left and right of the run are padding), the columns in view among
+// them.
+function drawingFaults() {
+  const screen = document.getElementById('screen');
+  const model = Module.onpScreen();
+  const lines = [...screen.children];
+  if (lines.length !== model.length) return `${lines.length} lines for ${model.length} rows`;
+  if (model.length === 0) return null;
+  const box = screen.getBoundingClientRect();
+  const viewLeft = box.left + screen.clientLeft;
+  const viewRight = viewLeft + screen.clientWidth;
+  const origin = viewLeft + parseFloat(getComputedStyle(screen).paddingLeft) - screen.scrollLeft;
+  const widest = model.reduce((w, row, y) => (row.length > model[w].length ? y : w), 0);
+  const cell = lines[widest].getBoundingClientRect().width / model[widest].length;
+  const first = Math.max(0, Math.floor((viewLeft - origin) / cell));
+  const last = Math.ceil((viewRight - origin) / cell);
+  for (let y = 0; y < model.length; ++y) {
+    const line = lines[y];
+    const from = Number(line.dataset.column);
+    const drawn = [];
+    for (const node of line.childNodes) {
+      let at = -1;
+      if (node.nodeType === Node.ELEMENT_NODE) {
+        const f = /(?:^| )f(\d+)(?: |$)/.exec(node.className);
+        const b = /(?:^| )b(\d+)(?: |$)/.exec(node.className);
+        at = f && b ? Number(f[1]) + 16 * Number(b[1]) : -2;
+      }
+      for (const ch of node.textContent) drawn.push([ch.codePointAt(0), at]);
+    }
+    const row = model[y];
+    if (!(from >= 0 && from + drawn.length <= row.length)) {
+      return `row ${y}: columns ${from} to ${from + drawn.length} drawn of ${row.length}`;
+    }
+    for (let i = 0; i < drawn.length; ++i) {
+      const [a, b] = [drawn[i], row[from + i]];
+      if (a[0] !== b[0] || a[1] !== b[1]) {
+        return `(${from + i},${y}) drawn ${JSON.stringify(a)}, the page's model ${JSON.stringify(b)}`;
+      }
+    }
+    const inView = [first, Math.min(last, row.length)];
+    if (inView[0] < inView[1] && (inView[0] < from || inView[1] > from + drawn.length)) {
+      return `row ${y}: columns ${inView[0]} to ${inView[1]} in view, ${from} to ${from + drawn.length} drawn`;
+    }
+    // Each drawn cell at its column: the run's first and last, and the row's end.
+    const at = (x) => origin + x * cell;
+    const near = (a, b) => Math.abs(a - b) < cell / 2;
+    if (row.length > 0 && !near(line.getBoundingClientRect().right, at(row.length))) {
+      return `row ${y} ends at ${line.getBoundingClientRect().right}, not at column ${row.length}`;
+    }
+    if (drawn.length > 0) {
+      const range = document.createRange();
+      range.selectNodeContents(line);
+      const rects = [...range.getClientRects()];
+      const [left, right] = [Math.min(...rects.map((r) => r.left)), Math.max(...rects.map((r) => r.right))];
+      if (!near(left, at(from)) || !near(right, at(from + drawn.length))) {
+        return `row ${y}: columns ${from} to ${from + drawn.length} drawn at ${left} to ${right}, ` +
+            `not at ${at(from)} to ${at(from + drawn.length)}`;
+      }
+    }
+  }
+  return null;
+}
+
+// The screen as the page shows it, once its drawing is right (drawingFaults): the page's model
+// of every cell, the <pre>'s text and each line's text, and the computed colours of each class
+// pair drawn.
+async function readScreen(page) {
+  try {
+    await page.waitForFunction(`!(${drawingFaults})()`, null, { timeout: 5000, polling: 100 });
+  } catch {
+    assert.fail(`the drawing: ${await page.evaluate(`(${drawingFaults})()`)}`);
+  }
   return page.evaluate(() => {
     const screen = document.getElementById('screen');
     const colours = {};
-    const rows = [...screen.children].map((line) => {
-      const cells = [];
-      for (const node of line.childNodes) {
-        let at = -1;
-        if (node.nodeType === Node.ELEMENT_NODE) {
-          const f = /(?:^| )f(\d+)(?: |$)/.exec(node.className);
-          const b = /(?:^| )b(\d+)(?: |$)/.exec(node.className);
-          at = f && b ? Number(f[1]) + 16 * Number(b[1]) : -2;
-          if (!(node.className in colours)) {
-            const style = getComputedStyle(node);
-            colours[node.className] = [style.color, style.backgroundColor];
-          }
-        }
-        for (const ch of node.textContent) cells.push([ch.codePointAt(0), at]);
+    for (const span of screen.querySelectorAll('span > span')) {
+      if (!(span.className in colours)) {
+        const style = getComputedStyle(span);
+        colours[span.className] = [style.color, style.backgroundColor];
       }
-      return cells;
-    });
-    return { rows, text: screen.textContent, colours };
+    }
+    return {
+      rows: Module.onpScreen(),
+      lines: [...screen.children].map((line) => line.textContent),
+      text: screen.textContent,
+      colours,
+    };
   });
 }
 
@@ -227,9 +292,8 @@ async function expectMemoryScreen(page, equation, delays, step = 0, palette = 'c
   const model = memoryScreen(equation, delays, step);
   const found = differences(shown.rows, model.rows);
   assert.equal(found.length, 0, found.slice(0, 10).join('\n'));
-  // The <pre>'s text is the screen, row by row.
-  const rowText = (row) => row.map((cell) => String.fromCodePoint(cell[0])).join('');
-  assert.equal(shown.text, shown.rows.map((row) => rowText(row) + '\n').join(''));
+  // The <pre>'s text is its lines, row by row, and nothing else.
+  assert.equal(shown.text, shown.lines.map((line) => line + '\n').join(''));
   if (palette === 'classic') {
     // Each colour class shows the classic console's colour.
     for (const [className, [fg, bg]] of Object.entries(shown.colours)) {
@@ -595,9 +659,7 @@ describe('the viewer\'s controls, as keys and as buttons', () => {
     await closePage(record);
   });
 
-  test('the state is "running" during a replay from the final wait, "wait" after it', {
-    todo: 'the C++ side reports "running" while a replay from the final wait plays',
-  }, async () => {
+  test('the state is "running" during a replay from the final wait, "wait" after it', async () => {
     const slow = ['60', '60', '60'];
     const record = await openPage(query('2+3=', slow));
     const { page } = record;
