@@ -201,6 +201,15 @@ async function readScreen(page) {
   });
 }
 
+// Long texts compared, and told apart by where they first differ.
+function assertSameText(actual, expected, what) {
+  if (actual === expected) return;
+  let i = 0;
+  while (i < actual.length && actual[i] === expected[i]) ++i;
+  assert.fail(`${what}: ${actual.length} characters for ${expected.length}, the first difference at ` +
+      `${i}: ${JSON.stringify(actual.slice(i, i + 40))} for ${JSON.stringify(expected.slice(i, i + 40))}`);
+}
+
 function rgb(hex) {
   const n = parseInt(hex.slice(1), 16);
   return `rgb(${n >> 16}, ${(n >> 8) & 255}, ${n & 255})`;
@@ -768,6 +777,77 @@ describe('layout', () => {
     }
   }
 
+  // After each change of the screen: is the caret that moved last in view (row 4's once the
+  // evaluation has one, else row 2's), is the last column drawn so far, and is the result's
+  // first column (row 5, column 15)? The cells are the page's model; one that its line does
+  // not draw is not in view.
+  async function expectViewFollows(equation, viewport, deviceScaleFactor, validationDelay) {
+    const record = await openPage('', { viewport, deviceScaleFactor, reducedMotion: 'reduce' });
+    const { page } = record;
+    await waitForState(page, 'ready');
+    await page.evaluate(() => {
+      const screen = document.getElementById('screen');
+      window.views = [];
+      const inView = (y, column) => {
+        const line = screen.children[y];
+        const index = column - Number(line.dataset.column);
+        if (index < 0 || index >= line.textContent.length) return false;
+        const walker = document.createTreeWalker(line, NodeFilter.SHOW_TEXT);
+        let offset = index;
+        let node;
+        while ((node = walker.nextNode()) && offset >= node.length) offset -= node.length;
+        const range = document.createRange();
+        range.setStart(node, offset);
+        range.setEnd(node, offset + 1);
+        const cell = range.getBoundingClientRect();
+        const box = screen.getBoundingClientRect();
+        return cell.left >= box.left + screen.clientLeft - 1 &&
+            cell.right <= box.left + screen.clientLeft + screen.clientWidth + 1;
+      };
+      new MutationObserver(() => {
+        const rows = Module.onpScreen().map((row) => row.map(([ch]) => String.fromCharCode(ch)).join(''));
+        const caretRow = [4, 2].find((y) => rows[y] && rows[y].includes('^'));
+        const width = Math.max(0, ...rows.map((row) => row.length));
+        const widest = rows.findIndex((row) => row.length === width);
+        const column = caretRow === undefined ? -1 : rows[caretRow].lastIndexOf('^');
+        window.views.push({
+          state: document.body.dataset.state,
+          label: rows[5] && rows[5].length > 15 ? inView(5, 15) : null,
+          caret: caretRow === undefined ? null : inView(caretRow, column),
+          column,
+          width,
+          last: widest >= 0 ? inView(widest, width - 1) : null,
+        });
+      }).observe(screen, { subtree: true, childList: true, characterData: true });
+    });
+    await page.$eval('#equation', (input, value) => { input.value = value; }, equation);
+    await page.fill('#vdelay', validationDelay);
+    await page.fill('#cdelay', '0');
+    await page.fill('#edelay', '0');
+    await page.click('#start');
+    await waitForState(page, 'start');
+    await page.keyboard.press('Enter');
+    await waitForState(page, 'wait', { timeout: 60000 });
+    const views = await page.evaluate(() => window.views);
+    const model = memoryScreen(equation, [validationDelay, '0', '0']);
+    const lastColumn = Math.max(...trimmed(model.rows).map((row) => row.length));
+    const carets = views.filter((view) => view.caret !== null && view.state === 'running');
+    const lost = carets.filter((view) => !view.caret);
+    assert.equal(lost.length, 0, `the caret was out of view in ${lost.length} of ${carets.length} views, ` +
+        `at columns ${lost.slice(0, 5).map((view) => view.column).join(', ')}`);
+    // The caret was looked at all along the equation, up to its last character.
+    const columns = carets.map((view) => view.column);
+    assert.ok(carets.length >= 10, `${carets.length} views with a caret`);
+    assert.ok(Math.max(...columns) >= 51 + equation.length - 1, `the caret seen up to column ${Math.max(...columns)}`);
+    assert.ok(views.some((view) => view.width === lastColumn && view.last),
+        `the last column, ${lastColumn}, was never in view`);
+    // At the final wait the view is back where the result stands.
+    assert.equal(views.at(-1).state, 'wait');
+    assert.ok(views.at(-1).label, 'the result is in view at the final wait');
+    await expectMemoryScreen(page, equation, [validationDelay, '0', '0']);
+    await closePage(record);
+  }
+
   for (const [name, viewport, deviceScaleFactor] of kViewports) {
     test(`${name}: after Start the status line is in view beside the screen`, async () => {
       const record = await openPage('', { viewport, deviceScaleFactor });
@@ -789,73 +869,16 @@ describe('layout', () => {
     test(`${name}: the view follows the caret of a 301-character equation to the last column, then the result`, async () => {
       const equation = '11' + '+1'.repeat(149) + '=';
       assert.equal(equation.length, 301);
-      const record = await openPage('', { viewport, deviceScaleFactor, reducedMotion: 'reduce' });
-      const { page } = record;
-      await waitForState(page, 'ready');
-      // After each change of the screen: is the caret that moved last in view (row 4's once
-      // the evaluation has one, else row 2's), is the last column drawn so far, and is the
-      // result's first column (row 5, column 15)?
-      await page.evaluate(() => {
-        const screen = document.getElementById('screen');
-        window.views = [];
-        const inView = (line, index) => {
-          const text = line.textContent;
-          if (index < 0 || index >= text.length) return null;
-          const walker = document.createTreeWalker(line, NodeFilter.SHOW_TEXT);
-          let offset = index;
-          let node;
-          while ((node = walker.nextNode()) && offset >= node.length) offset -= node.length;
-          const range = document.createRange();
-          range.setStart(node, offset);
-          range.setEnd(node, offset + 1);
-          const cell = range.getBoundingClientRect();
-          const box = screen.getBoundingClientRect();
-          return cell.left >= box.left + screen.clientLeft - 1 &&
-              cell.right <= box.left + screen.clientLeft + screen.clientWidth + 1;
-        };
-        new MutationObserver(() => {
-          const lines = [...screen.children];
-          const caretLine = [4, 2].find((y) => lines[y] && lines[y].textContent.includes('^'));
-          const width = Math.max(0, ...lines.map((line) => line.textContent.length));
-          const widest = lines.find((line) => line.textContent.length === width);
-          const column = caretLine === undefined ? -1 : lines[caretLine].textContent.lastIndexOf('^');
-          window.views.push({
-            state: document.body.dataset.state,
-            label: lines[5] ? inView(lines[5], 15) : null,
-            caret: caretLine === undefined ? null : inView(lines[caretLine], column),
-            column,
-            width,
-            last: widest ? inView(widest, width - 1) : null,
-          });
-        }).observe(screen, { subtree: true, childList: true, characterData: true });
-      });
-      await page.$eval('#equation', (input, value) => { input.value = value; }, equation);
-      await page.fill('#vdelay', '5');
-      await page.fill('#cdelay', '0');
-      await page.fill('#edelay', '0');
-      await page.click('#start');
-      await waitForState(page, 'start');
-      await page.keyboard.press('Enter');
-      await waitForState(page, 'wait');
-      const views = await page.evaluate(() => window.views);
-      const model = memoryScreen(equation, ['5', '0', '0']);
-      const lastColumn = Math.max(...trimmed(model.rows).map((row) => row.length));
-      const carets = views.filter((view) => view.caret !== null && view.state === 'running');
-      const lost = carets.filter((view) => !view.caret);
-      assert.equal(lost.length, 0, `the caret was out of view in ${lost.length} of ${carets.length} views, ` +
-          `at columns ${lost.slice(0, 5).map((view) => view.column).join(', ')}`);
-      // The caret was looked at all along the equation, up to its last character.
-      const columns = carets.map((view) => view.column);
-      assert.ok(carets.length >= 10, `${carets.length} views with a caret`);
-      assert.ok(Math.max(...columns) >= 51 + equation.length - 1, `the caret seen up to column ${Math.max(...columns)}`);
-      assert.ok(views.some((view) => view.width === lastColumn && view.last),
-          `the last column, ${lastColumn}, was never in view`);
-      // At the final wait the view is back where the result stands.
-      assert.equal(views.at(-1).state, 'wait');
-      assert.ok(views.at(-1).label, 'the result is in view at the final wait');
-      await closePage(record);
+      await expectViewFollows(equation, viewport, deviceScaleFactor, '5');
     });
   }
+
+  // Wider than the columns the page draws around the view: they move with the caret.
+  test('laptop: the view follows the caret of a 3001-character equation to the last column, then the result', async () => {
+    const equation = '11' + '+1'.repeat(1499) + '=';
+    assert.equal(equation.length, 3001);
+    await expectViewFollows(equation, { width: 1366, height: 768 }, 1, '1');
+  });
 });
 
 describe('accessibility (axe-core)', { concurrency: 4 }, () => {
@@ -1016,6 +1039,67 @@ describe('the page', () => {
     const longestGap = await page.evaluate(() => window.longestGap);
     assert.ok(longestGap < 250, `the page was held up for ${longestGap} ms`);
     await expectMemoryScreen(page, equation, ['0', '0', '0']);
+    // Scrolled to its far end, the screen draws the columns there.
+    await page.$eval('#screen', (screen) => { screen.scrollLeft = screen.scrollWidth; });
+    await expectMemoryScreen(page, equation, ['0', '0', '0']);
+    await closePage(record);
+  });
+
+  test('cells in view are selected and copied as shown, whole rows where a row is drawn in part', async () => {
+    const equation = wide(2501);
+    const record = await openPage(query(equation, [0, 0, 0], 'none'),
+        { viewport: { width: 1366, height: 768 }, reducedMotion: 'reduce' });
+    const { page, context } = record;
+    await context.grantPermissions(['clipboard-read', 'clipboard-write']);
+    await waitForState(page, 'ended');
+    // The far right of the rows, which the page draws only around the view.
+    await page.$eval('#screen', (screen) => { screen.scrollLeft = screen.scrollWidth; });
+    const model = await expectMemoryScreen(page, equation, ['0', '0', '0']);
+    const text = (y) => model.rows[y].map(([ch]) => String.fromCharCode(ch)).join('');
+    const end = equation.length + 50;  // the equation's last column on row 1
+    // The middle of a cell's left or right edge, on the screen.
+    const cellEdge = (y, x, side) => page.evaluate(([y, x, side]) => {
+      const line = document.getElementById('screen').children[y];
+      let offset = x - Number(line.dataset.column);
+      const walker = document.createTreeWalker(line, NodeFilter.SHOW_TEXT);
+      let node;
+      while ((node = walker.nextNode()) && offset >= node.length) offset -= node.length;
+      const range = document.createRange();
+      range.setStart(node, offset);
+      range.setEnd(node, offset + 1);
+      const box = range.getBoundingClientRect();
+      return { x: side === 'left' ? box.left + 1 : box.right - 1, y: (box.top + box.bottom) / 2 };
+    }, [y, x, side]);
+    const drag = async (from, to) => {
+      const a = await cellEdge(...from, 'left');
+      const b = await cellEdge(...to, 'right');
+      await page.mouse.move(a.x, a.y);
+      await page.mouse.down();
+      await page.mouse.move(b.x, b.y, { steps: 4 });
+      await page.mouse.up();
+    };
+    const copied = async () => {
+      await page.evaluate(() => navigator.clipboard.writeText(''));
+      await page.keyboard.press('Control+C');
+      return page.evaluate(() => navigator.clipboard.readText());
+    };
+
+    // Thirty cells of the equation: the selection shows them, and a copy gives them.
+    await drag([1, end - 29], [1, end]);
+    const cells = text(1).slice(end - 29, end + 1);
+    assert.equal(await page.evaluate(() => getSelection().toString()), cells);
+    assert.equal(await copied(), cells);
+
+    // From row 1 to row 3 (a new selection: a drag from inside one would move its text): row
+    // 2, drawn in part, is copied whole, as are the ends of the two.
+    await page.evaluate(() => getSelection().removeAllRanges());
+    await drag([1, end - 5], [3, end - 20]);
+    const rowsCopied = [text(1).slice(end - 5), text(2), text(3).slice(0, end - 19)].join('\n');
+    assertSameText(await copied(), rowsCopied, 'the copy of three rows');
+    // Scrolled back to the start, the page draws the columns there and keeps the selection.
+    await page.$eval('#screen', (screen) => { screen.scrollLeft = 0; });
+    await expectMemoryScreen(page, equation, ['0', '0', '0']);
+    assertSameText(await copied(), rowsCopied, 'the copy after scrolling');
     await closePage(record);
   });
 
