@@ -108,27 +108,52 @@ function differences(shown, model) {
   return found;
 }
 
-// What is wrong with the drawing, or nothing: the page keeps every cell the program sent in
-// a model of its own (Module.onpScreen()), and each line of the <pre> draws a run of its row's
-// columns (from its data-column on), which must be exactly those cells of the model, each at
-// its column (the columns left and right of the run are padding), the columns in view among
-// them.
+// What is wrong with the drawing, or nothing. The page keeps every cell the program sent in
+// a model of its own (Module.onpScreen()) and draws the cells in and near the view: the <pre>
+// holds a block standing for the rows above, a line for each row drawn (data-row), and a block
+// for the rows below. Each line draws a run of its row's columns (from its data-column on),
+// which must be exactly those cells of the model, each at its row and column; the cells in view
+// must be among them, and the box must scroll as far as the whole screen.
 function drawingFaults() {
   const screen = document.getElementById('screen');
   const model = Module.onpScreen();
-  const lines = [...screen.children];
-  if (lines.length !== model.length) return `${lines.length} lines for ${model.length} rows`;
-  if (model.length === 0) return null;
+  const children = [...screen.childNodes];
+  if (model.length === 0) return screen.textContent === '' ? null : 'text on an empty screen';
+  const lines = children.slice(1, -1);
+  const isGap = (node) => node && node.nodeName === 'SPAN' && node.className === 'gap';
+  if (!isGap(children[0]) || !isGap(children.at(-1)) || lines.some((line) => !line.dataset?.row)) {
+    return `the <pre> holds ${children.slice(0, 5).map((node) => node.nodeName).join(' ')} ...`;
+  }
+  const top = lines.length ? Number(lines[0].dataset.row) : 0;
+  if (lines.some((line, i) => Number(line.dataset.row) !== top + i) || top + lines.length > model.length) {
+    return `the lines are of rows ${lines.map((line) => line.dataset.row).join(' ')} of ${model.length}`;
+  }
+  const style = getComputedStyle(screen);
   const box = screen.getBoundingClientRect();
   const viewLeft = box.left + screen.clientLeft;
-  const viewRight = viewLeft + screen.clientWidth;
-  const origin = viewLeft + parseFloat(getComputedStyle(screen).paddingLeft) - screen.scrollLeft;
-  const widest = model.reduce((w, row, y) => (row.length > model[w].length ? y : w), 0);
-  const cell = lines[widest].getBoundingClientRect().width / model[widest].length;
-  const first = Math.max(0, Math.floor((viewLeft - origin) / cell));
-  const last = Math.ceil((viewRight - origin) / cell);
-  for (let y = 0; y < model.length; ++y) {
-    const line = lines[y];
+  const viewTop = box.top + screen.clientTop;
+  const originX = viewLeft + parseFloat(style.paddingLeft) - screen.scrollLeft;
+  const originY = viewTop + parseFloat(style.paddingTop) - screen.scrollTop;
+  const height = lines.length ? lines[0].getBoundingClientRect().height : 0;
+  const firstRow = Math.max(0, Math.floor((viewTop - originY) / height));
+  const lastRow = Math.min(model.length, Math.ceil((viewTop + screen.clientHeight - originY) / height));
+  if (firstRow < lastRow && (firstRow < top || lastRow > top + lines.length)) {
+    return `rows ${firstRow} to ${lastRow} in view, ${top} to ${top + lines.length} drawn`;
+  }
+  // The column width, from the line that draws the most cells.
+  const textBox = (line) => {
+    const range = document.createRange();
+    range.selectNodeContents(line);
+    const rects = [...range.getClientRects()];
+    return [Math.min(...rects.map((r) => r.left)), Math.max(...rects.map((r) => r.right))];
+  };
+  const longest = lines.reduce((a, b) => (b.textContent.length > a.textContent.length ? b : a), lines[0]);
+  const cell = longest && longest.textContent.length
+    ? (textBox(longest)[1] - textBox(longest)[0]) / longest.textContent.length : 0;
+  const firstColumn = Math.max(0, Math.floor((viewLeft - originX) / cell));
+  const lastColumn = Math.ceil((viewLeft + screen.clientWidth - originX) / cell);
+  for (const line of lines) {
+    const y = Number(line.dataset.row);
     const from = Number(line.dataset.column);
     const drawn = [];
     for (const node of line.childNodes) {
@@ -150,33 +175,41 @@ function drawingFaults() {
         return `(${from + i},${y}) drawn ${JSON.stringify(a)}, the page's model ${JSON.stringify(b)}`;
       }
     }
-    const inView = [first, Math.min(last, row.length)];
-    if (inView[0] < inView[1] && (inView[0] < from || inView[1] > from + drawn.length)) {
+    const inView = [firstColumn, Math.min(lastColumn, row.length)];
+    if (y >= firstRow && y < lastRow && inView[0] < inView[1] &&
+        (inView[0] < from || inView[1] > from + drawn.length)) {
       return `row ${y}: columns ${inView[0]} to ${inView[1]} in view, ${from} to ${from + drawn.length} drawn`;
     }
-    // Each drawn cell at its column: the run's first and last, and the row's end.
-    const at = (x) => origin + x * cell;
-    const near = (a, b) => Math.abs(a - b) < cell / 2;
-    if (row.length > 0 && !near(line.getBoundingClientRect().right, at(row.length))) {
-      return `row ${y} ends at ${line.getBoundingClientRect().right}, not at column ${row.length}`;
+    // Each line at its row, its cells at their columns: the run's first and last.
+    if (Math.abs(line.getBoundingClientRect().top - (originY + y * height)) > height / 2) {
+      return `row ${y} stands at ${line.getBoundingClientRect().top}, not at ${originY + y * height}`;
     }
     if (drawn.length > 0) {
-      const range = document.createRange();
-      range.selectNodeContents(line);
-      const rects = [...range.getClientRects()];
-      const [left, right] = [Math.min(...rects.map((r) => r.left)), Math.max(...rects.map((r) => r.right))];
-      if (!near(left, at(from)) || !near(right, at(from + drawn.length))) {
+      const [left, right] = textBox(line);
+      const at = (x) => originX + x * cell;
+      if (Math.abs(left - at(from)) > cell / 2 || Math.abs(right - at(from + drawn.length)) > cell / 2) {
         return `row ${y}: columns ${from} to ${from + drawn.length} drawn at ${left} to ${right}, ` +
             `not at ${at(from)} to ${at(from + drawn.length)}`;
       }
     }
   }
+  // The box scrolls over the whole screen: the widest row and every row.
+  const widest = Math.max(...model.map((row) => row.length));
+  const across = parseFloat(style.paddingLeft) + parseFloat(style.paddingRight);
+  const down = parseFloat(style.paddingTop) + parseFloat(style.paddingBottom);
+  const extent = [Math.max(screen.clientWidth, widest * cell + across),
+    Math.max(screen.clientHeight, model.length * height + down)];
+  if (cell && Math.abs(screen.scrollWidth - extent[0]) > cell) {
+    return `the box scrolls ${screen.scrollWidth} px across, for ${extent[0]}`;
+  }
+  if (height && Math.abs(screen.scrollHeight - extent[1]) > height) {
+    return `the box scrolls ${screen.scrollHeight} px down, for ${extent[1]}`;
+  }
   return null;
 }
 
 // The screen as the page shows it, once its drawing is right (drawingFaults): the page's model
-// of every cell, the <pre>'s text and each line's text, and the computed colours of each class
-// pair drawn.
+// of every cell, and the computed colours of each class pair drawn.
 async function readScreen(page) {
   try {
     await page.waitForFunction(`!(${drawingFaults})()`, null, { timeout: 5000, polling: 100 });
@@ -192,12 +225,7 @@ async function readScreen(page) {
         colours[span.className] = [style.color, style.backgroundColor];
       }
     }
-    return {
-      rows: Module.onpScreen(),
-      lines: [...screen.children].map((line) => line.textContent),
-      text: screen.textContent,
-      colours,
-    };
+    return { rows: Module.onpScreen(), colours };
   });
 }
 
@@ -301,8 +329,6 @@ async function expectMemoryScreen(page, equation, delays, step = 0, palette = 'c
   const model = memoryScreen(equation, delays, step);
   const found = differences(shown.rows, model.rows);
   assert.equal(found.length, 0, found.slice(0, 10).join('\n'));
-  // The <pre>'s text is its lines, row by row, and nothing else.
-  assert.equal(shown.text, shown.lines.map((line) => line + '\n').join(''));
   if (palette === 'classic') {
     // Each colour class shows the classic console's colour.
     for (const [className, [fg, bg]] of Object.entries(shown.colours)) {
@@ -355,7 +381,7 @@ function holdsStill(page, milliseconds) {
 // its step `count` at least.
 function waitForScanned(page, count) {
   return page.waitForFunction((count) => {
-    const row = document.getElementById('screen').children[1];
+    const row = document.querySelector('#screen > [data-row="1"]');
     const scanned = row ? [...row.querySelectorAll('.f10')].map((span) => span.textContent).join('') : '';
     return scanned.length >= count;
   }, count, { timeout: 30000 });
@@ -789,8 +815,8 @@ describe('layout', () => {
       const screen = document.getElementById('screen');
       window.views = [];
       const inView = (y, column) => {
-        const line = screen.children[y];
-        const index = column - Number(line.dataset.column);
+        const line = screen.querySelector(`:scope > [data-row="${y}"]`);
+        const index = line ? column - Number(line.dataset.column) : -1;
         if (index < 0 || index >= line.textContent.length) return false;
         const walker = document.createTreeWalker(line, NodeFilter.SHOW_TEXT);
         let offset = index;
@@ -1014,8 +1040,13 @@ describe('the page', () => {
     await closePage(record);
   });
 
-  test('a 100000-character equation never holds the page up', async () => {
-    const equation = '(1+2)*3-4/2+'.repeat(8333) + '1+2=';
+  // As wide as it is long, and 24999 brackets deep: both screens are 100000 columns wide, and
+  // the deep one is 50000 rows high.
+  const kLong = [
+    ['wide', '(1+2)*3-4/2+'.repeat(8333) + '1+2='],
+    ['deep', '1+('.repeat(24999) + '1+1' + ')'.repeat(24999) + '='],
+  ];
+  for (const [shape, equation] of kLong) test(`a 100000-character equation (${shape}) never holds the page up`, async () => {
     assert.equal(equation.length, 100000);
     const record = await openPage();
     const { page } = record;
@@ -1039,8 +1070,8 @@ describe('the page', () => {
     const longestGap = await page.evaluate(() => window.longestGap);
     assert.ok(longestGap < 250, `the page was held up for ${longestGap} ms`);
     await expectMemoryScreen(page, equation, ['0', '0', '0']);
-    // Scrolled to its far end, the screen draws the columns there.
-    await page.$eval('#screen', (screen) => { screen.scrollLeft = screen.scrollWidth; });
+    // Scrolled to its far end and its bottom, the screen draws the cells there.
+    await page.$eval('#screen', (screen) => screen.scrollTo(screen.scrollWidth, screen.scrollHeight));
     await expectMemoryScreen(page, equation, ['0', '0', '0']);
     await closePage(record);
   });
@@ -1059,7 +1090,7 @@ describe('the page', () => {
     const end = equation.length + 50;  // the equation's last column on row 1
     // The middle of a cell's left or right edge, on the screen.
     const cellEdge = (y, x, side) => page.evaluate(([y, x, side]) => {
-      const line = document.getElementById('screen').children[y];
+      const line = document.querySelector(`#screen > [data-row="${y}"]`);
       let offset = x - Number(line.dataset.column);
       const walker = document.createTreeWalker(line, NodeFilter.SHOW_TEXT);
       let node;
