@@ -1156,19 +1156,80 @@ describe('the page', () => {
     });
   }
 
-  test('figures: a 10000-character equation at zero delays, and the size of onp.html', async () => {
+  // Played to the end again from the step log, at zero delays: r at the final wait; and the
+  // whole run again after a step back: r, Space (the replay, which passes the validation within
+  // a frame, pauses at step k), Home (step 1), Right (step 2), Left (step 1) and Space. Each time
+  // is from its key to the final wait, on the page's clock; the first play's is from the key
+  // that starts the run.
+  async function replayFigures(characters) {
+    const blocks = Math.floor((characters - 2) / 12);
+    const rest = characters - 12 * blocks;  // an even 2 to 12: '1=', '1+1=', ...
+    const equation = '(1+2)*3-4/2+'.repeat(blocks) + '1' + '+1'.repeat(rest / 2 - 1) + '=';
+    assert.equal(equation.length, characters);
+    const record = await openPage(query(equation, [0, 0, 0]));
+    const { page } = record;
+    await waitForState(page, 'start');
+    await page.evaluate(() => {
+      window.moments = [];
+      const note = (what) => window.moments.push({ what, at: performance.now() });
+      window.addEventListener('keydown', (event) => note('key ' + event.key), true);
+      new MutationObserver(() => note(document.body.dataset.state))
+          .observe(document.body, { attributes: true, attributeFilter: ['data-state'] });
+    });
+    // From the last key pressed to the final wait after it.
+    const played = async () => {
+      await page.waitForFunction(() => {
+        const key = window.moments.findLastIndex((m) => m.what.startsWith('key '));
+        return window.moments.slice(key).some((m) => m.what === 'wait');
+      }, null, { timeout: 60000 });
+      await waitForStatus(page, /^press any key to end/);
+      return page.evaluate(() => {
+        const key = window.moments.findLastIndex((m) => m.what.startsWith('key '));
+        const end = window.moments.slice(key).find((m) => m.what === 'wait');
+        return Math.round(end.at - window.moments[key].at);
+      });
+    };
+    await page.keyboard.press('Enter');
+    const first = await played();
+    await page.keyboard.press('r');
+    const again = await played();
+    await page.keyboard.press('r');
+    await waitForState(page, 'running');
+    await page.keyboard.press(' ');
+    const k = await waitForStep(page, 0);
+    const steps = Number(/ of (\d+)/.exec(await page.textContent('#status'))[1]);
+    for (const [key, step] of [['Home', 1], ['ArrowRight', 2], ['ArrowLeft', 1]]) {
+      await page.keyboard.press(key);
+      await waitForStep(page, step);
+    }
+    await page.keyboard.press(' ');
+    const back = await played();
+    await expectMemoryScreen(page, equation, ['0', '0', '0']);
+    await closePage(record);
+    const times = (ms) => `${ms} ms (x${(ms / first).toFixed(3)} the first play)`;
+    return [
+      `${equation.length}-character equation at zero delays, first play: ${first} ms`,
+      `${equation.length}-character equation, r at the final wait, played to the end: ${times(again)}`,
+      `${equation.length}-character equation, r at the final wait, Space (paused at step ${k} of ` +
+          `${steps}), Home, Right, Left (step 1), Space, played to the end: ${times(back)}`,
+    ];
+  }
+
+  test('figures: a 10000-character equation at zero delays, the size of onp.html, playing again', async () => {
     const equation = '(1+2)*3-4/2+'.repeat(833) + '1=';
     const record = await openPage(query(equation, [0, 0, 0], 'none'));
     const { page } = record;
     await waitForState(page, 'ended', { timeout: 60000 });
     const model = await expectMemoryScreen(page, equation, ['0', '0', '0']);
     const runMs = Number(await page.getAttribute('body', 'data-run-ms'));
+    await closePage(record);
     const figures = [
       `onp.html: ${fs.statSync(pageFile).size} bytes`,
       `${equation.length}-character equation at zero delays: ${runMs} ms in all, of which ` +
           `${model.waited} ms are the fixed pauses of the run: ${runMs - model.waited} ms of work`,
+      ...await replayFigures(3000),
+      ...await replayFigures(10000),
     ].join('\n') + '\n';
     fs.writeFileSync(figuresFile, figures);
-    await closePage(record);
   });
 });
