@@ -1046,6 +1046,7 @@ describe('the page', () => {
     ['wide', '(1+2)*3-4/2+'.repeat(8333) + '1+2='],
     ['deep', '1+('.repeat(24999) + '1+1' + ')'.repeat(24999) + '='],
   ];
+  const longestGaps = {};  // for the figures
   for (const [shape, equation] of kLong) test(`a 100000-character equation (${shape}) never holds the page up`, async () => {
     assert.equal(equation.length, 100000);
     const record = await openPage();
@@ -1068,6 +1069,7 @@ describe('the page', () => {
     await page.keyboard.press('Enter');
     await waitForState(page, 'wait', { timeout: 120000 });
     const longestGap = await page.evaluate(() => window.longestGap);
+    longestGaps[shape] = Math.round(longestGap);
     assert.ok(longestGap < 250, `the page was held up for ${longestGap} ms`);
     await expectMemoryScreen(page, equation, ['0', '0', '0']);
     // Scrolled to its far end and its bottom, the screen draws the cells there.
@@ -1229,6 +1231,8 @@ describe('the page', () => {
           `${model.waited} ms are the fixed pauses of the run: ${runMs - model.waited} ms of work`,
       ...await replayFigures(3000),
       ...await replayFigures(10000),
+      ...Object.entries(longestGaps).map(([shape, ms]) =>
+        `100000-character equation (${shape}) at zero delays: the page kept from a 10 ms timer for ${ms} ms at most`),
     ].join('\n') + '\n';
     fs.writeFileSync(figuresFile, figures);
   });
