@@ -807,14 +807,15 @@ describe('layout', () => {
   // evaluation has one, else row 2's), is the last column drawn so far, and is the result's
   // first column (row 5, column 15)? The cells are the page's model; one that its line does
   // not draw is not in view.
-  async function expectViewFollows(equation, viewport, deviceScaleFactor, validationDelay) {
-    const record = await openPage('', { viewport, deviceScaleFactor, reducedMotion: 'reduce' });
+  async function expectViewFollows(equation, viewport, deviceScaleFactor, validationDelay,
+      reducedMotion = 'reduce') {
+    const record = await openPage('', { viewport, deviceScaleFactor, reducedMotion });
     const { page } = record;
     await waitForState(page, 'ready');
     await page.evaluate(() => {
       const screen = document.getElementById('screen');
       window.views = [];
-      const inView = (y, column) => {
+      const inView = window.inView = (y, column) => {
         const line = screen.querySelector(`:scope > [data-row="${y}"]`);
         const index = line ? column - Number(line.dataset.column) : -1;
         if (index < 0 || index >= line.textContent.length) return false;
@@ -867,9 +868,11 @@ describe('layout', () => {
     assert.ok(Math.max(...columns) >= 51 + equation.length - 1, `the caret seen up to column ${Math.max(...columns)}`);
     assert.ok(views.some((view) => view.width === lastColumn && view.last),
         `the last column, ${lastColumn}, was never in view`);
-    // At the final wait the view is back where the result stands.
+    // At the final wait the view goes back to where the result stands (smoothly, unless motion
+    // is reduced).
     assert.equal(views.at(-1).state, 'wait');
-    assert.ok(views.at(-1).label, 'the result is in view at the final wait');
+    await page.waitForFunction(() => window.inView(5, 15), null, { timeout: 5000 })
+        .catch(() => assert.fail('the result is not in view at the final wait'));
     await expectMemoryScreen(page, equation, [validationDelay, '0', '0']);
     await closePage(record);
   }
@@ -898,6 +901,12 @@ describe('layout', () => {
       await expectViewFollows(equation, viewport, deviceScaleFactor, '5');
     });
   }
+
+  // Scrolling smoothly, the view keeps up with a caret that moves in quick steps.
+  test('laptop, motion not reduced: the view follows the caret of a 301-character equation to the last column, then the result', async () => {
+    const equation = '11' + '+1'.repeat(149) + '=';
+    await expectViewFollows(equation, { width: 1366, height: 768 }, 1, '5', 'no-preference');
+  });
 
   // Wider than the columns the page draws around the view: they move with the caret.
   test('laptop: the view follows the caret of a 3001-character equation to the last column, then the result', async () => {
