@@ -108,32 +108,134 @@ function differences(shown, model) {
   return found;
 }
 
-// The screen as the page renders it: each row's <span> in the <pre>, read run by run, the
-// attribute from the colour classes (plain text is a cell never written); the <pre>'s text;
-// the computed colours of each class pair shown.
-function readScreen(page) {
+// What is wrong with the drawing, or nothing. The page keeps every cell the program sent in
+// a model of its own (Module.onpScreen()) and draws the cells in and near the view: the <pre>
+// holds a block standing for the rows above, a line for each row drawn (data-row), and a block
+// for the rows below. Each line draws a run of its row's columns (from its data-column on),
+// which must be exactly those cells of the model, each at its row and column; the cells in view
+// must be among them, and the box must scroll as far as the whole screen.
+function drawingFaults() {
+  const screen = document.getElementById('screen');
+  const model = Module.onpScreen();
+  const children = [...screen.childNodes];
+  if (model.length === 0) return screen.textContent === '' ? null : 'text on an empty screen';
+  const lines = children.slice(1, -1);
+  const isGap = (node) => node && node.nodeName === 'SPAN' && node.className === 'gap';
+  if (!isGap(children[0]) || !isGap(children.at(-1)) || lines.some((line) => !line.dataset?.row)) {
+    return `the <pre> holds ${children.slice(0, 5).map((node) => node.nodeName).join(' ')} ...`;
+  }
+  const top = lines.length ? Number(lines[0].dataset.row) : 0;
+  if (lines.some((line, i) => Number(line.dataset.row) !== top + i) || top + lines.length > model.length) {
+    return `the lines are of rows ${lines.map((line) => line.dataset.row).join(' ')} of ${model.length}`;
+  }
+  const style = getComputedStyle(screen);
+  const box = screen.getBoundingClientRect();
+  const viewLeft = box.left + screen.clientLeft;
+  const viewTop = box.top + screen.clientTop;
+  const originX = viewLeft + parseFloat(style.paddingLeft) - screen.scrollLeft;
+  const originY = viewTop + parseFloat(style.paddingTop) - screen.scrollTop;
+  const height = lines.length ? lines[0].getBoundingClientRect().height : 0;
+  const firstRow = Math.max(0, Math.floor((viewTop - originY) / height));
+  const lastRow = Math.min(model.length, Math.ceil((viewTop + screen.clientHeight - originY) / height));
+  if (firstRow < lastRow && (firstRow < top || lastRow > top + lines.length)) {
+    return `rows ${firstRow} to ${lastRow} in view, ${top} to ${top + lines.length} drawn`;
+  }
+  // The column width, from the line that draws the most cells.
+  const textBox = (line) => {
+    const range = document.createRange();
+    range.selectNodeContents(line);
+    const rects = [...range.getClientRects()];
+    return [Math.min(...rects.map((r) => r.left)), Math.max(...rects.map((r) => r.right))];
+  };
+  const longest = lines.reduce((a, b) => (b.textContent.length > a.textContent.length ? b : a), lines[0]);
+  const cell = longest && longest.textContent.length
+    ? (textBox(longest)[1] - textBox(longest)[0]) / longest.textContent.length : 0;
+  const firstColumn = Math.max(0, Math.floor((viewLeft - originX) / cell));
+  const lastColumn = Math.ceil((viewLeft + screen.clientWidth - originX) / cell);
+  for (const line of lines) {
+    const y = Number(line.dataset.row);
+    const from = Number(line.dataset.column);
+    const drawn = [];
+    for (const node of line.childNodes) {
+      let at = -1;
+      if (node.nodeType === Node.ELEMENT_NODE) {
+        const f = /(?:^| )f(\d+)(?: |$)/.exec(node.className);
+        const b = /(?:^| )b(\d+)(?: |$)/.exec(node.className);
+        at = f && b ? Number(f[1]) + 16 * Number(b[1]) : -2;
+      }
+      for (const ch of node.textContent) drawn.push([ch.codePointAt(0), at]);
+    }
+    const row = model[y];
+    if (!(from >= 0 && from + drawn.length <= row.length)) {
+      return `row ${y}: columns ${from} to ${from + drawn.length} drawn of ${row.length}`;
+    }
+    for (let i = 0; i < drawn.length; ++i) {
+      const [a, b] = [drawn[i], row[from + i]];
+      if (a[0] !== b[0] || a[1] !== b[1]) {
+        return `(${from + i},${y}) drawn ${JSON.stringify(a)}, the page's model ${JSON.stringify(b)}`;
+      }
+    }
+    const inView = [firstColumn, Math.min(lastColumn, row.length)];
+    if (y >= firstRow && y < lastRow && inView[0] < inView[1] &&
+        (inView[0] < from || inView[1] > from + drawn.length)) {
+      return `row ${y}: columns ${inView[0]} to ${inView[1]} in view, ${from} to ${from + drawn.length} drawn`;
+    }
+    // Each line at its row, its cells at their columns: the run's first and last.
+    if (Math.abs(line.getBoundingClientRect().top - (originY + y * height)) > height / 2) {
+      return `row ${y} stands at ${line.getBoundingClientRect().top}, not at ${originY + y * height}`;
+    }
+    if (drawn.length > 0) {
+      const [left, right] = textBox(line);
+      const at = (x) => originX + x * cell;
+      if (Math.abs(left - at(from)) > cell / 2 || Math.abs(right - at(from + drawn.length)) > cell / 2) {
+        return `row ${y}: columns ${from} to ${from + drawn.length} drawn at ${left} to ${right}, ` +
+            `not at ${at(from)} to ${at(from + drawn.length)}`;
+      }
+    }
+  }
+  // The box scrolls over the whole screen: the widest row and every row.
+  const widest = Math.max(...model.map((row) => row.length));
+  const across = parseFloat(style.paddingLeft) + parseFloat(style.paddingRight);
+  const down = parseFloat(style.paddingTop) + parseFloat(style.paddingBottom);
+  const extent = [Math.max(screen.clientWidth, widest * cell + across),
+    Math.max(screen.clientHeight, model.length * height + down)];
+  if (cell && Math.abs(screen.scrollWidth - extent[0]) > cell) {
+    return `the box scrolls ${screen.scrollWidth} px across, for ${extent[0]}`;
+  }
+  if (height && Math.abs(screen.scrollHeight - extent[1]) > height) {
+    return `the box scrolls ${screen.scrollHeight} px down, for ${extent[1]}`;
+  }
+  return null;
+}
+
+// The screen as the page shows it, once its drawing is right (drawingFaults): the page's model
+// of every cell, and the computed colours of each class pair drawn.
+async function readScreen(page) {
+  try {
+    await page.waitForFunction(`!(${drawingFaults})()`, null, { timeout: 5000, polling: 100 });
+  } catch {
+    assert.fail(`the drawing: ${await page.evaluate(`(${drawingFaults})()`)}`);
+  }
   return page.evaluate(() => {
     const screen = document.getElementById('screen');
     const colours = {};
-    const rows = [...screen.children].map((line) => {
-      const cells = [];
-      for (const node of line.childNodes) {
-        let at = -1;
-        if (node.nodeType === Node.ELEMENT_NODE) {
-          const f = /(?:^| )f(\d+)(?: |$)/.exec(node.className);
-          const b = /(?:^| )b(\d+)(?: |$)/.exec(node.className);
-          at = f && b ? Number(f[1]) + 16 * Number(b[1]) : -2;
-          if (!(node.className in colours)) {
-            const style = getComputedStyle(node);
-            colours[node.className] = [style.color, style.backgroundColor];
-          }
-        }
-        for (const ch of node.textContent) cells.push([ch.codePointAt(0), at]);
+    for (const span of screen.querySelectorAll('span > span')) {
+      if (!(span.className in colours)) {
+        const style = getComputedStyle(span);
+        colours[span.className] = [style.color, style.backgroundColor];
       }
-      return cells;
-    });
-    return { rows, text: screen.textContent, colours };
+    }
+    return { rows: Module.onpScreen(), colours };
   });
+}
+
+// Long texts compared, and told apart by where they first differ.
+function assertSameText(actual, expected, what) {
+  if (actual === expected) return;
+  let i = 0;
+  while (i < actual.length && actual[i] === expected[i]) ++i;
+  assert.fail(`${what}: ${actual.length} characters for ${expected.length}, the first difference at ` +
+      `${i}: ${JSON.stringify(actual.slice(i, i + 40))} for ${JSON.stringify(expected.slice(i, i + 40))}`);
 }
 
 function rgb(hex) {
@@ -227,9 +329,6 @@ async function expectMemoryScreen(page, equation, delays, step = 0, palette = 'c
   const model = memoryScreen(equation, delays, step);
   const found = differences(shown.rows, model.rows);
   assert.equal(found.length, 0, found.slice(0, 10).join('\n'));
-  // The <pre>'s text is the screen, row by row.
-  const rowText = (row) => row.map((cell) => String.fromCodePoint(cell[0])).join('');
-  assert.equal(shown.text, shown.rows.map((row) => rowText(row) + '\n').join(''));
   if (palette === 'classic') {
     // Each colour class shows the classic console's colour.
     for (const [className, [fg, bg]] of Object.entries(shown.colours)) {
@@ -282,7 +381,7 @@ function holdsStill(page, milliseconds) {
 // its step `count` at least.
 function waitForScanned(page, count) {
   return page.waitForFunction((count) => {
-    const row = document.getElementById('screen').children[1];
+    const row = document.querySelector('#screen > [data-row="1"]');
     const scanned = row ? [...row.querySelectorAll('.f10')].map((span) => span.textContent).join('') : '';
     return scanned.length >= count;
   }, count, { timeout: 30000 });
@@ -704,6 +803,80 @@ describe('layout', () => {
     }
   }
 
+  // After each change of the screen: is the caret that moved last in view (row 4's once the
+  // evaluation has one, else row 2's), is the last column drawn so far, and is the result's
+  // first column (row 5, column 15)? The cells are the page's model; one that its line does
+  // not draw is not in view.
+  async function expectViewFollows(equation, viewport, deviceScaleFactor, validationDelay,
+      reducedMotion = 'reduce') {
+    const record = await openPage('', { viewport, deviceScaleFactor, reducedMotion });
+    const { page } = record;
+    await waitForState(page, 'ready');
+    await page.evaluate(() => {
+      const screen = document.getElementById('screen');
+      window.views = [];
+      const inView = window.inView = (y, column) => {
+        const line = screen.querySelector(`:scope > [data-row="${y}"]`);
+        const index = line ? column - Number(line.dataset.column) : -1;
+        if (index < 0 || index >= line.textContent.length) return false;
+        const walker = document.createTreeWalker(line, NodeFilter.SHOW_TEXT);
+        let offset = index;
+        let node;
+        while ((node = walker.nextNode()) && offset >= node.length) offset -= node.length;
+        const range = document.createRange();
+        range.setStart(node, offset);
+        range.setEnd(node, offset + 1);
+        const cell = range.getBoundingClientRect();
+        const box = screen.getBoundingClientRect();
+        return cell.left >= box.left + screen.clientLeft - 1 &&
+            cell.right <= box.left + screen.clientLeft + screen.clientWidth + 1;
+      };
+      new MutationObserver(() => {
+        const rows = Module.onpScreen().map((row) => row.map(([ch]) => String.fromCharCode(ch)).join(''));
+        const caretRow = [4, 2].find((y) => rows[y] && rows[y].includes('^'));
+        const width = Math.max(0, ...rows.map((row) => row.length));
+        const widest = rows.findIndex((row) => row.length === width);
+        const column = caretRow === undefined ? -1 : rows[caretRow].lastIndexOf('^');
+        window.views.push({
+          state: document.body.dataset.state,
+          label: rows[5] && rows[5].length > 15 ? inView(5, 15) : null,
+          caret: caretRow === undefined ? null : inView(caretRow, column),
+          column,
+          width,
+          last: widest >= 0 ? inView(widest, width - 1) : null,
+        });
+      }).observe(screen, { subtree: true, childList: true, characterData: true });
+    });
+    await page.$eval('#equation', (input, value) => { input.value = value; }, equation);
+    await page.fill('#vdelay', validationDelay);
+    await page.fill('#cdelay', '0');
+    await page.fill('#edelay', '0');
+    await page.click('#start');
+    await waitForState(page, 'start');
+    await page.keyboard.press('Enter');
+    await waitForState(page, 'wait', { timeout: 60000 });
+    const views = await page.evaluate(() => window.views);
+    const model = memoryScreen(equation, [validationDelay, '0', '0']);
+    const lastColumn = Math.max(...trimmed(model.rows).map((row) => row.length));
+    const carets = views.filter((view) => view.caret !== null && view.state === 'running');
+    const lost = carets.filter((view) => !view.caret);
+    assert.equal(lost.length, 0, `the caret was out of view in ${lost.length} of ${carets.length} views, ` +
+        `at columns ${lost.slice(0, 5).map((view) => view.column).join(', ')}`);
+    // The caret was looked at all along the equation, up to its last character.
+    const columns = carets.map((view) => view.column);
+    assert.ok(carets.length >= 10, `${carets.length} views with a caret`);
+    assert.ok(Math.max(...columns) >= 51 + equation.length - 1, `the caret seen up to column ${Math.max(...columns)}`);
+    assert.ok(views.some((view) => view.width === lastColumn && view.last),
+        `the last column, ${lastColumn}, was never in view`);
+    // At the final wait the view goes back to where the result stands (smoothly, unless motion
+    // is reduced).
+    assert.equal(views.at(-1).state, 'wait');
+    await page.waitForFunction(() => window.inView(5, 15), null, { timeout: 5000 })
+        .catch(() => assert.fail('the result is not in view at the final wait'));
+    await expectMemoryScreen(page, equation, [validationDelay, '0', '0']);
+    await closePage(record);
+  }
+
   for (const [name, viewport, deviceScaleFactor] of kViewports) {
     test(`${name}: after Start the status line is in view beside the screen`, async () => {
       const record = await openPage('', { viewport, deviceScaleFactor });
@@ -725,73 +898,22 @@ describe('layout', () => {
     test(`${name}: the view follows the caret of a 301-character equation to the last column, then the result`, async () => {
       const equation = '11' + '+1'.repeat(149) + '=';
       assert.equal(equation.length, 301);
-      const record = await openPage('', { viewport, deviceScaleFactor, reducedMotion: 'reduce' });
-      const { page } = record;
-      await waitForState(page, 'ready');
-      // After each change of the screen: is the caret that moved last in view (row 4's once
-      // the evaluation has one, else row 2's), is the last column drawn so far, and is the
-      // result's first column (row 5, column 15)?
-      await page.evaluate(() => {
-        const screen = document.getElementById('screen');
-        window.views = [];
-        const inView = (line, index) => {
-          const text = line.textContent;
-          if (index < 0 || index >= text.length) return null;
-          const walker = document.createTreeWalker(line, NodeFilter.SHOW_TEXT);
-          let offset = index;
-          let node;
-          while ((node = walker.nextNode()) && offset >= node.length) offset -= node.length;
-          const range = document.createRange();
-          range.setStart(node, offset);
-          range.setEnd(node, offset + 1);
-          const cell = range.getBoundingClientRect();
-          const box = screen.getBoundingClientRect();
-          return cell.left >= box.left + screen.clientLeft - 1 &&
-              cell.right <= box.left + screen.clientLeft + screen.clientWidth + 1;
-        };
-        new MutationObserver(() => {
-          const lines = [...screen.children];
-          const caretLine = [4, 2].find((y) => lines[y] && lines[y].textContent.includes('^'));
-          const width = Math.max(0, ...lines.map((line) => line.textContent.length));
-          const widest = lines.find((line) => line.textContent.length === width);
-          const column = caretLine === undefined ? -1 : lines[caretLine].textContent.lastIndexOf('^');
-          window.views.push({
-            state: document.body.dataset.state,
-            label: lines[5] ? inView(lines[5], 15) : null,
-            caret: caretLine === undefined ? null : inView(lines[caretLine], column),
-            column,
-            width,
-            last: widest ? inView(widest, width - 1) : null,
-          });
-        }).observe(screen, { subtree: true, childList: true, characterData: true });
-      });
-      await page.$eval('#equation', (input, value) => { input.value = value; }, equation);
-      await page.fill('#vdelay', '5');
-      await page.fill('#cdelay', '0');
-      await page.fill('#edelay', '0');
-      await page.click('#start');
-      await waitForState(page, 'start');
-      await page.keyboard.press('Enter');
-      await waitForState(page, 'wait');
-      const views = await page.evaluate(() => window.views);
-      const model = memoryScreen(equation, ['5', '0', '0']);
-      const lastColumn = Math.max(...trimmed(model.rows).map((row) => row.length));
-      const carets = views.filter((view) => view.caret !== null && view.state === 'running');
-      const lost = carets.filter((view) => !view.caret);
-      assert.equal(lost.length, 0, `the caret was out of view in ${lost.length} of ${carets.length} views, ` +
-          `at columns ${lost.slice(0, 5).map((view) => view.column).join(', ')}`);
-      // The caret was looked at all along the equation, up to its last character.
-      const columns = carets.map((view) => view.column);
-      assert.ok(carets.length >= 10, `${carets.length} views with a caret`);
-      assert.ok(Math.max(...columns) >= 51 + equation.length - 1, `the caret seen up to column ${Math.max(...columns)}`);
-      assert.ok(views.some((view) => view.width === lastColumn && view.last),
-          `the last column, ${lastColumn}, was never in view`);
-      // At the final wait the view is back where the result stands.
-      assert.equal(views.at(-1).state, 'wait');
-      assert.ok(views.at(-1).label, 'the result is in view at the final wait');
-      await closePage(record);
+      await expectViewFollows(equation, viewport, deviceScaleFactor, '5');
     });
   }
+
+  // Scrolling smoothly, the view keeps up with a caret that moves in quick steps.
+  test('laptop, motion not reduced: the view follows the caret of a 301-character equation to the last column, then the result', async () => {
+    const equation = '11' + '+1'.repeat(149) + '=';
+    await expectViewFollows(equation, { width: 1366, height: 768 }, 1, '5', 'no-preference');
+  });
+
+  // Wider than the columns the page draws around the view: they move with the caret.
+  test('laptop: the view follows the caret of a 3001-character equation to the last column, then the result', async () => {
+    const equation = '11' + '+1'.repeat(1499) + '=';
+    assert.equal(equation.length, 3001);
+    await expectViewFollows(equation, { width: 1366, height: 768 }, 1, '1');
+  });
 });
 
 describe('accessibility (axe-core)', { concurrency: 4 }, () => {
@@ -927,8 +1049,14 @@ describe('the page', () => {
     await closePage(record);
   });
 
-  test('a 100000-character equation never holds the page up', async () => {
-    const equation = '(1+2)*3-4/2+'.repeat(8333) + '1+2=';
+  // As wide as it is long, and 24999 brackets deep: both screens are 100000 columns wide, and
+  // the deep one is 50000 rows high.
+  const kLong = [
+    ['wide', '(1+2)*3-4/2+'.repeat(8333) + '1+2='],
+    ['deep', '1+('.repeat(24999) + '1+1' + ')'.repeat(24999) + '='],
+  ];
+  const longestGaps = {};  // for the figures
+  for (const [shape, equation] of kLong) test(`a 100000-character equation (${shape}) never holds the page up`, async () => {
     assert.equal(equation.length, 100000);
     const record = await openPage();
     const { page } = record;
@@ -950,8 +1078,70 @@ describe('the page', () => {
     await page.keyboard.press('Enter');
     await waitForState(page, 'wait', { timeout: 120000 });
     const longestGap = await page.evaluate(() => window.longestGap);
+    longestGaps[shape] = Math.round(longestGap);
     assert.ok(longestGap < 250, `the page was held up for ${longestGap} ms`);
     await expectMemoryScreen(page, equation, ['0', '0', '0']);
+    // Scrolled to its far end and its bottom, the screen draws the cells there.
+    await page.$eval('#screen', (screen) => screen.scrollTo(screen.scrollWidth, screen.scrollHeight));
+    await expectMemoryScreen(page, equation, ['0', '0', '0']);
+    await closePage(record);
+  });
+
+  test('cells in view are selected and copied as shown, whole rows where a row is drawn in part', async () => {
+    const equation = wide(2501);
+    const record = await openPage(query(equation, [0, 0, 0], 'none'),
+        { viewport: { width: 1366, height: 768 }, reducedMotion: 'reduce' });
+    const { page, context } = record;
+    await context.grantPermissions(['clipboard-read', 'clipboard-write']);
+    await waitForState(page, 'ended');
+    // The far right of the rows, which the page draws only around the view.
+    await page.$eval('#screen', (screen) => { screen.scrollLeft = screen.scrollWidth; });
+    const model = await expectMemoryScreen(page, equation, ['0', '0', '0']);
+    const text = (y) => model.rows[y].map(([ch]) => String.fromCharCode(ch)).join('');
+    const end = equation.length + 50;  // the equation's last column on row 1
+    // The middle of a cell's left or right edge, on the screen.
+    const cellEdge = (y, x, side) => page.evaluate(([y, x, side]) => {
+      const line = document.querySelector(`#screen > [data-row="${y}"]`);
+      let offset = x - Number(line.dataset.column);
+      const walker = document.createTreeWalker(line, NodeFilter.SHOW_TEXT);
+      let node;
+      while ((node = walker.nextNode()) && offset >= node.length) offset -= node.length;
+      const range = document.createRange();
+      range.setStart(node, offset);
+      range.setEnd(node, offset + 1);
+      const box = range.getBoundingClientRect();
+      return { x: side === 'left' ? box.left + 1 : box.right - 1, y: (box.top + box.bottom) / 2 };
+    }, [y, x, side]);
+    const drag = async (from, to) => {
+      const a = await cellEdge(...from, 'left');
+      const b = await cellEdge(...to, 'right');
+      await page.mouse.move(a.x, a.y);
+      await page.mouse.down();
+      await page.mouse.move(b.x, b.y, { steps: 4 });
+      await page.mouse.up();
+    };
+    const copied = async () => {
+      await page.evaluate(() => navigator.clipboard.writeText(''));
+      await page.keyboard.press('Control+C');
+      return page.evaluate(() => navigator.clipboard.readText());
+    };
+
+    // Thirty cells of the equation: the selection shows them, and a copy gives them.
+    await drag([1, end - 29], [1, end]);
+    const cells = text(1).slice(end - 29, end + 1);
+    assert.equal(await page.evaluate(() => getSelection().toString()), cells);
+    assert.equal(await copied(), cells);
+
+    // From row 1 to row 3 (a new selection: a drag from inside one would move its text): row
+    // 2, drawn in part, is copied whole, as are the ends of the two.
+    await page.evaluate(() => getSelection().removeAllRanges());
+    await drag([1, end - 5], [3, end - 20]);
+    const rowsCopied = [text(1).slice(end - 5), text(2), text(3).slice(0, end - 19)].join('\n');
+    assertSameText(await copied(), rowsCopied, 'the copy of three rows');
+    // Scrolled back to the start, the page draws the columns there and keeps the selection.
+    await page.$eval('#screen', (screen) => { screen.scrollLeft = 0; });
+    await expectMemoryScreen(page, equation, ['0', '0', '0']);
+    assertSameText(await copied(), rowsCopied, 'the copy after scrolling');
     await closePage(record);
   });
 
@@ -977,19 +1167,82 @@ describe('the page', () => {
     });
   }
 
-  test('figures: a 10000-character equation at zero delays, and the size of onp.html', async () => {
+  // Played to the end again from the step log, at zero delays: r at the final wait; and the
+  // whole run again after a step back: r, Space (the replay, which passes the validation within
+  // a frame, pauses at step k), Home (step 1), Right (step 2), Left (step 1) and Space. Each time
+  // is from its key to the final wait, on the page's clock; the first play's is from the key
+  // that starts the run.
+  async function replayFigures(characters) {
+    const blocks = Math.floor((characters - 2) / 12);
+    const rest = characters - 12 * blocks;  // an even 2 to 12: '1=', '1+1=', ...
+    const equation = '(1+2)*3-4/2+'.repeat(blocks) + '1' + '+1'.repeat(rest / 2 - 1) + '=';
+    assert.equal(equation.length, characters);
+    const record = await openPage(query(equation, [0, 0, 0]));
+    const { page } = record;
+    await waitForState(page, 'start');
+    await page.evaluate(() => {
+      window.moments = [];
+      const note = (what) => window.moments.push({ what, at: performance.now() });
+      window.addEventListener('keydown', (event) => note('key ' + event.key), true);
+      new MutationObserver(() => note(document.body.dataset.state))
+          .observe(document.body, { attributes: true, attributeFilter: ['data-state'] });
+    });
+    // From the last key pressed to the final wait after it.
+    const played = async () => {
+      await page.waitForFunction(() => {
+        const key = window.moments.findLastIndex((m) => m.what.startsWith('key '));
+        return window.moments.slice(key).some((m) => m.what === 'wait');
+      }, null, { timeout: 60000 });
+      await waitForStatus(page, /^press any key to end/);
+      return page.evaluate(() => {
+        const key = window.moments.findLastIndex((m) => m.what.startsWith('key '));
+        const end = window.moments.slice(key).find((m) => m.what === 'wait');
+        return Math.round(end.at - window.moments[key].at);
+      });
+    };
+    await page.keyboard.press('Enter');
+    const first = await played();
+    await page.keyboard.press('r');
+    const again = await played();
+    await page.keyboard.press('r');
+    await waitForState(page, 'running');
+    await page.keyboard.press(' ');
+    const k = await waitForStep(page, 0);
+    const steps = Number(/ of (\d+)/.exec(await page.textContent('#status'))[1]);
+    for (const [key, step] of [['Home', 1], ['ArrowRight', 2], ['ArrowLeft', 1]]) {
+      await page.keyboard.press(key);
+      await waitForStep(page, step);
+    }
+    await page.keyboard.press(' ');
+    const back = await played();
+    await expectMemoryScreen(page, equation, ['0', '0', '0']);
+    await closePage(record);
+    const times = (ms) => `${ms} ms (x${(ms / first).toFixed(3)} the first play)`;
+    return [
+      `${equation.length}-character equation at zero delays, first play: ${first} ms`,
+      `${equation.length}-character equation, r at the final wait, played to the end: ${times(again)}`,
+      `${equation.length}-character equation, r at the final wait, Space (paused at step ${k} of ` +
+          `${steps}), Home, Right, Left (step 1), Space, played to the end: ${times(back)}`,
+    ];
+  }
+
+  test('figures: a 10000-character equation at zero delays, the size of onp.html, playing again', async () => {
     const equation = '(1+2)*3-4/2+'.repeat(833) + '1=';
     const record = await openPage(query(equation, [0, 0, 0], 'none'));
     const { page } = record;
     await waitForState(page, 'ended', { timeout: 60000 });
     const model = await expectMemoryScreen(page, equation, ['0', '0', '0']);
     const runMs = Number(await page.getAttribute('body', 'data-run-ms'));
+    await closePage(record);
     const figures = [
       `onp.html: ${fs.statSync(pageFile).size} bytes`,
       `${equation.length}-character equation at zero delays: ${runMs} ms in all, of which ` +
           `${model.waited} ms are the fixed pauses of the run: ${runMs - model.waited} ms of work`,
+      ...await replayFigures(3000),
+      ...await replayFigures(10000),
+      ...Object.entries(longestGaps).map(([shape, ms]) =>
+        `100000-character equation (${shape}) at zero delays: the page kept from a 10 ms timer for ${ms} ms at most`),
     ].join('\n') + '\n';
     fs.writeFileSync(figuresFile, figures);
-    await closePage(record);
   });
 });
