@@ -297,8 +297,8 @@ async function openPage(search = '', options = {}) {
   return record;
 }
 
-// Nothing but the page itself (and the page that embeds it) was requested, and nothing went
-// wrong on it.
+// Nothing but the page itself (and the page that embeds it, and the worker that the page makes
+// of its own script, a blob: URL) was requested, and nothing went wrong on it.
 async function closePage(record) {
   await record.context.close();
   assert.deepEqual(record.errors, []);
@@ -307,6 +307,7 @@ async function closePage(record) {
     return u.protocol + u.pathname;
   }));
   for (const url of record.requests) {
+    if (url.startsWith('blob:')) continue;
     const requested = new URL(url);
     assert.ok(allowed.has(requested.protocol + requested.pathname), `request to ${url}`);
   }
