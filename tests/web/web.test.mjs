@@ -813,6 +813,13 @@ describe('layout', () => {
     if (controls.bottom > screen.top + 1) faults.push(`controls ending at ${controls.bottom}, over the screen from ${screen.top}`);
     if (screen.top >= innerHeight || screen.bottom <= 0) faults.push('screen out of view');
     if (font < 12) faults.push(`screen font ${font}px`);
+    // The table, beside the screen on a wide window and in it, or below the stage.
+    const steps = box(document.getElementById('steps'));
+    const apart = steps.left >= screen.right - 1 || steps.top >= status.bottom - 1;
+    if (!apart) faults.push(`the table at ${steps.left},${steps.top} over the screen and its lines`);
+    if (innerWidth >= 1200 && !(inWindow(steps) && steps.left >= screen.right - 1)) {
+      faults.push(`the table at ${steps.left}-${steps.right}, ${steps.top}-${steps.bottom}, not beside the screen in the window`);
+    }
     return faults.length ? faults.join('; ') : null;
   }
   async function expectLayout(page, moment) {
@@ -1196,11 +1203,20 @@ describe('accessibility (axe-core)', { concurrency: 4 }, () => {
     ['at the end of a failing run', query('8/(2-2)=', [0, 0, 0]), 'wait'],
     ['embedded, at the end', query('2++3=', [0, 0, 0], 'none') + '&embed=1', 'ended'],
   ];
+  // On the laptop the table stands beside the screen, open; on the narrower windows below the
+  // stage, opened for the check. A moment with a run waits for the table's marked row.
+  const kWidths = [
+    ['laptop', { width: 1366, height: 768 }, 1, kMoments],
+    ['laptop at 200%', { width: 683, height: 384 }, 2, [kMoments[2]]],
+    ['tablet', { width: 768, height: 1024 }, 1, [kMoments[5]]],
+    ['phone', { width: 390, height: 844 }, 1, [kMoments[2], kMoments[4]]],
+  ];
   for (const colorScheme of ['dark', 'light']) {
-    for (const [name, search, moment] of kMoments) {
-      test(`${colorScheme}: ${name}`, async () => {
-        const record = await openPage(search, { colorScheme });
+    for (const [width, viewport, deviceScaleFactor, moments] of kWidths) for (const [name, search, moment] of moments) {
+      test(`${colorScheme}, ${width}: ${name}`, async () => {
+        const record = await openPage(search, { colorScheme, viewport, deviceScaleFactor });
         const { page } = record;
+        await page.$eval('#steps-details', (details) => { details.open = true; });
         if (moment === null) {
           await waitForState(page, 'ready');
         } else {
@@ -1213,6 +1229,7 @@ describe('accessibility (axe-core)', { concurrency: 4 }, () => {
           } else {
             await waitForState(page, moment);
           }
+          await page.waitForSelector('#steps-rows tr[aria-current]', { state: 'attached', timeout: 10000 });
         }
         await page.evaluate(axeSource);
         const violations = await page.evaluate(async () => {
@@ -1260,7 +1277,10 @@ describe('embedding', () => {
     // The heading is there for a screen reader only.
     assert.ok((await page.locator('h1').boundingBox()).width <= 1, 'the heading');
     for (const selector of ['.controls', '#screen', '#status']) assert.ok(await page.isVisible(selector), selector);
-    assert.equal(await page.locator('#explanation').count(), 1);
+    // The explanation line shows the end's explanation.
+    await page.waitForFunction((text) => document.getElementById('explanation').textContent === text,
+        explainTable('(2+3)*4=').at(-1).explanation, { timeout: 10000 });
+    assert.ok(await page.isVisible('#explanation'), 'the explanation line');
     await expectMemoryScreen(page, '(2+3)*4=', ['0', '0', '0']);
     // Restart after the end runs it again, and this time waits for a key.
     await page.click('button[data-key="r"]');
@@ -1324,6 +1344,7 @@ describe('the page', () => {
     ['deep', '1+('.repeat(24999) + '1+1' + ')'.repeat(24999) + '='],
   ];
   const longestGaps = {};  // for the figures
+  const tableTimes = {};
   for (const [shape, equation] of kLong) test(`a 100000-character equation (${shape}) never holds the page up`, async () => {
     assert.equal(equation.length, 100000);
     const record = await openPage();
@@ -1341,10 +1362,21 @@ describe('the page', () => {
         last = now;
       }, 10);
     });
+    // The table open, below the stage: its rows are listed as they come.
+    await page.$eval('#steps-details', (details) => { details.open = true; });
     await page.click('#start');
     await waitForState(page, 'start');
     await page.keyboard.press('Enter');
+    const started = Date.now();
     await waitForState(page, 'wait', { timeout: 120000 });
+    // The end's row, marked and in the explanation line, once the table has come.
+    const end = explainTable(equation).at(-1);
+    await page.waitForFunction((text) => {
+      const marked = document.querySelector('#steps-rows tr[aria-current]');
+      return marked && marked.cells[0].textContent === 'end' && marked.cells[3].textContent === text &&
+          document.getElementById('explanation').textContent === text;
+    }, end.explanation, { timeout: 60000 });
+    tableTimes[shape] = Date.now() - started;
     const longestGap = await page.evaluate(() => window.longestGap);
     longestGaps[shape] = Math.round(longestGap);
     assert.ok(longestGap < 250, `the page was held up for ${longestGap} ms`);
@@ -1509,7 +1541,9 @@ describe('the page', () => {
       ...await replayFigures(3000),
       ...await replayFigures(10000),
       ...Object.entries(longestGaps).map(([shape, ms]) =>
-        `100000-character equation (${shape}) at zero delays: the page kept from a 10 ms timer for ${ms} ms at most`),
+        `100000-character equation (${shape}) at zero delays, the table open: the page kept from a 10 ms timer for ${ms} ms at most`),
+      ...Object.entries(tableTimes).map(([shape, ms]) =>
+        `100000-character equation (${shape}) at zero delays: its table's end row marked ${ms} ms after the key that starts the run`),
     ].join('\n') + '\n';
     fs.writeFileSync(figuresFile, figures);
   });
