@@ -16,6 +16,7 @@ const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..')
 const pageFile = process.env.ONP_WEB_PAGE ?? path.join(root, 'build-web/onp.html');
 const dumpProgram = process.env.ONP_MEMORY_SCREEN_DUMP ??
     path.join(root, 'build-test-plain/tests/memory_screen_dump');
+const onpProgram = process.env.ONP_PROGRAM ?? path.join(root, 'build-test-plain/onp');
 const figuresFile = process.env.ONP_WEB_FIGURES ?? path.join(root, 'build-web/web-figures.txt');
 // The pictures go to build-web/; ONP_UPDATE_PICTURES=1 puts them in doc/ for the README.
 const pictureFolder = path.join(root, process.env.ONP_UPDATE_PICTURES === '1' ? 'doc' : 'build-web');
@@ -71,6 +72,23 @@ async function allMemoryScreens(equation) {
   }
   screens.push(memoryScreen(equation));
   return screens;
+}
+
+// The native program's table of the run, `onp --explain=json`: a row for each step, then the
+// end's.
+function explainTable(equation) {
+  return JSON.parse(execFileSync(onpProgram, ['--explain=json', '--', equation], { maxBuffer: 1 << 28 }));
+}
+
+// A row of that table as the page's table shows it: the step, the stage, the position and the
+// character, what happens and why, the stack and the ONP string.
+function tableCells(row) {
+  return [row.step, row.stage, row.character ? `${row.position}: ${row.character}` : '', row.explanation,
+    row.stack, row.onp];
+}
+
+function escaped(text) {
+  return text.replace(/[.*+?^${}()|[\]\\-]/g, '\\$&');
 }
 
 function query(equation, delays, keys) {
@@ -284,8 +302,9 @@ after(async () => {
 
 // A page of its own, which records every request, console error and uncaught error.
 async function openPage(search = '', options = {}) {
-  const { url = pageUrl + search, viewport = { width: 1100, height: 900 }, ...media } = options;
+  const { url = pageUrl + search, viewport = { width: 1100, height: 900 }, init, ...media } = options;
   const context = await browser.newContext({ viewport, ...media });
+  if (init) await context.addInitScript(init);
   const page = await context.newPage();
   const record = { page, context, requests: [], errors: [], url };
   page.on('request', (request) => record.requests.push(request.url()));
@@ -297,8 +316,8 @@ async function openPage(search = '', options = {}) {
   return record;
 }
 
-// Nothing but the page itself (and the page that embeds it) was requested, and nothing went
-// wrong on it.
+// Nothing but the page itself (and the page that embeds it, and the worker that the page makes
+// of its own script, a blob: URL) was requested, and nothing went wrong on it.
 async function closePage(record) {
   await record.context.close();
   assert.deepEqual(record.errors, []);
@@ -307,6 +326,7 @@ async function closePage(record) {
     return u.protocol + u.pathname;
   }));
   for (const url of record.requests) {
+    if (url.startsWith('blob:')) continue;
     const requested = new URL(url);
     assert.ok(allowed.has(requested.protocol + requested.pathname), `request to ${url}`);
   }
@@ -793,6 +813,13 @@ describe('layout', () => {
     if (controls.bottom > screen.top + 1) faults.push(`controls ending at ${controls.bottom}, over the screen from ${screen.top}`);
     if (screen.top >= innerHeight || screen.bottom <= 0) faults.push('screen out of view');
     if (font < 12) faults.push(`screen font ${font}px`);
+    // The table, beside the screen on a wide window and in it, or below the stage.
+    const steps = box(document.getElementById('steps'));
+    const apart = steps.left >= screen.right - 1 || steps.top >= status.bottom - 1;
+    if (!apart) faults.push(`the table at ${steps.left},${steps.top} over the screen and its lines`);
+    if (innerWidth >= 1200 && !(inWindow(steps) && steps.left >= screen.right - 1)) {
+      faults.push(`the table at ${steps.left}-${steps.right}, ${steps.top}-${steps.bottom}, not beside the screen in the window`);
+    }
     return faults.length ? faults.join('; ') : null;
   }
   async function expectLayout(page, moment) {
@@ -916,6 +943,254 @@ describe('layout', () => {
   });
 });
 
+describe('every step explained', () => {
+  const laptop = { viewport: { width: 1366, height: 768 }, reducedMotion: 'reduce' };
+
+  // The rows the table marks as the step shown, as the text of their cells.
+  function markedRows(page) {
+    return page.$$eval('#steps-rows tr[aria-current]', (rows) =>
+      rows.map((row) => [...row.cells].map((cell) => cell.textContent)));
+  }
+
+  // The explanation line and the marked row are the native table's row of step k (its last row
+  // for the end), and the marked row stands in the view of the table's box.
+  async function expectStepExplained(page, table, k) {
+    const row = table[k - 1];
+    await page.waitForFunction((text) => document.getElementById('explanation').textContent === text,
+        row.explanation, { timeout: 10000 })
+        .catch(async () => assert.fail(`the explanation line says "${await page.textContent('#explanation')}" ` +
+            `for step ${k}'s "${row.explanation}"`));
+    await page.waitForFunction((step) => {
+      const marked = document.querySelectorAll('#steps-rows tr[aria-current]');
+      return marked.length === 1 && marked[0].cells[0].textContent === step;
+    }, row.step, { timeout: 10000 }).catch(() => {});
+    assert.deepEqual(await markedRows(page), [tableCells(row)]);
+    const fault = await page.$eval('#steps-rows tr[aria-current]', (marked) => {
+      const box = document.getElementById('steps-box');
+      const outer = box.getBoundingClientRect();
+      const head = box.querySelector('thead').getBoundingClientRect();
+      const at = marked.getBoundingClientRect();
+      return at.top >= head.bottom - 1 && at.bottom <= outer.top + box.clientTop + box.clientHeight + 1 ? null
+        : `the marked row at ${at.top}-${at.bottom}, the box's rows at ${head.bottom}-${outer.bottom}`;
+    });
+    assert.equal(fault, null);
+  }
+
+  // Paused at a step (step mode in the conversion, stepped on to the step that the table says
+  // is "conversion 6: -") and at the end of a run.
+  const kShown = [
+    ['2+3*4-5= paused in the conversion at "conversion 6: -"', '2+3*4-5=', ['0', '-1', '0'],
+      (table) => table.findIndex((row) => row.stage === 'conversion' && row.position === 6) + 1],
+    ['12+34= at its end', '12+34=', ['0', '0', '0'], (table) => table.length],
+  ];
+  for (const [name, equation, delays, stepOf] of kShown) {
+    test(`the explanation line and the marked row: ${name}`, async () => {
+      const table = explainTable(equation);
+      const k = stepOf(table);
+      const record = await openPage(query(equation, delays, 'none'), laptop);
+      const { page } = record;
+      if (k < table.length) {
+        const first = await waitForStep(page, 0);
+        for (let step = first; step < k; ++step) await page.keyboard.press('.');
+        await waitForStep(page, k);
+        await waitForStatus(page, new RegExp(`  step ${k} of ${table.length - 1}  conversion 6: -  `));
+      } else {
+        await waitForState(page, 'ended');
+      }
+      await expectStepExplained(page, table, k);
+      await expectMemoryScreen(page, equation, delays, k < table.length ? k : 0);
+      await closePage(record);
+    });
+  }
+
+  // A row chosen in the table shows that step: an earlier one at once, a later one by the run
+  // drawing on; the status line names it and the screen is the memory screen of that step.
+  const kChosen = [
+    ['a click on an earlier row at the final wait', ['0', '0', '0'], 'wait', 'click', 15],
+    ['Enter on a row reached with the arrow keys at the final wait', ['0', '0', '0'], 'wait', 'arrows', 20],
+    ['a click on a later row while the run plays', ['300', '300', '300'], 'running', 'click', 22],
+    ['Enter on a row reached with Tab at the first key wait', ['0', '0', '0'], 'start', 'tab', 12],
+  ];
+  for (const [name, delays, moment, how, k] of kChosen) {
+    test(`a row shows its step: ${name}`, async () => {
+      const equation = '2+3*4-5=';
+      const table = explainTable(equation);
+      const record = await openPage(query(equation, delays), laptop);
+      const { page } = record;
+      await waitForState(page, 'start');
+      if (moment !== 'start') await page.keyboard.press('Enter');
+      if (moment === 'running') await waitForScanned(page, 1);
+      await waitForState(page, moment);
+      await page.waitForSelector('#steps-rows tr[data-index="25"]', { state: 'attached', timeout: 10000 });
+      const rowOf = (step) => `#steps-rows tr[data-index="${step - 1}"]`;
+      if (how === 'click') {
+        await page.click(rowOf(k));
+      } else {
+        await page.focus(rowOf(1));
+        for (let step = 1; step < k; ++step) await page.keyboard.press(how === 'tab' ? 'Tab' : 'ArrowDown');
+        assert.equal(await page.evaluate(() => document.activeElement.dataset.index), String(k - 1),
+            `the focus after ${k - 1} presses of ${how}`);
+        await page.keyboard.press('Enter');
+      }
+      await waitForStep(page, k);
+      const row = table[k - 1];
+      await waitForStatus(page, new RegExp(`^paused .* step ${k} of ${table.length - 1}  ` +
+          escaped(`${row.stage} ${row.position}: ${row.character}  `)));
+      await expectStepExplained(page, table, k);
+      await expectMemoryScreen(page, equation, delays, k);
+      await closePage(record);
+    });
+  }
+
+  // On a phone the table stands below the stage, out of the window: as the marked row moves down
+  // its box scrolls to it, and the page stands where it stands without the table.
+  test('following the step shown scrolls the table\'s box, never the page', async () => {
+    const equation = '2+3*4-5=';
+    const stood = {};
+    for (const open of [true, false]) {
+      const record = await openPage(query(equation, [0, 0, 0]),
+          { viewport: { width: 390, height: 844 }, reducedMotion: 'reduce' });
+      const { page } = record;
+      await waitForState(page, 'start');
+      await page.$eval('#steps-details', (details, open) => { details.open = open; }, open);
+      await page.keyboard.press('Enter');
+      await waitForState(page, 'wait');
+      await waitForStatus(page, /^press any key to end/);
+      if (open) await expectStepExplained(page, explainTable(equation), 26);
+      stood[open] = await page.evaluate(() => [scrollY, document.getElementById('steps-box').scrollTop]);
+      await closePage(record);
+    }
+    assert.equal(stood[true][0], stood[false][0], 'the page\'s scroll with the table and without it');
+    assert.ok(stood[true][1] > 0, 'the table\'s box scrolled to the end\'s row');
+  });
+
+  test('a long table lists the rows around the step shown; the arrows and its buttons list the others', async () => {
+    const equation = wide(300);
+    const table = explainTable(equation);
+    const record = await openPage(query(equation, [0, 0, 0]), laptop);
+    const { page } = record;
+    await waitForState(page, 'start');
+    await page.keyboard.press('Enter');
+    await waitForState(page, 'wait');
+    await expectStepExplained(page, table, table.length);
+    const listed = () => page.$$eval('#steps-rows tr[data-index]', (rows) => rows.map((row) => Number(row.dataset.index)));
+    const focused = () => page.evaluate(() => Number(document.activeElement.dataset.index));
+    let rows = await listed();
+    assert.ok(rows.length <= 400 && rows.at(-1) === table.length - 1, `rows ${rows[0]} to ${rows.at(-1)}`);
+    // Up from the first row listed: the row before it, listed now and focused.
+    const first = rows[0];
+    await page.focus(`#steps-rows tr[data-index="${first}"]`);
+    await page.keyboard.press('ArrowUp');
+    await page.waitForFunction((i) => document.activeElement.dataset?.index === String(i), first - 1, { timeout: 10000 });
+    rows = await listed();
+    assert.ok(rows.length <= 400 && rows.includes(first - 1), `rows ${rows[0]} to ${rows.at(-1)}`);
+    // The button above the rows lists those before them, the last of them focused.
+    const before = rows[0];
+    await page.click('#steps-rows button');
+    await page.waitForFunction((i) => document.activeElement.dataset?.index === String(i), before - 1, { timeout: 10000 });
+    assert.equal(await focused(), before - 1);
+    assert.deepEqual(await page.$eval(`#steps-rows tr[data-index="${before - 1}"]`,
+        (row) => [...row.cells].map((cell) => cell.textContent)), tableCells(table[before - 1]));
+    // Enter on it shows that step.
+    await page.keyboard.press('Enter');
+    await waitForStep(page, before);
+    await expectStepExplained(page, table, before);
+    await closePage(record);
+  });
+
+  // What the live region says, each text as it comes: how each stage came out, in order, and
+  // while the run plays nothing else but the status line's own messages.
+  const kSaid = [
+    ['a valid run', '(2+3)*4=', [
+      'Validation: valid: every character passed and the last one is =.',
+      'Conversion: ONP string complete: 2 3 + 4 *.',
+      'Evaluation: result 20: the one value on the stack.']],
+    ['a fault', '2++3=', [
+      "Validation: + may not come after +: + is an operator; Invalid character '+' at position 3 " +
+          '(cannot use operator as element).']],
+    ['a failure', '8/(2-2)=', [
+      'Validation: valid: every character passed and the last one is =.',
+      'Conversion: ONP string complete: 8 2 2 - /.',
+      'Evaluation: 8 / 0: division by zero; the / at position 5 of the ONP string is character 2 ' +
+          'of the equation.']],
+  ];
+  // Keeps every text the live region takes, from the page's start.
+  const listen = () => document.addEventListener('DOMContentLoaded', () => {
+    window.said = [];
+    const spoken = document.getElementById('spoken');
+    new MutationObserver(() => window.said.push(spoken.textContent))
+        .observe(spoken, { childList: true, characterData: true, subtree: true });
+  });
+  for (const [name, equation, outcomes] of kSaid) {
+    test(`the live region says how each stage came out: ${name}`, async () => {
+      const record = await openPage(query(equation, [0, 0, 0], 'none'), { init: listen });
+      const { page } = record;
+      await waitForState(page, 'ended');
+      await page.waitForFunction(() => /Finished in/.test(window.said.at(-1) ?? ''), null, { timeout: 5000 });
+      const said = await page.evaluate(() => window.said);
+      assert.equal(await page.getAttribute('#spoken', 'aria-live'), 'polite');
+      // Each outcome once, in order; beside them only the status line's messages.
+      const found = outcomes.map((outcome) => said.findIndex((text) => text.includes(outcome)));
+      assert.ok(found.every((at, i) => at >= 0 && (i === 0 || at > found[i - 1])),
+          `outcomes at ${found} of ${JSON.stringify(said)}`);
+      const kStatus = /^(press any key to start|Running\.|press any key to end {2}\(Left: step back, r: again, \? keys\)|Finished in [\d.]+ s\.)$/;
+      for (const text of said) {
+        const rest = outcomes.reduce((left, outcome) => left.replace(outcome, ''), text).trim();
+        assert.ok(rest === '' || rest.split(/(?<=\.) (?=[A-Zp])/).every((part) => kStatus.test(part)),
+            `"${text}" says more than the outcomes and the status line`);
+      }
+      assert.equal(said.join('\n').split(outcomes[0]).length, 2, 'the first outcome said once');
+      await closePage(record);
+    });
+  }
+
+  // Step mode in the conversion pauses at each of its steps but the two at the '=', fixed waits,
+  // which play on: the stage's outcome is said as the run passes its last step.
+  test('the live region says the explanation of each step shown paused, then the stage\'s outcome', async () => {
+    const equation = '(2+3)*4=';
+    const table = explainTable(equation);
+    const record = await openPage(query(equation, [0, -1, 0], 'none'), { init: listen });
+    const { page } = record;
+    const first = await waitForStep(page, 0);
+    const last = table.findLastIndex((row) => row.stage === 'conversion' && row.character !== '=') + 1;
+    const expectSaid = (what, wanted) => page.waitForFunction(
+        (wanted) => wanted.every((part) => (window.said.at(-1) ?? '').includes(part)), wanted, { timeout: 10000 })
+        .catch(async () => assert.fail(`${what}: "${await page.evaluate(() => window.said.at(-1))}"`));
+    for (let k = first; k <= last; ++k) {
+      if (k > first) await page.keyboard.press('.');
+      await expectSaid(`step ${k}`, [`step ${k} of ${table.length - 1}`, table[k - 1].explanation]);
+    }
+    await page.keyboard.press('.');
+    await expectSaid('the conversion\'s outcome', ['Conversion: ONP string complete: 2 3 + 4 *.']);
+    await closePage(record);
+  });
+
+  test('the frame\'s solid cells are hidden from assistive technology, and drawn and copied as before', async () => {
+    const equation = '(2+3)*4=';
+    const record = await openPage(query(equation, [0, 0, 0], 'none'), laptop);
+    const { page, context } = record;
+    await context.grantPermissions(['clipboard-read', 'clipboard-write']);
+    await waitForState(page, 'ended');
+    const model = await expectMemoryScreen(page, equation, ['0', '0', '0']);
+    const wrong = await page.$$eval('#screen span span', (spans) => spans.filter((span) => {
+      const [, f, b] = /f(\d+) b(\d+)/.exec(span.className);
+      return (f === b) !== (span.getAttribute('aria-hidden') === 'true');
+    }).map((span) => span.className));
+    assert.deepEqual(wrong, []);
+    assert.ok(await page.locator('#screen span[aria-hidden="true"]').count() > 0, 'the frame is drawn');
+    const heard = await page.locator('#screen').ariaSnapshot();
+    assert.ok(!heard.includes('#') && heard.includes('RESULT: 20'), heard);
+    // A copy of the whole screen still holds the frame's cells.
+    await page.evaluate(() => getSelection().selectAllChildren(document.getElementById('screen')));
+    await page.keyboard.press('Control+C');
+    const copied = await page.evaluate(() => navigator.clipboard.readText());
+    const rows = trimmed(model.rows).map((row) => row.map(([ch]) => String.fromCharCode(ch)).join(''));
+    const lines = (text) => text.split('\n').map((row) => row.trimEnd()).join('\n').replace(/\n+$/, '');
+    assertSameText(lines(copied), lines(rows.join('\n')), 'the copy of the screen');
+    await closePage(record);
+  });
+});
+
 describe('accessibility (axe-core)', { concurrency: 4 }, () => {
   // The moments of a run a reader stops at: before it, paused in each stage (step mode), at the
   // end of a valid run and of a failing one.
@@ -928,11 +1203,20 @@ describe('accessibility (axe-core)', { concurrency: 4 }, () => {
     ['at the end of a failing run', query('8/(2-2)=', [0, 0, 0]), 'wait'],
     ['embedded, at the end', query('2++3=', [0, 0, 0], 'none') + '&embed=1', 'ended'],
   ];
+  // On the laptop the table stands beside the screen, open; on the narrower windows below the
+  // stage, opened for the check. A moment with a run waits for the table's marked row.
+  const kWidths = [
+    ['laptop', { width: 1366, height: 768 }, 1, kMoments],
+    ['laptop at 200%', { width: 683, height: 384 }, 2, [kMoments[2]]],
+    ['tablet', { width: 768, height: 1024 }, 1, [kMoments[5]]],
+    ['phone', { width: 390, height: 844 }, 1, [kMoments[2], kMoments[4]]],
+  ];
   for (const colorScheme of ['dark', 'light']) {
-    for (const [name, search, moment] of kMoments) {
-      test(`${colorScheme}: ${name}`, async () => {
-        const record = await openPage(search, { colorScheme });
+    for (const [width, viewport, deviceScaleFactor, moments] of kWidths) for (const [name, search, moment] of moments) {
+      test(`${colorScheme}, ${width}: ${name}`, async () => {
+        const record = await openPage(search, { colorScheme, viewport, deviceScaleFactor });
         const { page } = record;
+        await page.$eval('#steps-details', (details) => { details.open = true; });
         if (moment === null) {
           await waitForState(page, 'ready');
         } else {
@@ -945,6 +1229,7 @@ describe('accessibility (axe-core)', { concurrency: 4 }, () => {
           } else {
             await waitForState(page, moment);
           }
+          await page.waitForSelector('#steps-rows tr[aria-current]', { state: 'attached', timeout: 10000 });
         }
         await page.evaluate(axeSource);
         const violations = await page.evaluate(async () => {
@@ -992,7 +1277,10 @@ describe('embedding', () => {
     // The heading is there for a screen reader only.
     assert.ok((await page.locator('h1').boundingBox()).width <= 1, 'the heading');
     for (const selector of ['.controls', '#screen', '#status']) assert.ok(await page.isVisible(selector), selector);
-    assert.equal(await page.locator('#explanation').count(), 1);
+    // The explanation line shows the end's explanation.
+    await page.waitForFunction((text) => document.getElementById('explanation').textContent === text,
+        explainTable('(2+3)*4=').at(-1).explanation, { timeout: 10000 });
+    assert.ok(await page.isVisible('#explanation'), 'the explanation line');
     await expectMemoryScreen(page, '(2+3)*4=', ['0', '0', '0']);
     // Restart after the end runs it again, and this time waits for a key.
     await page.click('button[data-key="r"]');
@@ -1056,6 +1344,7 @@ describe('the page', () => {
     ['deep', '1+('.repeat(24999) + '1+1' + ')'.repeat(24999) + '='],
   ];
   const longestGaps = {};  // for the figures
+  const tableTimes = {};
   for (const [shape, equation] of kLong) test(`a 100000-character equation (${shape}) never holds the page up`, async () => {
     assert.equal(equation.length, 100000);
     const record = await openPage();
@@ -1073,10 +1362,21 @@ describe('the page', () => {
         last = now;
       }, 10);
     });
+    // The table open, below the stage: its rows are listed as they come.
+    await page.$eval('#steps-details', (details) => { details.open = true; });
     await page.click('#start');
     await waitForState(page, 'start');
     await page.keyboard.press('Enter');
+    const started = Date.now();
     await waitForState(page, 'wait', { timeout: 120000 });
+    // The end's row, marked and in the explanation line, once the table has come.
+    const end = explainTable(equation).at(-1);
+    await page.waitForFunction((text) => {
+      const marked = document.querySelector('#steps-rows tr[aria-current]');
+      return marked && marked.cells[0].textContent === 'end' && marked.cells[3].textContent === text &&
+          document.getElementById('explanation').textContent === text;
+    }, end.explanation, { timeout: 60000 });
+    tableTimes[shape] = Date.now() - started;
     const longestGap = await page.evaluate(() => window.longestGap);
     longestGaps[shape] = Math.round(longestGap);
     assert.ok(longestGap < 250, `the page was held up for ${longestGap} ms`);
@@ -1241,7 +1541,9 @@ describe('the page', () => {
       ...await replayFigures(3000),
       ...await replayFigures(10000),
       ...Object.entries(longestGaps).map(([shape, ms]) =>
-        `100000-character equation (${shape}) at zero delays: the page kept from a 10 ms timer for ${ms} ms at most`),
+        `100000-character equation (${shape}) at zero delays, the table open: the page kept from a 10 ms timer for ${ms} ms at most`),
+      ...Object.entries(tableTimes).map(([shape, ms]) =>
+        `100000-character equation (${shape}) at zero delays: its table's end row marked ${ms} ms after the key that starts the run`),
     ].join('\n') + '\n';
     fs.writeFileSync(figuresFile, figures);
   });
