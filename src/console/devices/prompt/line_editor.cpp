@@ -2,12 +2,7 @@
 
 #include <algorithm>
 
-namespace {
-// Whitespace as the standard stream's word extraction knows it: blank, Tab, LF, VT, FF, CR.
-bool isBlank(char c) {
-  return c == ' ' || (c >= '\t' && c <= '\r');
-}
-}  // namespace
+#include "console/devices/prompt/word_space.h"
 
 EditKey editKeyForByte(char c) {
   switch (c) {
@@ -60,8 +55,8 @@ LineEditor::Outcome LineEditor::press(EditKey key, std::string_view bytes) {
       break;
     case EditKey::EraseWord: {
       std::size_t start = cursor_;
-      while (start > 0 && isBlank(line_[start - 1])) --start;
-      while (start > 0 && !isBlank(line_[start - 1])) --start;
+      while (start > 0 && isWordSpace(line_[start - 1])) --start;
+      while (start > 0 && !isWordSpace(line_[start - 1])) --start;
       line_.erase(start, cursor_ - start);
       cursor_ = start;
       break;
@@ -85,8 +80,8 @@ void LineEditor::clear() {
 }
 
 std::string firstWord(std::string_view line) {
-  const auto begin = std::find_if_not(line.begin(), line.end(), isBlank);
-  return std::string(begin, std::find_if(begin, line.end(), isBlank));
+  const auto begin = std::find_if_not(line.begin(), line.end(), isWordSpace);
+  return std::string(begin, std::find_if(begin, line.end(), isWordSpace));
 }
 
 std::size_t shownFrom(std::size_t first, std::size_t cursor, int width) {

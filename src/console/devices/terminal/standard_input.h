@@ -5,10 +5,7 @@
 #include <functional>
 #include <string>
 
-// Whitespace as the standard stream's word extraction knows it: blank, Tab, LF, VT, FF, CR.
-inline bool isWordSpace(char c) {
-  return c == ' ' || (c >= '\t' && c <= '\r');
-}
+#include "console/devices/prompt/word_space.h"
 
 // The first word of `fd`, empty at the end of input. Signals that arrive meanwhile are handed
 // to `onSignal` (which either ends the program or returns), and the read goes on where it was.

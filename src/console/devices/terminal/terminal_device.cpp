@@ -81,55 +81,38 @@ void TerminalDevice::sendFrame(std::string bytes, int rows) {
 }
 
 bool TerminalDevice::follow(std::optional<CellAt> at) {
-  if (at) focus_ = at;
-  notice_ = sizeNotice(roomNeeded(screen_), view_.columns, view_.rows);
-  TerminalView window = view_;
-  window.originX = window.originY = window.reservedRows = 0;
-  if (!notice_.empty()) {
-    // The last row keeps the notice, the row above it the status text while there is one;
-    // the window holds the followed cell.
-    window.reservedRows = status_.empty() ? 1 : 2;
-    const CellAt focus = focus_.value_or(CellAt{});
-    window.originX = windowStart(focus.x, view_.columns);
-    window.originY = windowStart(focus.y, view_.rows - window.reservedRows);
-  }
+  const FollowedView::Window window =
+      followed_.follow(at, roomNeeded(screen_), view_.columns, view_.rows);
   // Rows that become reserved or free are drawn again with the status lines.
-  const bool moved = window.originX != view_.originX || window.originY != view_.originY;
-  view_ = window;
+  const bool moved = window.x != view_.originX || window.y != view_.originY;
+  view_.originX = window.x;
+  view_.originY = window.y;
+  view_.reservedRows = window.reservedRows;
   return moved;
 }
 
 int TerminalDevice::encodeWindow(std::string& bytes) {
   view_.coveredRow = -1;
   encodeRedraw(screen_, view_, bytes);
-  statusShown_ = noticeShown_ = {};  // the clear took them
+  followed_.statusShown = followed_.noticeShown = {};  // the clear took them
   encodeStatusLines(bytes);
   return 2;
 }
 
 void TerminalDevice::encodeStatusLines(std::string& bytes) {
-  const StatusRows rows =
-      statusRows(!notice_.empty(), screen_.lowestWrittenRow(), view_.originY, view_.rows);
-  const StatusLine status{status_.empty() ? -1 : rows.text, status_};
-  const StatusLine notice{notice_.empty() ? -1 : rows.notice, notice_};
-  const bool statusMoves = status.row != statusShown_.row || status.text != statusShown_.text;
-  const bool noticeMoves = notice.row != noticeShown_.row || notice.text != noticeShown_.text;
-  if (!statusMoves && !noticeMoves) return;
-  // The rows left get the model's cells back, then the lines are written where they belong.
+  // The rows the lines leave are given back in full, the covered one included.
   view_.coveredRow = -1;
-  if (statusMoves && statusShown_.row >= 0) encodeRow(screen_, statusShown_.row, view_, bytes);
-  if (noticeMoves && noticeShown_.row >= 0) encodeRow(screen_, noticeShown_.row, view_, bytes);
-  if (statusMoves && status.row >= 0) encodeStatus(status.text, status.row, view_, bytes);
-  if (noticeMoves && notice.row >= 0) encodeStatus(notice.text, notice.row, view_, bytes);
-  statusShown_ = status;
-  noticeShown_ = notice;
-  view_.coveredRow = status.row;
+  followed_.placeLines(
+      screen_.lowestWrittenRow(), view_.originY, view_.rows, 0,
+      [&](int row) { encodeRow(screen_, row, view_, bytes); },
+      [&](const StatusLine& line) { encodeStatus(line.text, line.row, view_, bytes); });
+  view_.coveredRow = followed_.statusShown.row;
 }
 
 std::optional<CellAt> TerminalDevice::typedLineFocus() const {
-  if (!prompt_) return std::nullopt;
   // While the line is typed the view holds its whole field.
-  return CellAt{prompt_->x + fieldWidth(prompt_->x, view_.columns) - 1, prompt_->y};
+  if (!prompt_) return std::nullopt;
+  return ::typedLineFocus(*prompt_, view_.columns);
 }
 
 void TerminalDevice::redraw() {
@@ -144,18 +127,14 @@ void TerminalDevice::redraw() {
 }
 
 void TerminalDevice::presentClear() {
-  followLastWrite_ = true;
-  focus_.reset();
+  followed_.restart();
   redraw();
 }
 
 void TerminalDevice::flush() {
   std::vector<ScreenModel::Change> changes = screen_.takeChanges();
-  std::optional<CellAt> at = typedLineFocus();
-  if (!prompt_) {
-    at = followLastWrite_ ? lastChange(screen_, changes) : rightmostChange(screen_, changes);
-    if (at) followLastWrite_ = false;
-  }
+  const std::optional<CellAt> at =
+      prompt_ ? typedLineFocus() : followed_.frameFocus(screen_, changes);
   std::string bytes;
   int rows = 0;
   if (follow(at)) {
@@ -193,10 +172,7 @@ void TerminalDevice::restoreTerminal() {
   // The status lines leave no trace: their rows get the model's cells back.
   view_.reservedRows = 0;
   view_.coveredRow = -1;
-  for (const StatusLine* line : {&statusShown_, &noticeShown_}) {
-    if (line->row >= 0) encodeRow(screen_, line->row, view_, bytes);
-  }
-  statusShown_ = noticeShown_ = {};
+  followed_.removeLines([&](int row) { encodeRow(screen_, row, view_, bytes); });
   encodeRestore(screen_, view_, bytes);
   send(bytes);
   if (modesSaved_) ::tcsetattr(ttyFd_, TCSADRAIN, &savedModes_);
@@ -267,7 +243,7 @@ void TerminalDevice::stepShown(int, const LoggedStep& step) {
 
 void TerminalDevice::showStatus(const std::string& text) {
   std::string bytes;
-  status_ = text;
+  followed_.status = text;
   int rows = 1;
   if (follow(std::nullopt)) {
     rows = encodeWindow(bytes);
@@ -330,7 +306,7 @@ std::string TerminalDevice::readKey(std::optional<Clock::time_point> deadline) {
 
 void TerminalDevice::keyWaitBegins(KeyWait which) {
   // The drawing's last frame is followed at its conclusion: the result or the fault's message.
-  if (which == KeyWait::Final) followLastWrite_ = true;
+  if (which == KeyWait::Final) followed_.followLastWrite = true;
   flush();
   if (recorder_) recorder_->pause();
   if (ttyFd_ >= 0) {
@@ -341,34 +317,25 @@ void TerminalDevice::keyWaitBegins(KeyWait which) {
 }
 
 void TerminalDevice::drawTypedLine() {
-  Prompt& prompt = *prompt_;
-  const std::string& line = prompt.editor.line();
-  const int width = fieldWidth(prompt.x, view_.columns);
-  prompt.first = shownFrom(prompt.first, prompt.editor.cursor(), width);
-  const std::size_t count = std::min(line.size() - prompt.first, static_cast<std::size_t>(width));
-  // Whitespace is echoed as a blank, every other byte as it is stored (shown as '?' when not
-  // printable); the cells the line no longer takes are given back as before the typing.
-  std::string cells = line.substr(prompt.first, count);
-  for (char& c : cells) c = isWordSpace(c) ? ' ' : c;
-  screen_.moveCursor(prompt.x, prompt.y);
-  screen_.write(cells);
-  const int written = static_cast<int>(count);
-  if (prompt.shown > written) screen_.erase(prompt.x + written, prompt.y, prompt.shown - written);
-  prompt.shown = written;
-  screen_.moveCursor(prompt.x + static_cast<int>(prompt.editor.cursor() - prompt.first), prompt.y);
+  const TypedField field = layOutField(*prompt_, view_.columns);
+  screen_.moveCursor(prompt_->x, prompt_->y);
+  screen_.write(field.cells);
+  const int end = prompt_->x + prompt_->shown;
+  if (field.erased > 0) screen_.erase(end, prompt_->y, field.erased);
+  screen_.moveCursor(field.cursorX, prompt_->y);
 }
 
 std::string TerminalDevice::readTypedEquation() {
-  prompt_ = Prompt{{}, screen_.cursorX(), screen_.cursorY()};
-  status_ = kPromptText;
+  prompt_ = TypedLine{{}, screen_.cursorX(), screen_.cursorY()};
+  followed_.status = kPromptText;
   const auto finish = [&](std::string word) {
     // Row 1 shows the equation alone, from where the typing began.
     prompt_->editor.clear();
     drawTypedLine();
     screen_.write(word);
     prompt_.reset();
-    status_.clear();
-    followLastWrite_ = true;
+    followed_.status.clear();
+    followed_.followLastWrite = true;
     return word;
   };
   for (;;) {
@@ -376,20 +343,9 @@ std::string TerminalDevice::readTypedEquation() {
     flush();
     const std::string key = readKey();
     if (key.empty()) return finish(firstWord(prompt_->editor.line()));  // the terminal has gone
-    switch (prompt_->editor.press(editKeyFor(key), key)) {
-      case LineEditor::Outcome::Editing:
-        break;
-      case LineEditor::Outcome::Entered:
-        // An empty line keeps waiting.
-        if (const std::string word = firstWord(prompt_->editor.line()); !word.empty())
-          return finish(word);
-        prompt_->editor.clear();
-        break;
-      case LineEditor::Outcome::EndOfInput:
-        return finish({});
-      case LineEditor::Outcome::Quit:
-        quit();
-    }
+    const TypedKey typed = pressKey(*prompt_, editKeyFor(key), key);
+    if (std::holds_alternative<QuitTyping>(typed)) quit();
+    if (const std::string* word = std::get_if<std::string>(&typed)) return finish(*word);
   }
 }
 

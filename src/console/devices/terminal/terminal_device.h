@@ -14,10 +14,10 @@
 #include <optional>
 #include <string>
 
-#include "console/devices/prompt/line_editor.h"
+#include "console/devices/prompt/typed_line.h"
 #include "console/devices/recording/recorder.h"
 #include "console/devices/terminal/ansi_encoding.h"
-#include "console/devices/view/view_window.h"
+#include "console/devices/view/followed_view.h"
 #include "console/viewer/viewed_device.h"
 
 class TerminalDevice : public ViewedDevice {
@@ -95,29 +95,10 @@ class TerminalDevice : public ViewedDevice {
   bool begun_ = false;
   bool ended_ = false;
   TerminalView view_;
-  // The status text (the viewer's, or the prompt's while the equation is typed) and the
-  // notice of a terminal smaller than the drawing, as wanted and as shown.
-  struct StatusLine {
-    int row = -1;
-    std::string text;
-  };
-  std::string status_;
-  std::string notice_;
-  StatusLine statusShown_;
-  StatusLine noticeShown_;
-  // The cell the view follows; the next frame is followed at the cell it writes last (the
-  // first of the drawing, the last).
-  std::optional<CellAt> focus_;
-  bool followLastWrite_ = true;
-  // The line being typed, and where it stands.
-  struct Prompt {
-    LineEditor editor;
-    int x = 0;
-    int y = 0;
-    std::size_t first = 0;  // the first byte of the line that its field shows
-    int shown = 0;          // the cells of the field written
-  };
-  std::optional<Prompt> prompt_;
+  // The status lines and the cell the view follows.
+  FollowedView followed_;
+  // The line being typed, while it is.
+  std::optional<TypedLine> prompt_;
   std::string keyBytes_;
   Clock::time_point lastFlush_{};
   Clock::time_point lastKeyLook_{};

@@ -68,10 +68,6 @@ int heightOf(const SMALL_RECT& window) {
   return window.Bottom - window.Top + 1;
 }
 
-bool isBlank(char c) {
-  return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
 bool isModifierOnly(const KEY_EVENT_RECORD& key) {
   switch (key.wVirtualKeyCode) {
     case VK_SHIFT:
@@ -141,7 +137,7 @@ void WindowsConsoleDevice::write(std::string_view text) {
   screen_.moveCursor(x + static_cast<int>(text.size()), y);
   if (fits.size() < text.size()) positioned_ = false;
   // The notice keeps its row: the cells there reach the model alone.
-  if (fits.empty() || y == noticeShown_.row) return;
+  if (fits.empty() || y == followed_.noticeShown.row) return;
   std::string shown(fits);
   for (char& c : shown) c = displayByte(c);
   const COORD at{static_cast<SHORT>(x), static_cast<SHORT>(y)};
@@ -165,10 +161,9 @@ void WindowsConsoleDevice::presentClear() {
     FillConsoleOutputCharacterA(output_, ' ', cells, COORD{0, 0}, &done);
     FillConsoleOutputAttribute(output_, initial_.wAttributes, cells, COORD{0, 0}, &done);
   }
-  statusShown_ = noticeShown_ = {};  // the clear took them
+  followed_.statusShown = followed_.noticeShown = {};  // the clear took them
   dropped_ = {};
-  focus_.reset();
-  followLastWrite_ = true;
+  followed_.restart();
   setCursorPosition(0, 0);
   follow(std::nullopt);
 }
@@ -180,62 +175,36 @@ Room WindowsConsoleDevice::roomNeeded() const {
   return room;
 }
 
+int WindowsConsoleDevice::windowColumns() const {
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  return GetConsoleScreenBufferInfo(output_, &info) ? widthOf(info.srWindow) : 80;
+}
+
 void WindowsConsoleDevice::frame() {
   const std::vector<ScreenModel::Change> changes = screen_.takeChanges();
-  std::optional<CellAt> at;
-  if (prompt_) {
-    // While the line is typed the window holds its whole field.
-    CONSOLE_SCREEN_BUFFER_INFO info{};
-    const int columns = GetConsoleScreenBufferInfo(output_, &info) ? widthOf(info.srWindow) : 80;
-    at = CellAt{prompt_->x + fieldWidth(prompt_->x, columns) - 1, prompt_->y};
-  } else {
-    at = followLastWrite_ ? lastChange(screen_, changes) : rightmostChange(screen_, changes);
-    if (at) followLastWrite_ = false;
-  }
-  follow(at);
+  // While the line is typed the window holds its whole field.
+  follow(prompt_ ? typedLineFocus(*prompt_, windowColumns())
+                 : followed_.frameFocus(screen_, changes));
   lastFrame_ = Clock::now();
 }
 
 void WindowsConsoleDevice::follow(std::optional<CellAt> at) {
-  if (at) focus_ = at;
   CONSOLE_SCREEN_BUFFER_INFO info{};
   if (!GetConsoleScreenBufferInfo(output_, &info)) return;
   const int columns = widthOf(info.srWindow);
   const int rows = heightOf(info.srWindow);
-  notice_ = sizeNotice(roomNeeded(), columns, rows);
-  SMALL_RECT window{0, 0, static_cast<SHORT>(columns - 1), static_cast<SHORT>(rows - 1)};
-  if (!notice_.empty()) {
-    // The last row keeps the notice, the row above it the status text while there is one;
-    // where the buffer is larger than the window, the window holds the followed cell.
-    const int reserved = status_.empty() ? 1 : 2;
-    const CellAt focus = focus_.value_or(CellAt{});
-    window.Left = static_cast<SHORT>(
-        std::clamp(windowStart(focus.x, columns), 0, std::max(info.dwSize.X - columns, 0)));
-    window.Top = static_cast<SHORT>(
-        std::clamp(windowStart(focus.y, rows - reserved), 0, std::max(info.dwSize.Y - rows, 0)));
-    window.Right = static_cast<SHORT>(window.Left + columns - 1);
-    window.Bottom = static_cast<SHORT>(window.Top + rows - 1);
-  }
+  // Where the buffer is larger than the window, the window holds the followed cell.
+  const FollowedView::Window place = followed_.follow(at, roomNeeded(), columns, rows);
+  SMALL_RECT window{};
+  window.Left = static_cast<SHORT>(std::clamp(place.x, 0, std::max(info.dwSize.X - columns, 0)));
+  window.Top = static_cast<SHORT>(std::clamp(place.y, 0, std::max(info.dwSize.Y - rows, 0)));
+  window.Right = static_cast<SHORT>(window.Left + columns - 1);
+  window.Bottom = static_cast<SHORT>(window.Top + rows - 1);
   if (window.Left != info.srWindow.Left || window.Top != info.srWindow.Top)
     SetConsoleWindowInfo(output_, TRUE, &window);
-  placeStatusLines(window);
-}
-
-void WindowsConsoleDevice::placeStatusLines(const SMALL_RECT& window) {
-  const StatusRows rows =
-      statusRows(!notice_.empty(), screen_.lowestWrittenRow(), window.Top, heightOf(window));
-  const StatusLine status{status_.empty() || rows.text < 0 ? -1 : window.Top + rows.text, status_};
-  const StatusLine notice{notice_.empty() || rows.notice < 0 ? -1 : window.Top + rows.notice,
-                          notice_};
-  const bool statusMoves = status.row != statusShown_.row || status.text != statusShown_.text;
-  const bool noticeMoves = notice.row != noticeShown_.row || notice.text != noticeShown_.text;
-  // The rows left get the model's cells back, then the lines are written where they belong.
-  if (statusMoves) restoreRow(statusShown_.row);
-  if (noticeMoves) restoreRow(noticeShown_.row);
-  if (statusMoves) writeStatusLine(status.text, status.row, window);
-  if (noticeMoves) writeStatusLine(notice.text, notice.row, window);
-  statusShown_ = status;
-  noticeShown_ = notice;
+  followed_.placeLines(
+      screen_.lowestWrittenRow(), window.Top, rows, window.Top, [&](int row) { restoreRow(row); },
+      [&](const StatusLine& line) { writeStatusLine(line.text, line.row, window); });
 }
 
 void WindowsConsoleDevice::writeStatusLine(const std::string& text, int row,
@@ -304,8 +273,7 @@ void WindowsConsoleDevice::presentChanges() {
   const std::vector<ScreenModel::Change> changes = screen_.takeChanges();
   for (const ScreenModel::Change& change : changes) {
     if (screen_.cell(change.x, change.y).looksLike(change.before)) continue;
-    if (change.y != statusShown_.row && change.y != noticeShown_.row)
-      writeCell(screen_, change.x, change.y);
+    if (!followed_.covers(change.y)) writeCell(screen_, change.x, change.y);
   }
   follow(rightmostChange(screen_, changes));
 }
@@ -324,7 +292,7 @@ void WindowsConsoleDevice::present(const ScreenModel& from, const ScreenModel& t
   CONSOLE_SCREEN_BUFFER_INFO info{};
   if (!GetConsoleScreenBufferInfo(output_, &info)) return;
   forEachDifference(from, to, info.dwSize.X, info.dwSize.Y, [&](int x, int y) {
-    if (y != statusShown_.row && y != noticeShown_.row) writeCell(to, x, y);
+    if (!followed_.covers(y)) writeCell(to, x, y);
   });
   follow(rightmostDifference(from, to));
 }
@@ -336,7 +304,7 @@ void WindowsConsoleDevice::restoreRow(int row) {
 }
 
 void WindowsConsoleDevice::showStatus(const std::string& text) {
-  status_ = text;
+  followed_.status = text;
   follow(std::nullopt);
 }
 
@@ -352,7 +320,7 @@ void WindowsConsoleDevice::pauseBegins(int milliseconds) {
 
 void WindowsConsoleDevice::keyWaitBegins(KeyWait which) {
   // The drawing's last frame is followed at its conclusion: the result or the fault's message.
-  if (which == KeyWait::Final) followLastWrite_ = true;
+  if (which == KeyWait::Final) followed_.followLastWrite = true;
   frame();
   // Only a key pressed from now on counts.
   if (keyboard_ != INVALID_HANDLE_VALUE) FlushConsoleInputBuffer(keyboard_);
@@ -380,32 +348,20 @@ bool WindowsConsoleDevice::readKey(KEY_EVENT_RECORD& key) {
 }
 
 void WindowsConsoleDevice::drawTypedLine() {
-  Prompt& prompt = *prompt_;
-  const std::string& line = prompt.editor.line();
-  CONSOLE_SCREEN_BUFFER_INFO info{};
-  const int columns = GetConsoleScreenBufferInfo(output_, &info) ? widthOf(info.srWindow) : 80;
-  const int width = fieldWidth(prompt.x, columns);
-  prompt.first = shownFrom(prompt.first, prompt.editor.cursor(), width);
-  const std::size_t count = std::min(line.size() - prompt.first, static_cast<std::size_t>(width));
-  // Whitespace is echoed as a blank; the cells the line no longer takes are given back as
-  // they were before the typing.
-  std::string cells = line.substr(prompt.first, count);
-  for (char& c : cells) c = isBlank(c) ? ' ' : c;
-  setCursorPosition(prompt.x, prompt.y);
-  write(cells);
-  const int written = static_cast<int>(count);
-  if (prompt.shown > written) {
-    screen_.erase(prompt.x + written, prompt.y, prompt.shown - written);
-    for (int x = prompt.x + written; x < prompt.x + prompt.shown; ++x)
-      writeCell(screen_, x, prompt.y);
+  const TypedField field = layOutField(*prompt_, windowColumns());
+  setCursorPosition(prompt_->x, prompt_->y);
+  write(field.cells);
+  const int end = prompt_->x + prompt_->shown;
+  if (field.erased > 0) {
+    screen_.erase(end, prompt_->y, field.erased);
+    for (int x = end; x < end + field.erased; ++x) writeCell(screen_, x, prompt_->y);
   }
-  prompt.shown = written;
-  setCursorPosition(prompt.x + static_cast<int>(prompt.editor.cursor() - prompt.first), prompt.y);
+  setCursorPosition(field.cursorX, prompt_->y);
 }
 
 std::string WindowsConsoleDevice::readTypedEquation() {
-  prompt_ = Prompt{{}, screen_.cursorX(), screen_.cursorY()};
-  status_ = kPromptText;
+  prompt_ = TypedLine{{}, screen_.cursorX(), screen_.cursorY()};
+  followed_.status = kPromptText;
   CONSOLE_CURSOR_INFO cursor = initialCursor_;
   cursor.bVisible = TRUE;
   SetConsoleCursorInfo(output_, &cursor);
@@ -415,8 +371,8 @@ std::string WindowsConsoleDevice::readTypedEquation() {
     drawTypedLine();
     write(word);
     prompt_.reset();
-    status_.clear();
-    followLastWrite_ = true;
+    followed_.status.clear();
+    followed_.followLastWrite = true;
     return word;
   };
   for (;;) {
@@ -427,20 +383,9 @@ std::string WindowsConsoleDevice::readTypedEquation() {
     if (!readKey(key)) return finish(firstWord(prompt_->editor.line()));
     const char byte = key.uChar.AsciiChar;
     for (WORD i = 0; i < std::max<WORD>(key.wRepeatCount, 1); ++i) {
-      switch (prompt_->editor.press(editKeyFor(key), std::string_view(&byte, 1))) {
-        case LineEditor::Outcome::Editing:
-          break;
-        case LineEditor::Outcome::Entered:
-          // An empty line keeps waiting.
-          if (std::string word = firstWord(prompt_->editor.line()); !word.empty())
-            return finish(std::move(word));
-          prompt_->editor.clear();
-          break;
-        case LineEditor::Outcome::EndOfInput:
-          return finish({});
-        case LineEditor::Outcome::Quit:
-          quit();
-      }
+      const TypedKey typed = pressKey(*prompt_, editKeyFor(key), std::string_view(&byte, 1));
+      if (std::holds_alternative<QuitTyping>(typed)) quit();
+      if (const std::string* word = std::get_if<std::string>(&typed)) return finish(*word);
     }
   }
 }
@@ -453,15 +398,13 @@ std::string WindowsConsoleDevice::readWord() {
   std::cin >> word;
   handleInterrupt();
   write(word);
-  followLastWrite_ = true;
+  followed_.followLastWrite = true;
   return word;
 }
 
 void WindowsConsoleDevice::restoreConsole() {
   // The status lines leave no trace.
-  restoreRow(statusShown_.row);
-  restoreRow(noticeShown_.row);
-  statusShown_ = noticeShown_ = {};
+  followed_.removeLines([&](int row) { restoreRow(row); });
   SetConsoleTextAttribute(output_, initial_.wAttributes);
   SetConsoleCursorInfo(output_, &initialCursor_);
   CONSOLE_SCREEN_BUFFER_INFO info{};

@@ -15,8 +15,8 @@
 #include <optional>
 #include <string>
 
-#include "console/devices/prompt/line_editor.h"
-#include "console/devices/view/view_window.h"
+#include "console/devices/prompt/typed_line.h"
+#include "console/devices/view/followed_view.h"
 #include "console/viewer/viewed_device.h"
 
 class WindowsConsoleDevice : public ViewedDevice {
@@ -59,7 +59,8 @@ class WindowsConsoleDevice : public ViewedDevice {
   // The window follows `at` when there is one; the notice and the status text are put where
   // they belong.
   void follow(std::optional<CellAt> at);
-  void placeStatusLines(const SMALL_RECT& window);
+  // The columns of the console window (80 when the console cannot say).
+  int windowColumns() const;
   // The status text or the notice on `row`, over the window's width.
   void writeStatusLine(const std::string& text, int row, const SMALL_RECT& window);
   // The room the drawing shown needs, the cells beyond the buffer included.
@@ -82,27 +83,10 @@ class WindowsConsoleDevice : public ViewedDevice {
   bool positioned_ = true;
   Clock::time_point lastKeyLook_{};
   Clock::time_point lastFrame_{};
-  // The status text (the viewer's, or the prompt's) and the notice, as wanted and as shown
-  // (on buffer rows).
-  struct StatusLine {
-    int row = -1;
-    std::string text;
-  };
-  std::string status_;
-  std::string notice_;
-  StatusLine statusShown_;
-  StatusLine noticeShown_;
-  // The cell the window follows; the next frame is followed at the cell it writes last.
-  std::optional<CellAt> focus_;
-  bool followLastWrite_ = true;
+  // The status lines (on buffer rows) and the cell the window follows.
+  FollowedView followed_;
   // The room asked for by the texts, or their parts, that lay beyond the buffer.
   Room dropped_;
-  struct Prompt {
-    LineEditor editor;
-    int x = 0;
-    int y = 0;
-    std::size_t first = 0;  // the first byte of the line that its field shows
-    int shown = 0;          // the cells of the field written
-  };
-  std::optional<Prompt> prompt_;
+  // The line being typed, while it is.
+  std::optional<TypedLine> prompt_;
 };
