@@ -29,9 +29,6 @@ std::string seconds(long long milliseconds) {
   return text;
 }
 
-// The equation of standard input, read as the text device would read it.
-std::string standardInputWord();
-
 // The text device, with a note of when the screen comes for whoever watches standard error.
 DeviceChoice textDevice(CommandLine& line, const StandardStreams& streams) {
   DeviceChoice choice{std::make_unique<TextDevice>(), {}, {}};
@@ -62,13 +59,11 @@ std::string waitNote(const RunOptions& options) {
 
 #include "console/devices/windows/windows_device.h"
 
-namespace {
 std::string standardInputWord() {
   std::string word;
   std::cin >> word;
   return word;
 }
-}  // namespace
 
 StandardStreams standardStreams() {
   StandardStreams streams;
@@ -97,11 +92,11 @@ DeviceChoice chooseDevice(CommandLine& line, const StandardStreams& streams) {
 #include "console/devices/terminal/standard_input.h"
 #include "console/devices/terminal/terminal_device.h"
 
-namespace {
 std::string standardInputWord() {
   return readWord(STDIN_FILENO, [] {});
 }
 
+namespace {
 void holdClosedStandardStreams() {
   for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
     if (::fcntl(fd, F_GETFD) == -1 && errno == EBADF) {

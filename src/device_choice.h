@@ -33,6 +33,9 @@ struct DeviceChoice {
 // still to come from standard input is read here into `line`.
 DeviceChoice chooseDevice(CommandLine& line, const StandardStreams& streams);
 
+// The equation of standard input, one whitespace-delimited word, read as the run reads it.
+std::string standardInputWord();
+
 // What the text device's run will wait, found without waiting (the same run on the memory
 // device): "the screen will be written in 19.5 s; delays of 0 write it at once", with what
 // delays of 0 would take where some delay is above 0. Empty when the run waits for nothing.

@@ -12,11 +12,7 @@
 namespace {
 // Prints the table of the run of `line` (--explain); the equation may come from standard input.
 int printExplanation(CommandLine& line) {
-  if (!line.options.equation) {
-    std::string word;
-    std::cin >> word;
-    line.options.equation = word;
-  }
+  if (!line.options.equation) line.options.equation = standardInputWord();
   std::cout << explanationTable(explainRun(line.options), *line.explain) << std::flush;
   if (!std::cout) {
     std::cerr << "onp: cannot write to standard output\n";

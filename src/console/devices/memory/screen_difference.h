@@ -7,18 +7,29 @@
 
 #include "console/devices/memory/screen_model.h"
 
-// Calls visit(x, y) for each cell of the first `columns` columns and `rows` rows whose look
+// Calls visit(x, y) for each cell of the `columns` x `rows` cells from (left, top) whose look
 // differs between `from` and `to`, row by row, from left to right.
 template <typename Visit>
-void forEachDifference(const ScreenModel& from, const ScreenModel& to, int columns, int rows,
-                       Visit&& visit) {
-  const int height = std::min(std::max(from.rowCount(), to.rowCount()), rows);
-  for (int y = 0; y < height; ++y) {
-    const int width = std::min(std::max(from.rowWidth(y), to.rowWidth(y)), columns);
-    for (int x = 0; x < width; ++x) {
+void forEachDifference(const ScreenModel& from, const ScreenModel& to, int left, int top,
+                       int columns, int rows, Visit&& visit) {
+  // Where an area of `size` from `start` ends within `limit` cells (no int overflow).
+  const auto end = [](int start, int size, int limit) {
+    return static_cast<int>(std::min<long long>(limit, static_cast<long long>(start) + size));
+  };
+  const int bottom = end(top, rows, std::max(from.rowCount(), to.rowCount()));
+  for (int y = std::max(top, 0); y < bottom; ++y) {
+    const int right = end(left, columns, std::max(from.rowWidth(y), to.rowWidth(y)));
+    for (int x = std::max(left, 0); x < right; ++x) {
       if (!to.cell(x, y).looksLike(from.cell(x, y))) visit(x, y);
     }
   }
+}
+
+// The same from the top left corner.
+template <typename Visit>
+void forEachDifference(const ScreenModel& from, const ScreenModel& to, int columns, int rows,
+                       Visit&& visit) {
+  forEachDifference(from, to, 0, 0, columns, rows, visit);
 }
 
 // True when every cell of the two screens looks alike.

@@ -31,11 +31,15 @@ Cell& ScreenModel::cellToWrite(int x, int y) {
   return cells[column];
 }
 
-void ScreenModel::listChange(Cell& cell, int x, int y) {
+void ScreenModel::listFrameChange(Cell& cell, int x, int y) {
   if (tracking_ && !cell.changed) {
     changes_.push_back({x, y, cell});
     cell.changed = true;
   }
+}
+
+void ScreenModel::listChange(Cell& cell, int x, int y) {
+  listFrameChange(cell, x, y);
   if (logging_ && !cell.logged) {
     stepChanges_.push_back({x, y, cell});
     cell.logged = true;
@@ -70,10 +74,7 @@ void ScreenModel::erase(int x, int y, int count) {
 void ScreenModel::restore(int x, int y, const Cell& look) {
   if (!inRange(x, y)) return;
   Cell& cell = cellToWrite(x, y);
-  if (tracking_ && !cell.changed) {
-    changes_.push_back({x, y, cell});
-    cell.changed = true;
-  }
+  listFrameChange(cell, x, y);
   cell.ch = look.ch;
   cell.attribute = look.attribute;
   cell.written = look.written;

@@ -83,6 +83,9 @@ class ScreenModel {
 
  private:
   Cell& cellToWrite(int x, int y);
+  // Lists the cell, before it changes, among the frame's changes (a step shown again) or among
+  // the frame's and the step's (the run drawing).
+  void listFrameChange(Cell& cell, int x, int y);
   void listChange(Cell& cell, int x, int y);
 
   std::vector<std::vector<Cell>> rows_;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "console/devices/memory/screen_difference.h"
+
 namespace {
 int ansiColour(int index) {
   const int swapped = (index & 0b1010) | ((index & 1) << 2) | ((index >> 2) & 1);
@@ -103,19 +105,14 @@ int encodeChanges(const ScreenModel& screen, std::vector<ScreenModel::Change> ch
 int encodeDifference(const ScreenModel& from, const ScreenModel& to, TerminalView& view,
                      std::string& out) {
   int rows = 0;
-  const int bottom =
-      std::min(std::max(from.rowCount(), to.rowCount()), view.originY + shownRows(view));
-  for (int y = std::max(view.originY, 0); y < bottom; ++y) {
-    const int end =
-        std::min(std::max(from.rowWidth(y), to.rowWidth(y)), view.originX + view.columns);
-    bool changed = false;
-    for (int x = std::max(view.originX, 0); x < end; ++x) {
-      if (to.cell(x, y).looksLike(from.cell(x, y)) || !visible(x, y, view)) continue;
-      sendCell(to, x, y, view, out);
-      changed = true;
-    }
-    rows += changed ? 1 : 0;
-  }
+  int lastRow = -1;
+  forEachDifference(from, to, view.originX, view.originY, view.columns, shownRows(view),
+                    [&](int x, int y) {
+                      if (!visible(x, y, view)) return;  // the row a status line covers
+                      sendCell(to, x, y, view, out);
+                      if (y != lastRow) ++rows;
+                      lastRow = y;
+                    });
   return rows;
 }
 

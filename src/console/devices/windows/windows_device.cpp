@@ -83,6 +83,15 @@ bool isModifierOnly(const KEY_EVENT_RECORD& key) {
       return false;
   }
 }
+
+// The key pressed that an input event is; none for a key let go, a modifier alone, the mouse or
+// a resize.
+std::optional<KEY_EVENT_RECORD> keyPressed(const INPUT_RECORD& record) {
+  if (record.EventType != KEY_EVENT || !record.Event.KeyEvent.bKeyDown ||
+      isModifierOnly(record.Event.KeyEvent))
+    return std::nullopt;
+  return record.Event.KeyEvent;
+}
 }  // namespace
 
 WindowsConsoleDevice::WindowsConsoleDevice(HANDLE output) : output_(output) {}
@@ -233,10 +242,8 @@ std::optional<Control> WindowsConsoleDevice::readControl() {
   INPUT_RECORD record{};
   DWORD read = 0;
   if (!ReadConsoleInputA(keyboard_, &record, 1, &read) || read == 0) return Control::NoKeyboard;
-  if (record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown &&
-      !isModifierOnly(record.Event.KeyEvent))
-    return controlFor(record.Event.KeyEvent);
-  return std::nullopt;  // a key let go, a modifier, the mouse, a resize
+  if (const std::optional<KEY_EVENT_RECORD> key = keyPressed(record)) return controlFor(*key);
+  return std::nullopt;
 }
 
 std::vector<Control> WindowsConsoleDevice::waitControls(std::optional<Clock::time_point> deadline) {
@@ -339,9 +346,8 @@ bool WindowsConsoleDevice::readKey(KEY_EVENT_RECORD& key) {
     INPUT_RECORD record{};
     DWORD read = 0;
     if (!ReadConsoleInputA(keyboard_, &record, 1, &read) || read == 0) return false;
-    if (record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown &&
-        !isModifierOnly(record.Event.KeyEvent)) {
-      key = record.Event.KeyEvent;
+    if (const std::optional<KEY_EVENT_RECORD> pressed = keyPressed(record)) {
+      key = *pressed;
       return true;
     }
   }
