@@ -21,6 +21,7 @@
 
 #include "../tests/spawn_program.h"
 #include "../tests/step_screens.h"
+#include "../tests/temp_file.h"
 #include "console/console.h"
 #include "console/devices/memory/memory_device.h"
 #include "console/devices/terminal/terminal_device.h"
@@ -42,27 +43,6 @@ void drain(int fd) {
   while (::read(fd, bytes, sizeof bytes) > 0) {
   }
 }
-
-// A file holding `text`, removed when it goes: an equation too long for the command line.
-class InputFile {
- public:
-  explicit InputFile(const std::string& text) {
-    char name[] = "/tmp/onp-bench-input-XXXXXX";
-    const int fd = ::mkstemp(name);
-    for (std::size_t sent = 0; sent < text.size();) {
-      const ssize_t n = ::write(fd, text.data() + sent, text.size() - sent);
-      if (n <= 0) break;
-      sent += static_cast<std::size_t>(n);
-    }
-    ::close(fd);
-    path_ = name;
-  }
-  ~InputFile() { std::remove(path_.c_str()); }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
 
 // Runs the program with standard input from `input` (/dev/null when empty) and standard output
 // to /dev/null, or to a terminal of its own in a session without a controlling terminal (so
@@ -223,8 +203,8 @@ void memory() {
   std::printf("  on a terminal, its steps kept for the viewer (goal at 10^6: <= 48 MB):\n");
   long previous = 0;
   for (std::size_t length : {10000, 100000, 1000000}) {
-    const InputFile equation(benchEquation(length) + "\n");
-    const ProcessRun run = runProgram({"-", "0", "0", "0"}, true, equation.path());
+    const TempFile equation(benchEquation(length) + "\n");
+    const ProcessRun run = runProgram({"-", "0", "0", "0"}, true, equation.str());
     std::printf("  %7zu chars: %ld KiB, %.2f s CPU", length, run.peakKilobytes, run.cpuSeconds);
     if (previous > 0) {
       std::printf(", %.1f bytes/char more than the tenth of it",
@@ -366,8 +346,8 @@ void stepping() {
       "\nStepping on a terminal, paused in the evaluation: from the key to the status line of"
       " the step shown (goal: within 16 ms at any length)\n");
   for (std::size_t length : {100000, 1000000}) {
-    const InputFile equation(benchEquation(length) + "\n");
-    PtySession run({"-", "0", "0", "-1"}, equation.path());
+    const TempFile equation(benchEquation(length) + "\n");
+    PtySession run({"-", "0", "0", "-1"}, equation.str());
     run.waitFor("press any key to start", 0);
     std::size_t from = run.received();
     run.send("\r");
@@ -397,8 +377,8 @@ void stepping() {
         length, k, back, burst, restart, quit);
   }
   // Ctrl-C behind a burst of keys.
-  const InputFile equation(benchEquation(100000) + "\n");
-  PtySession run({"-", "0", "0", "-1"}, equation.path());
+  const TempFile equation(benchEquation(100000) + "\n");
+  PtySession run({"-", "0", "0", "-1"}, equation.str());
   run.waitFor("press any key to start", 0);
   std::size_t from = run.received();
   run.send("\r");

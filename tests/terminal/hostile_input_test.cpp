@@ -11,6 +11,7 @@
 #include <random>
 
 #include "../spawn_program.h"
+#include "../temp_file.h"
 #include "pty_terminal.h"
 #include "screen_compare.h"
 
@@ -24,13 +25,7 @@ enum class Output { Pipe, Closed, Full, BrokenPipe };
 // `text`; standard output a pipe, closed, /dev/full, or a pipe whose reader has gone.
 Outcome runPlain(const std::vector<std::string>& arguments, Input input, Output output,
                  const std::string& text = {}) {
-  char inputPath[] = "/tmp/onp-input-XXXXXX";
-  const int inputFile = ::mkstemp(inputPath);
-  if (input == Input::Text) {
-    std::FILE* file = ::fdopen(::dup(inputFile), "w");
-    std::fwrite(text.data(), 1, text.size(), file);
-    std::fclose(file);
-  }
+  const TempFile inputFile(input == Input::Text ? text : std::string());
   int out[2];
   int err[2];
   if (::pipe(out) != 0 || ::pipe(err) != 0) return {};
@@ -38,7 +33,7 @@ Outcome runPlain(const std::vector<std::string>& arguments, Input input, Output 
   std::vector<std::string> argv = {ONP_BINARY};
   argv.insert(argv.end(), arguments.begin(), arguments.end());
   const int inputFd = input == Input::Closed ? ChildSetup::kClosed
-                      : input == Input::Text ? ::open(inputPath, O_RDONLY)
+                      : input == Input::Text ? ::open(inputFile.str().c_str(), O_RDONLY)
                                              : ::open("/dev/null", O_RDONLY);
   const int full = ::open("/dev/full", O_WRONLY);
   ChildSetup setup;  // a session of its own: no controlling terminal
@@ -59,8 +54,6 @@ Outcome runPlain(const std::vector<std::string>& arguments, Input input, Output 
   outcome.status = waitForProgram(child);
   if (output != Output::BrokenPipe) ::close(out[0]);
   ::close(err[0]);
-  ::close(inputFile);
-  ::unlink(inputPath);
   return outcome;
 }
 

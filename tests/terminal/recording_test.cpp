@@ -16,6 +16,7 @@
 
 #include "../recording_file.h"
 #include "../spawn_program.h"
+#include "../temp_file.h"
 #include "console/devices/recording/asciicast.h"
 #include "console/devices/recording/recording_device.h"
 #include "console/devices/text/text_device.h"
@@ -27,21 +28,6 @@
 namespace {
 using namespace std::chrono_literals;
 
-// A path for a recording, removed at the end of the test.
-class RecordingPath {
- public:
-  RecordingPath() {
-    char name[] = "/tmp/onp-recording-XXXXXX";
-    ::close(::mkstemp(name));
-    path_ = name;
-  }
-  ~RecordingPath() { std::remove(path_.c_str()); }
-  const std::string& str() const { return path_; }
-
- private:
-  std::string path_;
-};
-
 constexpr const char* kTerm = "onp-\"test\"-term";
 
 // Runs the program without a terminal: no controlling terminal, standard input `input` (from
@@ -49,7 +35,7 @@ constexpr const char* kTerm = "onp-\"test\"-term";
 // when given.
 Outcome runWithoutTerminal(const std::vector<std::string>& arguments, long fileLimit = -1,
                            const std::string& input = {}) {
-  RecordingPath inputFile;
+  TempFile inputFile;
   std::FILE* file = std::fopen(inputFile.str().c_str(), "w");
   std::fwrite(input.data(), 1, input.size(), file);
   std::fclose(file);
@@ -111,7 +97,7 @@ TEST_P(RecordingWithoutTerminal, PlaysBackAsTheMemoryScreenOfTheSameRun) {
   const RunCase& run = GetParam();
   if (!run.environment.empty() || run.standardInput) GTEST_SKIP() << "run by the terminal tests";
   const ScreenModel model = memoryScreen(run.arguments);
-  RecordingPath path;
+  TempFile path;
   const Outcome outcome = runWithoutTerminal(recorded(path.str(), run.arguments));
   EXPECT_EQ(outcome.status, 0) << outcome.err;
   EXPECT_EQ(outcome.err, "");
@@ -143,7 +129,7 @@ TEST(RecordingWithoutTerminal, EachMarkerFollowsItsStepAtTheSumOfTheWaitsBeforeI
   // Step mode in the conversion: on the counting clock no key is awaited and no time passes.
   const std::vector<std::string> arguments = {"(2+3)*4=", "7", "-1", "13"};
   const auto [steps, waited] = stepsOf(arguments);
-  RecordingPath path;
+  TempFile path;
   const Outcome outcome = runWithoutTerminal(recorded(path.str(), arguments));
   ASSERT_EQ(outcome.status, 0) << outcome.err;
   const RecordingFile file = readRecording(path.str());
@@ -185,7 +171,7 @@ TEST(RecordingWithoutTerminal, EachMarkerFollowsItsStepAtTheSumOfTheWaitsBeforeI
 
 TEST(RecordingWithoutTerminal, AnEquationFromStandardInputIsReadBeforeTheRun) {
   const ScreenModel model = memoryScreen({}, "  (1+2)*3= 4");
-  RecordingPath path;
+  TempFile path;
   const Outcome outcome = runWithoutTerminal(recorded(path.str(), {}), -1, "  (1+2)*3= 4");
   EXPECT_EQ(outcome.status, 0) << outcome.err;
   EXPECT_EQ(outcome.out, screenAsText(model));
@@ -229,7 +215,7 @@ TEST(RecordingWithoutTerminal, AsciinemaCatPrintsExactlyTheOutputEvents) {
   for (const std::vector<std::string>& arguments :
        {std::vector<std::string>{"(2+3)*4=", "100", "200", "300"},
         std::vector<std::string>{"8/(2-2)=", "0", "-1", "0"}}) {
-    RecordingPath path;
+    TempFile path;
     ASSERT_EQ(runWithoutTerminal(recorded(path.str(), arguments)).status, 0);
     const RecordingFile file = readRecording(path.str());
     ASSERT_FALSE(file.output().empty());
@@ -241,7 +227,7 @@ TEST(RecordingWithoutTerminal, AsciinemaCatPrintsExactlyTheOutputEvents) {
 TEST(RecordingOnTerminal, HoldsEveryByteTheTerminalReceivedWhenItReceivedIt) {
   const std::vector<std::string> arguments = {"(2+3)*4=", "20", "-1", "10"};
   const auto [steps, waited] = stepsOf(arguments);
-  RecordingPath path;
+  TempFile path;
   PtyTerminal terminal({recorded(path.str(), arguments), 33, 90, std::nullopt});
   // Every key wait: the first, the conversion's steps, the last.
   for (;;) {
@@ -265,7 +251,7 @@ TEST(RecordingOnTerminal, HoldsEveryByteTheTerminalReceivedWhenItReceivedIt) {
 }
 
 TEST(RecordingOnTerminal, ASignalLeavesOnlyWholeLines) {
-  RecordingPath path;
+  TempFile path;
   PtyTerminal terminal(
       {recorded(path.str(), {"(2+3)*4=", "100", "100", "100"}), 35, 100, std::nullopt});
   ASSERT_TRUE(terminal.waitForInputWait());
@@ -308,7 +294,7 @@ TEST(RecordingErrors, AFullDiskLeavesOnlyWholeLinesAndTheRunFinishes) {
   }
   // A file size limit cuts a write short in the middle of a line, as a full disk does.
   for (long limit : {0L, 100L, 1000L, 3000L}) {
-    RecordingPath path;
+    TempFile path;
     const Outcome outcome = runWithoutTerminal(recorded(path.str(), arguments), limit);
     EXPECT_EQ(outcome.status, 1) << limit;
     EXPECT_EQ(outcome.err, "onp: recording to '" + path.str() + "' failed: File too large\n");
@@ -361,10 +347,7 @@ TEST(RecordingToStandardOutput, DashWritesTheRecordingThereInsteadOfTheScreen) {
   ASSERT_EQ(outcome.status, 0) << outcome.err;
   EXPECT_EQ(outcome.err, "");
   EXPECT_EQ(::access("-", F_OK), -1);  // no file named '-'
-  RecordingPath path;
-  std::FILE* file = std::fopen(path.str().c_str(), "w");
-  std::fwrite(outcome.out.data(), 1, outcome.out.size(), file);
-  std::fclose(file);
+  const TempFile path(outcome.out);
   const RecordingFile recording = readRecording(path.str());
   expectWholeLines(recording);
   const TerminalView view = recordingView(model);

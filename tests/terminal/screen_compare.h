@@ -13,6 +13,7 @@
 #include "console/console.h"
 #include "console/devices/memory/memory_device.h"
 #include "console/devices/terminal/ansi_encoding.h"
+#include "console/devices/view/view_window.h"
 #include "driver.h"
 #include "pty_terminal.h"
 
@@ -86,37 +87,14 @@ inline std::string differences(const PtyTerminal& terminal, const ScreenModel& m
   return differences(terminal.emulator(), model, look);
 }
 
-// The room the drawing needs: its widest row and its lowest row up to the last cell that a
-// person sees (a glyph, or a colour behind a blank), with one row more for the status line.
-struct Room {
-  int columns = 0;
-  int rows = 1;
-};
-inline Room roomOf(const ScreenModel& model) {
-  Room room;
-  for (int y = 0; y < model.rowCount(); ++y) {
-    for (int x = model.rowWidth(y); x > 0; --x) {
-      const Cell& cell = model.cell(x - 1, y);
-      if (cell.written && (cell.ch != ' ' || cell.attribute >> 4 != 0)) {
-        room.columns = std::max(room.columns, x);
-        room.rows = y + 2;
-        break;
-      }
-    }
-  }
-  return room;
-}
-
 inline bool smallerThanTheDrawing(const PtyTerminal& terminal, const ScreenModel& model) {
-  const Room room = roomOf(model);
-  return terminal.columns() < room.columns || terminal.rows() < room.rows;
+  return !sizeNotice(roomNeeded(model), terminal.columns(), terminal.rows()).empty();
 }
 
-// "the drawing needs C columns and R rows", the notice of a terminal smaller than the drawing.
+// "the drawing needs C columns and R rows", the notice of a terminal smaller than the drawing
+// (a terminal of no cells is smaller than any).
 inline std::string notice(const ScreenModel& model) {
-  const Room room = roomOf(model);
-  return "the drawing needs " + std::to_string(room.columns) + " columns and " +
-         std::to_string(room.rows) + " rows";
+  return sizeNotice(roomNeeded(model), 0, 0);
 }
 
 // The row of the status line that a key wait or a pause shows: below the drawing, or the

@@ -36,7 +36,7 @@ std::vector<int> pausedStatusRows(const PtyTerminal& terminal) {
 // The origin of the window of `model` that the terminal shows beside the status rows, among
 // the origins in half-window steps; none when it shows no window of the model.
 std::optional<Origin> shownWindow(const PtyTerminal& terminal, const ScreenModel& model) {
-  const Room room = roomOf(model);
+  const Room room = roomNeeded(model);
   const int columnStep = std::max(terminal.columns() / 2, 1);
   const int rowStep = std::max((terminal.rows() - 2) / 2, 1);
   for (int y = 0; y < room.rows; y += rowStep) {

@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "../spawn_program.h"
+#include "../temp_file.h"
 #include "console/devices/text/text_device.h"
 #include "screen_compare.h"
 
@@ -24,10 +25,7 @@ struct PipedRun {
 // and standard error on a pseudo-terminal (or, without `errorOnTerminal`, on a pipe).
 PipedRun runWithOutputPiped(const std::vector<std::string>& arguments, const std::string& input,
                             bool errorOnTerminal = true) {
-  char inputPath[] = "/tmp/onp-input-XXXXXX";
-  const int inputFile = ::mkstemp(inputPath);
-  if (::write(inputFile, input.data(), input.size()) != static_cast<ssize_t>(input.size()))
-    return {};
+  const TempFile inputFile(input);
   int master = -1;
   int slave = -1;
   int out[2];
@@ -38,7 +36,7 @@ PipedRun runWithOutputPiped(const std::vector<std::string>& arguments, const std
   std::vector<std::string> argv = {ONP_BINARY};
   argv.insert(argv.end(), arguments.begin(), arguments.end());
   ChildSetup setup;  // a session of its own: no controlling terminal
-  setup.input = ::open(inputPath, O_RDONLY);
+  setup.input = ::open(inputFile.str().c_str(), O_RDONLY);
   setup.output = out[1];
   setup.error = errorOnTerminal ? slave : err[1];
   const auto start = Clock::now();
@@ -56,8 +54,7 @@ PipedRun runWithOutputPiped(const std::vector<std::string>& arguments, const std
   char bytes[4096];
   for (ssize_t n; (n = ::read(master, bytes, sizeof bytes)) > 0;)
     run.outcome.err.append(bytes, static_cast<std::size_t>(n));
-  for (int fd : {out[0], err[0], master, slave, inputFile}) ::close(fd);
-  ::unlink(inputPath);
+  for (int fd : {out[0], err[0], master, slave}) ::close(fd);
   return run;
 }
 
