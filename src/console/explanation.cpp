@@ -1,9 +1,10 @@
 #include "console/explanation.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
+#include <utility>
 
 #include "console/device.h"
 #include "pipeline/characters.h"
@@ -52,7 +53,7 @@ void append(std::string& out, const Piece& piece) {
 
 // A sentence's clauses, joined by "; ", and the sources of the ONP string it may cite.
 struct Sentence {
-  std::span<const OnpSource> onp;
+  const OnpSources& onp;
   std::string text;
 
   void add(std::initializer_list<Piece> pieces) {
@@ -222,21 +223,22 @@ void explain(Sentence& s, const OperationFailed& f) {
     s.add({op, " needs two values, the stack holds ", f.depth, ": missing operand"});
   }
   const auto j = static_cast<std::size_t>(f.position - 1);
-  if (f.position >= 1 && j < s.onp.size() && s.onp[j].character == f.op) {
+  if (f.position >= 1 && j < s.onp.characters.size() && s.onp.characters[j] == f.op) {
     s.add({"the ", op, " at position ", f.position, " of the ONP string is character ",
-           s.onp[j].position, " of the equation"});
+           s.onp.positions[j], " of the equation"});
   }
 }
 
-// The first two digits of the equation that stand next to each other, if any.
-const OnpSource* adjacentDigits(std::span<const OnpSource> onp) {
-  const OnpSource* previous = nullptr;
-  for (const OnpSource& source : onp) {
-    if (!isDigit(source.character)) continue;
-    if (previous && previous->position + 1 == source.position) return previous;
-    previous = &source;
+// The first two digits of the equation that stand next to each other, if any: the digits.
+std::optional<std::pair<char, char>> adjacentDigits(const OnpSources& onp) {
+  std::optional<std::size_t> previous;  // the ONP string's last digit so far
+  for (std::size_t i = 0; i < onp.characters.size(); ++i) {
+    if (!isDigit(onp.characters[i])) continue;
+    if (previous && onp.positions[*previous] + 1 == onp.positions[i])
+      return std::pair(onp.characters[*previous], onp.characters[i]);
+    previous = i;
   }
-  return nullptr;
+  return std::nullopt;
 }
 
 void explain(Sentence& s, const Finished& f) {
@@ -261,13 +263,11 @@ void explain(Sentence& s, const Finished& f) {
     }
   }
   s.extend({" left on the stack beneath the result: "});
-  if (const OnpSource* first = adjacentDigits(s.onp)) {
-    const OnpSource& second =
-        *std::find_if(first + 1, s.onp.data() + s.onp.size(),
-                      [](const OnpSource& o) { return isDigit(o.character); });
-    s.extend({"each digit is an operand of its own (", Named{first->character},
-              Named{second.character}, " is the operands ", Named{first->character}, " and ",
-              Named{second.character}, ")"});
+  if (const auto digits = adjacentDigits(s.onp)) {
+    const Named first{digits->first};
+    const Named second{digits->second};
+    s.extend({"each digit is an operand of its own (", first, second, " is the operands ", first,
+              " and ", second, ")"});
   } else {
     s.extend({values.size() == 1 ? "no operator used it" : "no operator used them"});
   }
@@ -290,8 +290,10 @@ void noteAction(RunNotes& notes, const StepAction& action) {
   notes.actions.push_back(action);
   const auto remember = [&](char character, int position, int index) {
     if (index < 0) return;
-    notes.onp.resize(static_cast<std::size_t>(index));
-    notes.onp.push_back({character, position});
+    notes.onp.characters.resize(static_cast<std::size_t>(index));
+    notes.onp.positions.resize(static_cast<std::size_t>(index));
+    notes.onp.characters += character;
+    notes.onp.positions.push_back(position);
   };
   if (const auto* written = std::get_if<WrittenToOnp>(&action))
     remember(written->character, written->position, written->index);
@@ -299,7 +301,7 @@ void noteAction(RunNotes& notes, const StepAction& action) {
     remember(popped->character, popped->position, popped->index);
 }
 
-std::string explainStep(std::span<const StepAction> actions, std::span<const OnpSource> onp) {
+std::string explainStep(std::span<const StepAction> actions, const OnpSources& onp) {
   Sentence sentence{onp, {}};
   for (const StepAction& action : actions) explainAction(sentence, action);
   return sentence.text;

@@ -9,17 +9,19 @@
 
 #include "console/step_actions.h"
 
-// A character of the ONP string and the position (1-based) in the equation it came from.
-struct OnpSource {
-  char character;
-  int position;
+// Where the ONP string's characters came from: characters[i] is character positions[i]
+// (1-based) of the equation. Two arrays rather than one of pairs: 5 bytes a character of a long
+// run's ONP string instead of 8.
+struct OnpSources {
+  std::string characters;
+  std::vector<int> positions;
 };
 
 // What the explanations of a run remember: the actions reported since the last step was
 // named, and where each character of the ONP string came from.
 struct RunNotes {
   std::vector<StepAction> actions;
-  std::vector<OnpSource> onp;
+  OnpSources onp;
 };
 
 // Keeps the action for the step's explanation; a character written to the ONP string is
@@ -28,4 +30,4 @@ void noteAction(RunNotes& notes, const StepAction& action);
 
 // The sentence of a step that did `actions`, in order; `onp` is where the ONP string's
 // characters came from. Empty when there are no actions.
-std::string explainStep(std::span<const StepAction> actions, std::span<const OnpSource> onp);
+std::string explainStep(std::span<const StepAction> actions, const OnpSources& onp);
