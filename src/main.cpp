@@ -1,4 +1,5 @@
 // onp: shows how an arithmetic equation is validated, converted to ONP and computed.
+#include <csignal>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -8,35 +9,33 @@
 #include "driver.h"
 #include "explain/explain_table.h"
 #include "explain/explained_run.h"
+#include "standard_output.h"
 
 namespace {
-// Prints the table of the run of `line` (--explain); the equation may come from standard input.
+// Prints the table of the run of `line` (--explain) as it is made; the equation may come from
+// standard input.
 int printExplanation(CommandLine& line) {
   if (!line.options.equation) line.options.equation = standardInputWord();
-  std::cout << explanationTable(explainRun(line.options), *line.explain) << std::flush;
-  if (!std::cout) {
-    std::cerr << "onp: cannot write to standard output\n";
-    return 1;
-  }
-  return 0;
+  writeExplanation(line.options, *line.explain, writeStandardOutput);
+  return standardOutputWritten() ? 0 : 1;
 }
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifndef _WIN32
+  // A reader that has gone makes a write fail, with its cause, instead of ending the program.
+  std::signal(SIGPIPE, SIG_IGN);
+#endif
   std::vector<std::string> arguments;
   for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
   CommandLine line = parseCommandLine(arguments);
   switch (line.command) {
     case Command::Help:
     case Command::Version:
-      std::cout << (line.command == Command::Help ? usageText() : versionText()) << std::flush;
-      if (!std::cout) {
-        std::cerr << "onp: cannot write to standard output\n";
-        return 1;
-      }
-      return 0;
+      writeStandardOutput(line.command == Command::Help ? usageText() : versionText());
+      return standardOutputWritten() ? 0 : 1;
     case Command::Error:
-      std::cerr << "onp: " << line.error << "\nTry 'onp --help' for more information.\n";
+      std::cerr << "onp: " << shownText(line.error) << "\nTry 'onp --help' for more information.\n";
       return 2;
     case Command::Run:
       break;
@@ -44,10 +43,10 @@ int main(int argc, char** argv) {
   if (line.explain) return printExplanation(line);
   const DeviceChoice choice = chooseDevice(line, standardStreams());
   if (!choice.device) {
-    std::cerr << "onp: " << choice.error << "\n";
+    std::cerr << "onp: " << shownText(choice.error) << "\n";
     return 2;
   }
-  if (!choice.note.empty()) std::cerr << "onp: " << choice.note << std::endl;
+  if (!choice.note.empty()) std::cerr << "onp: " << shownText(choice.note) << std::endl;
   UseDevice use(*choice.device);
   return runEquation(line.options);
 }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace {
 ScreenModel screenWith(
     std::initializer_list<std::tuple<int, int, std::uint16_t, const char*>> texts) {
@@ -34,6 +36,68 @@ TEST(ViewWindow, TheRoomNeededIsTheWidestAndLowestCellShownAndAStatusRow) {
     const Room room = roomNeeded(test.screen);
     EXPECT_EQ(room.columns, test.room.columns) << test.name;
     EXPECT_EQ(room.rows, test.room.rows) << test.name;
+  }
+}
+
+namespace {
+// The room as a walk over every cell finds it, against the figures the model keeps.
+Room roomByWalking(const ScreenModel& screen) {
+  Room room;
+  int lowest = -1;
+  for (int y = 0; y < screen.rowCount(); ++y) {
+    int width = screen.rowWidth(y);
+    while (width > 0 && !showsSomething(screen.cell(width - 1, y))) --width;
+    room.columns = std::max(room.columns, width);
+    if (width > 0) lowest = y;
+  }
+  room.rows = lowest + 2;
+  return room;
+}
+
+int lowestWrittenByWalking(const ScreenModel& screen) {
+  for (int y = screen.rowCount() - 1; y >= 0; --y) {
+    for (int x = 0; x < screen.rowWidth(y); ++x) {
+      if (screen.cell(x, y).written) return y;
+    }
+  }
+  return -1;
+}
+}  // namespace
+
+TEST(ViewWindow, TheRoomKeptAsCellsChangeIsTheRoomOfEveryCell) {
+  // Writes, erasures, restored looks and snapshots in a small area, so that rows grow, shrink
+  // and empty again many times.
+  std::minstd_rand random(7);
+  const auto next = [&](int below) { return static_cast<int>(random() % below); };
+  ScreenModel screen;
+  const char* const texts[] = {" ", "#", "ab", "  ", " ^", "x  "};
+  const std::uint16_t attributes[] = {0x07, 0x22, 0x0A, 0xD0};
+  for (int i = 0; i < 20000; ++i) {
+    const int x = next(12);
+    const int y = next(6);
+    switch (next(8)) {
+      case 0:
+        screen.erase(x, y, next(6));
+        break;
+      case 1:
+        screen.restore(x, y, Cell{});
+        break;
+      case 2:
+        screen = screen.snapshot();
+        break;
+      case 3:
+        if (next(50) == 0) screen.clear();
+        break;
+      default:
+        screen.moveCursor(x, y);
+        screen.setAttribute(attributes[next(4)]);
+        screen.write(texts[next(6)]);
+    }
+    const Room kept = roomNeeded(screen);
+    const Room walked = roomByWalking(screen);
+    ASSERT_EQ(kept.columns, walked.columns) << "after change " << i;
+    ASSERT_EQ(kept.rows, walked.rows) << "after change " << i;
+    ASSERT_EQ(screen.lowestWrittenRow(), lowestWrittenByWalking(screen)) << "after change " << i;
   }
 }
 

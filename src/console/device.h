@@ -16,6 +16,14 @@ inline char displayByte(char c) {
   return u >= 32 && u < 127 ? c : '?';
 }
 
+// `text` with each byte as displayByte shows it: a message that quotes an argument, a path or
+// a typed byte can never send a control sequence to the terminal.
+inline std::string shownText(std::string_view text) {
+  std::string shown(text);
+  for (char& c : shown) c = displayByte(c);
+  return shown;
+}
+
 // Runs the whole run once more on the device in hConsole: how a device that lets the viewer
 // step back gets the screen of an earlier step.
 using RunReplay = std::function<void()>;

@@ -25,8 +25,9 @@ Row cellsOf(const ExplainedStep& step) {
           step.onp};
 }
 
-void appendTextRow(std::string& out, const Row& row,
-                   const std::array<std::size_t, kColumns>& widths) {
+using Widths = std::array<std::size_t, kColumns>;
+
+void appendTextRow(std::string& out, const Row& row, const Widths& widths) {
   std::string line;
   for (std::size_t c = 0; c < kColumns; ++c) {
     if (c > 0) line += "  ";
@@ -38,18 +39,8 @@ void appendTextRow(std::string& out, const Row& row,
   out += '\n';
 }
 
-std::string textTable(const std::vector<Row>& rows) {
-  std::array<std::size_t, kColumns> widths{};
-  for (const Row& row : rows) {
-    for (std::size_t c = 0; c < kColumns; ++c) widths[c] = std::max(widths[c], row[c].size());
-  }
-  std::string out;
-  appendTextRow(out, rows.front(), widths);
-  Row rule;
-  for (std::size_t c = 0; c < kColumns; ++c) rule[c] = std::string(widths[c], '-');
-  appendTextRow(out, rule, widths);
-  for (std::size_t r = 1; r < rows.size(); ++r) appendTextRow(out, rows[r], widths);
-  return out;
+void widen(Widths& widths, const Row& row) {
+  for (std::size_t c = 0; c < kColumns; ++c) widths[c] = std::max(widths[c], row[c].size());
 }
 
 // The text of a Markdown cell: every character that Markdown could read as markup there (a
@@ -73,40 +64,89 @@ void appendMarkdownRow(std::string& out, const Row& row) {
   out += '\n';
 }
 
-std::string markdownTable(const std::vector<Row>& rows) {
-  std::string out;
-  appendMarkdownRow(out, rows.front());
-  out += "|---:|---|---:|---|---|---|---|\n";
-  for (std::size_t r = 1; r < rows.size(); ++r) appendMarkdownRow(out, rows[r]);
-  return out;
+void appendJsonRow(std::string& out, const ExplainedStep& step, bool first) {
+  out += first ? "\n{\"step\": " : ",\n{\"step\": ";
+  appendJsonString(out, step.step);
+  out += ", \"stage\": ";
+  appendJsonString(out, step.stage);
+  out += ", \"position\": " + std::to_string(step.position) + ", \"character\": ";
+  appendJsonString(out, step.character != 0 ? std::string(1, step.character) : "");
+  out += ", \"explanation\": ";
+  appendJsonString(out, step.explanation);
+  out += ", \"stack\": ";
+  appendJsonString(out, step.stack);
+  out += ", \"onp\": ";
+  appendJsonString(out, step.onp);
+  out += "}";
 }
 
-// One object per step, its fields named as the columns are: for a program to read.
-std::string jsonTable(const std::vector<ExplainedStep>& steps) {
-  std::string out = "[";
-  for (const ExplainedStep& step : steps) {
-    if (out.size() > 1) out += ",";
-    out += "\n{\"step\": ";
-    appendJsonString(out, step.step);
-    out += ", \"stage\": ";
-    appendJsonString(out, step.stage);
-    out += ", \"position\": " + std::to_string(step.position) + ", \"character\": ";
-    appendJsonString(out, step.character != 0 ? std::string(1, step.character) : "");
-    out += ", \"explanation\": ";
-    appendJsonString(out, step.explanation);
-    out += ", \"stack\": ";
-    appendJsonString(out, step.stack);
-    out += ", \"onp\": ";
-    appendJsonString(out, step.onp);
-    out += "}";
+// The table written a row at a time: its head, each row as it comes, its end. Text needs the
+// widths of its columns, from every row, before the first.
+struct TableWriter {
+  ExplainFormat format;
+  Widths widths{};
+  bool first = true;
+
+  void head(std::string& out) const {
+    if (format == ExplainFormat::Json) {
+      out += '[';
+    } else if (format == ExplainFormat::Markdown) {
+      appendMarkdownRow(out, kHeader);
+      out += "|---:|---|---:|---|---|---|---|\n";
+    } else {
+      appendTextRow(out, kHeader, widths);
+      Row rule;
+      for (std::size_t c = 0; c < kColumns; ++c) rule[c] = std::string(widths[c], '-');
+      appendTextRow(out, rule, widths);
+    }
   }
-  return out + "\n]\n";
-}
+  void row(std::string& out, const ExplainedStep& step) {
+    if (format == ExplainFormat::Json) {
+      appendJsonRow(out, step, first);
+    } else if (format == ExplainFormat::Markdown) {
+      appendMarkdownRow(out, cellsOf(step));
+    } else {
+      appendTextRow(out, cellsOf(step), widths);
+    }
+    first = false;
+  }
+  void end(std::string& out) const {
+    if (format == ExplainFormat::Json) out += "\n]\n";
+  }
+};
+
+// Rows are handed on in pieces of about this size: few writes, and little held.
+constexpr std::size_t kPiece = 64 * 1024;
 }  // namespace
 
 std::string explanationTable(const std::vector<ExplainedStep>& steps, ExplainFormat format) {
-  if (format == ExplainFormat::Json) return jsonTable(steps);
-  std::vector<Row> rows = {kHeader};
-  for (const ExplainedStep& step : steps) rows.push_back(cellsOf(step));
-  return format == ExplainFormat::Markdown ? markdownTable(rows) : textTable(rows);
+  TableWriter writer{format};
+  widen(writer.widths, kHeader);
+  for (const ExplainedStep& step : steps) widen(writer.widths, cellsOf(step));
+  std::string out;
+  writer.head(out);
+  for (const ExplainedStep& step : steps) writer.row(out, step);
+  writer.end(out);
+  return out;
+}
+
+void writeExplanation(const RunOptions& options, ExplainFormat format,
+                      const std::function<void(std::string_view)>& out) {
+  TableWriter writer{format};
+  widen(writer.widths, kHeader);
+  if (format == ExplainFormat::Text) {
+    // The run is a pure function of its equation: a first run measures, the second writes.
+    explainRun(options, [&](const ExplainedStep& step) { widen(writer.widths, cellsOf(step)); });
+  }
+  std::string piece;
+  writer.head(piece);
+  explainRun(options, [&](const ExplainedStep& step) {
+    writer.row(piece, step);
+    if (piece.size() >= kPiece) {
+      out(piece);
+      piece.clear();
+    }
+  });
+  writer.end(piece);
+  out(piece);
 }

@@ -27,6 +27,9 @@ std::string stackText(const std::vector<std::string>& stack) {
 // string follow the actions each step reports.
 class StepTableDevice : public MemoryDevice {
  public:
+  explicit StepTableDevice(const std::function<void(const ExplainedStep&)>& onStep)
+      : onStep_(onStep) {}
+
   void nameStep(const StepLabel& label) override {
     if (std::strcmp(label.stage, stage_) != 0) stack_.clear();  // each stage its own stack
     stage_ = label.stage;
@@ -35,15 +38,13 @@ class StepTableDevice : public MemoryDevice {
     named_ = true;
   }
   void sleep(int milliseconds) override {
-    keep(std::to_string(rows.size() + 1));
+    keep(std::to_string(++steps_));
     MemoryDevice::sleep(milliseconds);
   }
   void finalKeyWait() override {
     if (named_) keep("end");
     MemoryDevice::finalKeyWait();
   }
-
-  std::vector<ExplainedStep> rows;
 
  private:
   void pop() {
@@ -69,12 +70,14 @@ class StepTableDevice : public MemoryDevice {
     }
   }
   void keep(std::string step) {
-    rows.push_back({std::move(step), label_.stage, label_.position, label_.character,
-                    label_.explanation, stackText(stack_), tail(onp_)});
+    onStep_({std::move(step), label_.stage, label_.position, label_.character, label_.explanation,
+             stackText(stack_), tail(onp_)});
     label_ = {};
     named_ = false;
   }
 
+  const std::function<void(const ExplainedStep&)>& onStep_;
+  int steps_ = 0;
   const char* stage_ = "";
   StepLabel label_;
   bool named_ = false;
@@ -83,11 +86,16 @@ class StepTableDevice : public MemoryDevice {
 };
 }  // namespace
 
-std::vector<ExplainedStep> explainRun(RunOptions options) {
+void explainRun(RunOptions options, const std::function<void(const ExplainedStep&)>& onStep) {
   if (!options.equation) options.equation.emplace();
   options.validationDelay = options.conversionDelay = options.evaluationDelay = 0;
-  StepTableDevice device;
+  StepTableDevice device(onStep);
   UseDevice use(device);
   runEquation(options);
-  return std::move(device.rows);
+}
+
+std::vector<ExplainedStep> explainRun(RunOptions options) {
+  std::vector<ExplainedStep> steps;
+  explainRun(std::move(options), [&](const ExplainedStep& step) { steps.push_back(step); });
+  return steps;
 }

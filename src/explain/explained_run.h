@@ -3,6 +3,7 @@
 // the state it leaves; the end of the run, which the final key wait shows, is the last row.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,9 @@ struct ExplainedStep {
 // Longer stacks and ONP strings keep their last characters, after "...".
 inline constexpr std::size_t kLongestColumn = 40;
 
-// The steps of the run of `options`; its delays are ignored. An equation still to be read
+// The steps of the run of `options`, each handed to `onStep` as soon as it is made, so that a
+// long run's table is never held whole; its delays are ignored. An equation still to be read
 // (none in `options`) is empty.
+void explainRun(RunOptions options, const std::function<void(const ExplainedStep&)>& onStep);
+// The same steps, kept.
 std::vector<ExplainedStep> explainRun(RunOptions options);

@@ -153,3 +153,43 @@ TEST(Controls, TheStatusLineExplainsTheStepShown) {
     EXPECT_EQ(terminal.waitForExit(), 0);
   }
 }
+
+TEST(Controls, AMouseReportIsNoKey) {
+  // In step mode a key that is no control steps forward: a mouse report's bytes (a blank and
+  // two '!' in the X10 form) would resume and step.
+  const std::vector<std::string> arguments = {"(2+3)*4=", "-1", "300", "300"};
+  const std::vector<ScreenModel> steps = stepScreens(arguments);
+  PtyTerminal terminal(arguments);
+  ASSERT_TRUE(terminal.waitForInputWait());
+  terminal.pressKey(VTERM_KEY_ENTER);
+  const int row = statusRow(terminal, steps.back());
+  ASSERT_TRUE(terminal.waitUntil([&] { return shownStep(terminal, row) == 1; }));
+  terminal.sendBytes("\x1b[M !!\x1b[<0;12;5M\x1b[<0;12;5m");
+  terminal.pressKey(VTERM_KEY_RIGHT);
+  ASSERT_TRUE(terminal.waitUntil([&] { return shownStep(terminal, row) == 2; }));
+  ASSERT_TRUE(terminal.waitForInputWait());
+  EXPECT_EQ(shownStep(terminal, row), 2);
+  EXPECT_EQ(differencesBesideStatus(terminal, steps[1]), "");
+  terminal.type("q");
+  EXPECT_EQ(terminal.waitForExit(), 0);
+}
+
+TEST(Controls, QuitDuringTheEvaluationOfALongZeroDelayRunEndsItThere) {
+  // Every step of a zero-delay run is late; the keys are still read at once.
+  const std::string equation = benchLike(400000);
+  PtyTerminal::Options options({"-", "0", "0", "0"}, 35, 100, "");
+  options.slowStandardInput = true;  // the equation is read after the first key
+  PtyTerminal terminal(options);
+  ASSERT_TRUE(terminal.waitForInputWait());
+  terminal.pressKey(VTERM_KEY_ENTER);
+  terminal.feedStandardInput(equation + "\n");
+  terminal.closeStandardInput();
+  // The evaluation's caret, on row 4, in the window that follows it.
+  ASSERT_TRUE(
+      terminal.waitUntil([&] { return terminal.text(4).find('^') != std::string::npos; }, 120s));
+  terminal.type("q");
+  EXPECT_EQ(terminal.waitForExit(120s), 0);
+  // It ended where it was: no result, and the final wait never came.
+  EXPECT_EQ(terminal.received().find("RESULT"), std::string::npos);
+  EXPECT_EQ(terminal.received().find("press any key to end"), std::string::npos);
+}

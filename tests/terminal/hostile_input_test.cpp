@@ -179,8 +179,59 @@ TEST(HostileRuns, AnOutputThatCannotBeWrittenIsAFailure) {
   outcome = runPlain({"2+3=", "0", "0", "0"}, Input::Empty, Output::BrokenPipe);
   EXPECT_EQ(outcome.status, 1);
   EXPECT_EQ(outcome.err, "");  // the reader has gone: nobody to tell
-  outcome = runPlain({"--help"}, Input::Empty, Output::Full);
-  EXPECT_EQ(outcome.status, 1);
+}
+
+TEST(HostileRuns, AWriteThatFailsNamesItsCause) {
+  struct Case {
+    std::vector<std::string> arguments;
+    Output output;
+    std::string error;
+  };
+  const std::string kFull = "No space left on device";
+  const Case cases[] = {
+      {{"--help"}, Output::Full, "onp: cannot write to standard output: " + kFull + "\n"},
+      {{"--version"},
+       Output::Closed,
+       "onp: cannot write to standard output: Bad file descriptor\n"},
+      {{"--explain", "(2+3)*4="},
+       Output::Full,
+       "onp: cannot write to standard output: " + kFull + "\n"},
+      {{"--explain=json", "(2+3)*4="},
+       Output::BrokenPipe,
+       "onp: cannot write to standard output: Broken pipe\n"},
+      {{"--record", "-", "(2+3)*4=", "0", "0", "0"},
+       Output::BrokenPipe,
+       "onp: recording to '-' failed: Broken pipe\n"},
+  };
+  for (const Case& test : cases) {
+    const Outcome outcome = runPlain(test.arguments, Input::Empty, test.output);
+    EXPECT_EQ(outcome.status, 1) << test.arguments[0];
+    EXPECT_EQ(outcome.err, test.error) << test.arguments[0];
+  }
+}
+
+TEST(HostileRuns, MessagesShowTheBytesTheyQuoteAsTheDrawingDoes) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string firstLine;
+  };
+  const Case cases[] = {
+      {{"--x\x1b]0;PWNED\x07"}, "onp: unknown option '--x?]0;PWNED?'"},
+      {{"--explain=\x1b[2J"},
+       "onp: unknown table format in '--explain=?[2J': text, markdown or json"},
+      {{"2+3=",
+        "--\x9b"
+        "31m"},
+       "onp: option '--?31m' after the equation: options come first"},
+      {{"--record", "/nonexistent/\x1b]0;x\x07", "2+3="},
+       "onp: cannot record to '/nonexistent/?]0;x?': No such file or directory"},
+  };
+  for (const Case& test : cases) {
+    const Outcome outcome = runPlain(test.arguments, Input::Empty, Output::Pipe);
+    EXPECT_EQ(outcome.status, 2) << test.firstLine;
+    EXPECT_EQ(outcome.err.substr(0, outcome.err.find('\n')), test.firstLine);
+    EXPECT_EQ(unexpectedBytes(outcome.err), "") << test.firstLine;
+  }
 }
 
 TEST(HostileTerminal, EscapeSequencesInTheEquationNeverReachTheTerminal) {

@@ -119,6 +119,22 @@ void Viewer::finalKeyWait() {
   device_.keyAwaited(std::nullopt);
 }
 
+std::string Viewer::pausedText(std::optional<int> count) {
+  std::string text = "paused  ";
+  text += speedText(speed_);
+  text += "  step ";
+  text += std::to_string(position_);
+  if (count) text += " of " + std::to_string(*count);
+  const LoggedStep step = log_.step(position_);
+  const std::string name = describeStep(step.label());
+  if (!name.empty()) text += "  " + name;
+  if (!notice_.empty()) text += "  " + notice_;
+  text += "  (? keys)";
+  // What the step does and why, last: a narrow terminal cuts it, not the state.
+  if (!step.explanation.empty()) text += "  " + step.explanation;
+  return text;
+}
+
 void Viewer::updateStatus(bool atEnd) {
   std::string text;
   if (help_ > 0) {
@@ -126,19 +142,12 @@ void Viewer::updateStatus(bool atEnd) {
   } else if (atEnd && position_ == log_.count()) {
     text = "press any key to end  (Left: step back, r: again, ? keys)";
   } else if (paused_) {
-    text = "paused  ";
-    text += speedText(speed_);
-    text += "  step ";
-    text += std::to_string(position_);
-    text += " of ";
-    text += std::to_string(stepCount());
-    const LoggedStep step = log_.step(position_);
-    const std::string name = describeStep(step.label());
-    if (!name.empty()) text += "  " + name;
-    if (!notice_.empty()) text += "  " + notice_;
-    text += "  (? keys)";
-    // What the step does and why, last: a narrow terminal cuts it, not the state.
-    if (!step.explanation.empty()) text += "  " + step.explanation;
+    if (!stepCount_) {
+      // Counting a long run's steps takes a while: the pause is shown at once, the count after.
+      const std::string uncounted = pausedText(std::nullopt);
+      if (uncounted != status_) device_.showStatus(status_ = uncounted);
+    }
+    text = pausedText(stepCount());
   } else if (flashUntil_) {
     text = "speed " + speedText(speed_);
   }

@@ -98,6 +98,8 @@ class Viewer {
   bool handle(Control control, int live, bool atEnd, Clock::duration& remaining);
   void moveTo(int step, Clock::duration& remaining);
   void updateStatus(bool atEnd);
+  // The status line of a paused step, with the run's number of steps when it is known.
+  std::string pausedText(std::optional<int> count);
   std::vector<Control> nextControls(std::optional<Clock::time_point> deadline);
   Clock::duration scaled(int milliseconds) const;
   // The delay of step k; 0 for the end.

@@ -1,6 +1,7 @@
 #include "console/devices/memory/screen_model.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 
 namespace {
@@ -14,14 +15,22 @@ bool inRange(int x, int y) {
 void ScreenModel::clear() {
   // Devices that track changes send a whole redraw after a clear, so no change is kept.
   rows_.clear();
+  figures_.clear();
   changes_.clear();
   stepChanges_.clear();
+  staleRows_.clear();
+  lowestShown_ = lowestWritten_ = -1;
+  widest_ = 0;
+  widestStale_ = false;
 }
 
 Cell& ScreenModel::cellToWrite(int x, int y) {
   const auto row = static_cast<std::size_t>(y);
   const auto column = static_cast<std::size_t>(x);
-  if (rows_.size() <= row) rows_.resize(row + 1);
+  if (rows_.size() <= row) {
+    rows_.resize(row + 1);
+    figures_.resize(row + 1);
+  }
   std::vector<Cell>& cells = rows_[row];
   if (cells.size() <= column) {
     // Rows grow by an eighth at a time: a long equation's rows hold millions of cells.
@@ -54,10 +63,84 @@ void ScreenModel::write(std::string_view text) {
     if (!inRange(x, cursorY_)) continue;
     Cell& cell = cellToWrite(x, cursorY_);
     listChange(cell, x, cursorY_);
-    cell.ch = c;
-    cell.attribute = attribute_;
-    cell.written = true;
+    setLook(cell, x, cursorY_, c, attribute_, true);
   }
+}
+
+void ScreenModel::setLook(Cell& cell, int x, int y, char ch, std::uint16_t attribute,
+                          bool written) {
+  const bool shownBefore = cell.showsSomething();
+  const bool writtenBefore = cell.written;
+  cell.ch = ch;
+  cell.attribute = attribute;
+  cell.written = written;
+  if (writtenBefore != written) noteWritten(y, written);
+  if (shownBefore != cell.showsSomething()) noteShown(x, y, !shownBefore);
+}
+
+void ScreenModel::noteWritten(int y, bool written) {
+  RowFigures& row = figures_[y];
+  row.writtenCells += written ? 1 : -1;
+  if (written) {
+    lowestWritten_ = std::max(lowestWritten_, y);
+  } else if (row.writtenCells == 0 && y == lowestWritten_) {
+    // The rows below were empty already: the next lowest is above.
+    while (lowestWritten_ >= 0 && figures_[lowestWritten_].writtenCells == 0) --lowestWritten_;
+  }
+}
+
+void ScreenModel::noteShown(int x, int y, bool shown) {
+  RowFigures& row = figures_[y];
+  const auto word = static_cast<std::size_t>(x) / 64;
+  const std::uint64_t bit = std::uint64_t{1} << (x % 64);
+  if (row.shown.size() <= word) row.shown.resize(word + 1 + word / 8);
+  if (!shown) {
+    row.shown[word] &= ~bit;
+    if (x + 1 == row.shownEnd && !row.endStale) {
+      row.endStale = true;
+      staleRows_.push_back(y);
+    }
+    return;
+  }
+  row.shown[word] |= bit;
+  if (x + 1 >= row.shownEnd) {
+    row.shownEnd = x + 1;
+    row.endStale = false;  // a row listed stale is settled at once when its turn comes
+  }
+  if (!widestStale_) widest_ = std::max(widest_, row.shownEnd);
+  lowestShown_ = std::max(lowestShown_, y);
+}
+
+void ScreenModel::settleEnds() const {
+  for (const int y : staleRows_) {
+    RowFigures& row = figures_[y];
+    if (!row.endStale) continue;
+    row.endStale = false;
+    const int before = row.shownEnd;
+    // Back, a word of 64 cells at a time, to the last cell that shows something.
+    auto word = static_cast<std::size_t>(before - 1) / 64 + 1;
+    while (word > 0 && row.shown[word - 1] == 0) --word;
+    row.shownEnd =
+        word == 0 ? 0 : static_cast<int>(word * 64) - std::countl_zero(row.shown[word - 1]);
+    if (before == widest_) widestStale_ = true;
+  }
+  staleRows_.clear();
+  while (lowestShown_ >= 0 && figures_[lowestShown_].shownEnd == 0) --lowestShown_;
+}
+
+int ScreenModel::shownColumns() const {
+  settleEnds();
+  if (widestStale_) {
+    widest_ = 0;
+    for (const RowFigures& row : figures_) widest_ = std::max(widest_, row.shownEnd);
+    widestStale_ = false;
+  }
+  return widest_;
+}
+
+int ScreenModel::lowestShownRow() const {
+  settleEnds();
+  return lowestShown_;
 }
 
 void ScreenModel::erase(int x, int y, int count) {
@@ -65,9 +148,7 @@ void ScreenModel::erase(int x, int y, int count) {
   for (int i = std::max(x, 0); i < x + count && i < rowWidth(y); ++i) {
     Cell& cell = rows_[y][i];
     listChange(cell, i, y);
-    cell.ch = ' ';
-    cell.attribute = 0x07;
-    cell.written = false;
+    setLook(cell, i, y, ' ', 0x07, false);
   }
 }
 
@@ -75,14 +156,18 @@ void ScreenModel::restore(int x, int y, const Cell& look) {
   if (!inRange(x, y)) return;
   Cell& cell = cellToWrite(x, y);
   listFrameChange(cell, x, y);
-  cell.ch = look.ch;
-  cell.attribute = look.attribute;
-  cell.written = look.written;
+  setLook(cell, x, y, look.ch, look.attribute, look.written);
 }
 
 ScreenModel ScreenModel::snapshot() const {
   ScreenModel copy;
   copy.rows_ = rows_;
+  settleEnds();
+  copy.figures_ = figures_;
+  copy.lowestShown_ = lowestShown_;
+  copy.lowestWritten_ = lowestWritten_;
+  copy.widest_ = widest_;
+  copy.widestStale_ = widestStale_;
   for (std::vector<Cell>& row : copy.rows_) {
     for (Cell& cell : row) cell.changed = cell.logged = false;
   }
@@ -103,18 +188,12 @@ const Cell& ScreenModel::cell(int x, int y) const {
   return rows_[y][x];
 }
 
-int ScreenModel::lowestWrittenRow() const {
-  for (int y = rowCount() - 1; y >= 0; --y) {
-    if (std::any_of(rows_[y].begin(), rows_[y].end(), [](const Cell& c) { return c.written; }))
-      return y;
-  }
-  return -1;
-}
-
 std::size_t ScreenModel::memoryBytes() const {
   std::size_t bytes = rows_.capacity() * sizeof(rows_[0]) +
                       (changes_.capacity() + stepChanges_.capacity()) * sizeof(Change);
   for (const auto& row : rows_) bytes += row.capacity() * sizeof(Cell);
+  bytes += figures_.capacity() * sizeof(RowFigures);
+  for (const auto& row : figures_) bytes += row.shown.capacity() * sizeof(std::uint64_t);
   return bytes;
 }
 

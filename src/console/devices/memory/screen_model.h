@@ -22,6 +22,8 @@ struct Cell {
   bool looksLike(const Cell& other) const {
     return ch == other.ch && written == other.written && attribute == other.attribute;
   }
+  // True for a cell that shows something to a person: a glyph, or a colour behind a blank.
+  bool showsSomething() const { return written && (ch != ' ' || (attribute & 0xF0) != 0); }
 };
 
 static_assert(sizeof(Cell) == 4);
@@ -57,7 +59,11 @@ class ScreenModel {
   // The memory the cells take, in bytes.
   std::size_t memoryBytes() const;
   // The lowest row that holds a written cell, or -1.
-  int lowestWrittenRow() const;
+  int lowestWrittenRow() const { return lowestWritten_; }
+  // The widest row up to its last cell that shows something, and the lowest row that shows
+  // something (-1: none). Kept up to date as cells change, so that asking costs nothing.
+  int shownColumns() const;
+  int lowestShownRow() const;
 
   int cursorX() const { return cursorX_; }
   int cursorY() const { return cursorY_; }
@@ -87,8 +93,32 @@ class ScreenModel {
   // the frame's and the step's (the run drawing).
   void listFrameChange(Cell& cell, int x, int y);
   void listChange(Cell& cell, int x, int y);
+  // Gives the cell at (x, y) a new look and keeps the row's figures true.
+  void setLook(Cell& cell, int x, int y, char ch, std::uint16_t attribute, bool written);
+  void noteShown(int x, int y, bool shown);
+  void noteWritten(int y, bool written);
+  // Works out the ends of the rows whose last shown cell went since they were last asked.
+  void settleEnds() const;
+
+  // What a row holds, kept as its cells change: a bit for each cell that shows something,
+  // where the shown cells end and how many cells are written. The end is worked out only when
+  // asked: the caret takes its old cell away before it writes the next one, and a walk back at
+  // each step would cost the row's length.
+  struct RowFigures {
+    std::vector<std::uint64_t> shown;
+    int shownEnd = 0;  // exact, or when `endStale` a bound that the end does not pass
+    bool endStale = false;
+    int writtenCells = 0;
+  };
 
   std::vector<std::vector<Cell>> rows_;
+  mutable std::vector<RowFigures> figures_;
+  mutable std::vector<int> staleRows_;
+  mutable int lowestShown_ = -1;  // a bound, exact once the ends are settled
+  int lowestWritten_ = -1;
+  // The widest shownEnd; worked out again only after the widest row has shrunk.
+  mutable int widest_ = 0;
+  mutable bool widestStale_ = false;
   std::vector<Change> changes_;
   std::vector<Change> stepChanges_;
   int cursorX_ = 0;

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <ctime>
 
+#include "console/device.h"
+
 namespace {
 // On the counting clock lines are held back up to this size and written together: a long run
 // has hundreds of thousands of events.
@@ -112,7 +114,8 @@ bool Recorder::flush() {
   if (sent > 0 && ::ftruncate(fd_, static_cast<off_t>(written_ + whole)) != 0) {
     // Not a file that can be cut (a pipe, a device): nothing more can be done.
   }
-  std::fprintf(stderr, "onp: recording to '%s' failed: %s\n", path_.c_str(), std::strerror(error));
+  std::fprintf(stderr, "onp: recording to '%s' failed: %s\n", shownText(path_).c_str(),
+               std::strerror(error));
   ::close(fd_);
   fd_ = -1;
   failed_ = true;

@@ -2,7 +2,9 @@
 // key) is one key, and so is a character of several UTF-8 bytes.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 #include "console/devices/prompt/line_editor.h"
@@ -10,7 +12,9 @@
 
 // The length of the first key in `bytes`, or 0 when the bytes so far end inside it. A lone Esc
 // is told from the start of a sequence by time: the caller waits briefly and then takes it.
-inline std::size_t keyLength(std::string_view bytes) {
+// `checked` bytes are known not to end it (an earlier look), so that a long sequence that comes
+// in pieces is read once, not again at each piece.
+inline std::size_t keyLength(std::string_view bytes, std::size_t checked = 0) {
   if (bytes.empty()) return 0;
   const auto byteAt = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
   const unsigned char first = byteAt(0);
@@ -23,8 +27,11 @@ inline std::size_t keyLength(std::string_view bytes) {
     return length;
   }
   if (bytes.size() < 2) return 0;
-  if (bytes[1] == '[') {  // CSI: parameters and intermediates up to a final byte
-    for (std::size_t i = 2; i < bytes.size(); ++i) {
+  if (bytes[1] == '[') {
+    // A mouse report (X10 form): Esc [ M and three bytes of any value.
+    if (bytes.size() >= 3 && bytes[2] == 'M') return bytes.size() >= 6 ? 6 : 0;
+    // CSI: parameters and intermediates up to a final byte.
+    for (std::size_t i = std::max<std::size_t>(checked, 2); i < bytes.size(); ++i) {
       const unsigned char c = byteAt(i);
       if (c >= 0x40 && c <= 0x7E) return i + 1;
       if (c < 0x20 || c > 0x7E) return i;
@@ -34,6 +41,55 @@ inline std::size_t keyLength(std::string_view bytes) {
   if (bytes[1] == 'O') return bytes.size() >= 3 ? 3 : 0;  // SS3: F1-F4, keypad arrows
   return 2;                                               // Alt with a key
 }
+
+// True for a report the terminal sends of the mouse, which is no key of the person's: the X10
+// form and the SGR form (Esc [ < ... M or m).
+inline bool isMouseReport(std::string_view key) {
+  if (key.size() == 6 && key.substr(0, 3) == "\x1b[M") return true;
+  return key.size() >= 4 && key.substr(0, 3) == "\x1b[<" &&
+         (key.back() == 'M' || key.back() == 'm');
+}
+
+// The bytes a terminal has sent, cut into whole keys in time that grows with their number
+// alone, however they come (a long sequence in pieces, a burst of thousands of keys).
+class KeyBuffer {
+ public:
+  void append(std::string_view bytes) { bytes_.append(bytes); }
+  bool empty() const { return start_ == bytes_.size(); }
+  void clear() {
+    bytes_.clear();
+    start_ = checked_ = 0;
+  }
+  // The next whole key; empty when the bytes end inside one (or there are none).
+  std::string take() {
+    const std::string_view rest = std::string_view(bytes_).substr(start_);
+    const std::size_t length = keyLength(rest, checked_);
+    if (length == 0) {
+      checked_ = rest.size();
+      return {};
+    }
+    std::string key(rest.substr(0, length));
+    start_ += length;
+    checked_ = 0;
+    // What was taken is let go once it is most of the buffer: each byte moves once or so.
+    if (start_ == bytes_.size() || start_ > bytes_.size() / 2) {
+      bytes_.erase(0, start_);
+      start_ = 0;
+    }
+    return key;
+  }
+  // Everything left, as one key: what has not ended when no more can come (a lone Esc).
+  std::string takeAll() {
+    std::string key = bytes_.substr(start_);
+    clear();
+    return key;
+  }
+
+ private:
+  std::string bytes_;
+  std::size_t start_ = 0;
+  std::size_t checked_ = 0;  // bytes after start_ known not to end the key there
+};
 
 // What a key, as keyLength cuts it, asks of the viewer.
 inline Control controlFor(std::string_view key) {

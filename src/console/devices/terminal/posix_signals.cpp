@@ -58,10 +58,13 @@ WaitResult waitUntil(int fd, bool hasDeadline, std::chrono::steady_clock::time_p
     if (pendingEnd.load() != 0 || pendingResize.load() || pendingSuspend.load())
       return WaitResult::Signal;
     timespec left{};
+    // A deadline already past still looks once, without waiting: what is there is taken.
+    bool late = false;
     if (hasDeadline) {
       const auto remaining = deadline - std::chrono::steady_clock::now();
-      if (remaining <= std::chrono::steady_clock::duration::zero()) return WaitResult::Deadline;
-      const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(remaining).count();
+      late = remaining <= std::chrono::steady_clock::duration::zero();
+      const auto ns =
+          late ? 0 : std::chrono::duration_cast<std::chrono::nanoseconds>(remaining).count();
       left.tv_sec = static_cast<time_t>(ns / 1'000'000'000);
       left.tv_nsec = static_cast<long>(ns % 1'000'000'000);
     }
@@ -70,6 +73,7 @@ WaitResult waitUntil(int fd, bool hasDeadline, std::chrono::steady_clock::time_p
     if (ready < 0) continue;  // interrupted by a signal: the flags are looked at above
     if (fds[0].revents != 0) drainWakePipe();
     if (fd >= 0 && fds[1].revents != 0) return WaitResult::Ready;
+    if (late && fds[0].revents == 0) return WaitResult::Deadline;
   }
 }
 

@@ -199,16 +199,23 @@ std::vector<Control> TerminalDevice::waitControls(std::optional<Clock::time_poin
     while (waitFor(-1, *deadline) == WaitResult::Signal) handleSignals();
     return {};
   }
-  const std::string key = readKey(deadline);
-  if (key.empty()) {
-    if (deadline) return {};
-    return {Control::NoKeyboard};  // the terminal has gone
+  std::vector<Control> controls;
+  for (;;) {
+    const std::string key = readKey(deadline);
+    if (key.empty()) {
+      if (deadline) return {};
+      return {Control::NoKeyboard};  // the terminal has gone
+    }
+    if (!isMouseReport(key)) {
+      controls.push_back(controlFor(key));
+      break;
+    }
   }
   // The rest of a burst: every whole key that is already there.
-  std::vector<Control> controls = {controlFor(key)};
   readWaitingBytes();
-  for (std::string next = takeKey(); !next.empty(); next = takeKey())
-    controls.push_back(controlFor(next));
+  for (std::string next = takeKey(); !next.empty(); next = takeKey()) {
+    if (!isMouseReport(next)) controls.push_back(controlFor(next));
+  }
   return controls;
 }
 
@@ -217,11 +224,9 @@ void TerminalDevice::stayResponsive() {
   if (ttyFd_ < 0) return;
   readWaitingBytes();
   // A quit key among those read ends the run now; the others wait for their turn.
-  for (std::size_t at = 0; at < keyBytes_.size();) {
-    const std::size_t length = keyLength(std::string_view(keyBytes_).substr(at));
-    if (length == 0) break;
-    if (controlFor(std::string_view(keyBytes_).substr(at, length)) == Control::Quit) quit();
-    at += length;
+  for (std::string key = keyBytes_.take(); !key.empty(); key = keyBytes_.take()) {
+    if (controlFor(key) == Control::Quit) quit();
+    keysRead_.push_back(std::move(key));
   }
 }
 
@@ -262,9 +267,9 @@ void TerminalDevice::quit() {
 }
 
 std::string TerminalDevice::takeKey() {
-  const std::size_t length = keyLength(keyBytes_);
-  std::string key = keyBytes_.substr(0, length);
-  keyBytes_.erase(0, length);
+  if (keysRead_.empty()) return keyBytes_.take();
+  std::string key = std::move(keysRead_.front());
+  keysRead_.pop_front();
   return key;
 }
 
@@ -272,10 +277,10 @@ void TerminalDevice::readWaitingBytes() {
   for (;;) {
     pollfd ready{ttyFd_, POLLIN, 0};
     if (::poll(&ready, 1, 0) <= 0 || !(ready.revents & POLLIN)) return;
-    char bytes[256];
+    char bytes[4096];
     const ssize_t n = ::read(ttyFd_, bytes, sizeof bytes);
     if (n <= 0) return;
-    keyBytes_.append(bytes, static_cast<std::size_t>(n));
+    keyBytes_.append({bytes, static_cast<std::size_t>(n)});
   }
 }
 
@@ -291,16 +296,12 @@ std::string TerminalDevice::readKey(std::optional<Clock::time_point> deadline) {
       handleSignals();
       continue;
     }
-    if (result == WaitResult::Deadline) {
-      std::string key;
-      key.swap(keyBytes_);
-      return key;
-    }
-    char bytes[256];
+    if (result == WaitResult::Deadline) return keyBytes_.takeAll();
+    char bytes[4096];
     const ssize_t n = ::read(ttyFd_, bytes, sizeof bytes);
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
     if (n <= 0) return {};
-    keyBytes_.append(bytes, static_cast<std::size_t>(n));
+    keyBytes_.append({bytes, static_cast<std::size_t>(n)});
   }
 }
 
@@ -309,11 +310,17 @@ void TerminalDevice::keyWaitBegins(KeyWait which) {
   if (which == KeyWait::Final) followed_.followLastWrite = true;
   flush();
   if (recorder_) recorder_->pause();
-  if (ttyFd_ >= 0) {
-    // Only a key pressed from now on counts: what was typed during the animation is dropped.
+  if (ttyFd_ < 0) return;
+  if (which == KeyWait::First) {
+    // What was typed before the run is not for it.
     ::tcflush(ttyFd_, TCIFLUSH);
-    keyBytes_.clear();
+  } else {
+    // The keys pressed during the animation are read, not lost: a quit key among them ends
+    // the run; the others are dropped, so that an impatient key cannot skip the result.
+    stayResponsive();
   }
+  keyBytes_.clear();
+  keysRead_.clear();
 }
 
 void TerminalDevice::drawTypedLine() {

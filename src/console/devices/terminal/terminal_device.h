@@ -10,6 +10,7 @@
 #include <termios.h>
 
 #include <chrono>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +18,7 @@
 #include "console/devices/prompt/typed_line.h"
 #include "console/devices/recording/recorder.h"
 #include "console/devices/terminal/ansi_encoding.h"
+#include "console/devices/terminal/keys.h"
 #include "console/devices/view/followed_view.h"
 #include "console/viewer/viewed_device.h"
 
@@ -99,7 +101,9 @@ class TerminalDevice : public ViewedDevice {
   FollowedView followed_;
   // The line being typed, while it is.
   std::optional<TypedLine> prompt_;
-  std::string keyBytes_;
+  KeyBuffer keyBytes_;
+  // Whole keys taken out early (while the run's steps were counted), in the order they came.
+  std::deque<std::string> keysRead_;
   Clock::time_point lastFlush_{};
   Clock::time_point lastKeyLook_{};
   long long bytesSent_ = 0;

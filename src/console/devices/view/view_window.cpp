@@ -5,25 +5,10 @@
 namespace {
 // A typed line gets at least this many cells where the terminal has them.
 constexpr int kMinimumField = 8;
-
-// The width of row y up to its last cell that shows something.
-int shownWidth(const ScreenModel& screen, int y) {
-  int width = screen.rowWidth(y);
-  while (width > 0 && !showsSomething(screen.cell(width - 1, y))) --width;
-  return width;
-}
 }  // namespace
 
 Room roomNeeded(const ScreenModel& screen) {
-  Room room;
-  int lowest = -1;
-  for (int y = 0; y < screen.rowCount(); ++y) {
-    const int width = shownWidth(screen, y);
-    room.columns = std::max(room.columns, width);
-    if (width > 0) lowest = y;
-  }
-  room.rows = lowest + 2;
-  return room;
+  return {screen.shownColumns(), screen.lowestShownRow() + 2};
 }
 
 std::string sizeNotice(const Room& needed, int columns, int rows) {
@@ -33,7 +18,7 @@ std::string sizeNotice(const Room& needed, int columns, int rows) {
 }
 
 bool showsSomething(const Cell& cell) {
-  return cell.written && (cell.ch != ' ' || (cell.attribute & 0xF0) != 0);
+  return cell.showsSomething();
 }
 
 std::optional<CellAt> rightmostChange(const ScreenModel& screen,
