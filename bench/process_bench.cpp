@@ -13,10 +13,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <optional>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "../tests/spawn_program.h"
@@ -312,32 +314,80 @@ std::string repeat(const std::string& key, int times) {
 }
 constexpr char kEnd[] = "press any key to end";
 
+// The "o" events of an asciicast recording: when each write reached the terminal, and its
+// length as written in the file (escapes counted as written: the same for both plays).
+struct WriteEvent {
+  double at;
+  std::size_t length;
+  bool endsWait;  // it shows the final wait's status line
+};
+
+std::vector<WriteEvent> writeEvents(const std::string& path) {
+  std::vector<WriteEvent> events;
+  std::FILE* file = std::fopen(path.c_str(), "r");
+  if (!file) return events;
+  std::string line;
+  for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file)) {
+    if (c != '\n') {
+      line += static_cast<char>(c);
+      continue;
+    }
+    if (line.find(", \"o\", ") != std::string::npos) {
+      events.push_back(
+          {std::atof(line.c_str() + 1), line.size(), line.find(kEnd) != std::string::npos});
+    }
+    line.clear();
+  }
+  std::fclose(file);
+  return events;
+}
+
 void replays() {
   std::printf(
-      "\nPlaying again: a zero-delay run on a terminal, played to its end once more from the step"
-      " log (goal: within 1.1 x the first play)\n");
+      "\nPlaying again: a zero-delay run on a terminal played to its end once more from the step"
+      " log after r, against the first play, from the recording of the session (goal: the same"
+      " writes, within 1.1 x the time)\n");
   for (std::size_t length : {3000, 10000}) {
-    PtySession run({benchEquation(length), "0", "0", "0"});
+    const TempFile cast("");
+    PtySession run({"--record", cast.str(), benchEquation(length), "0", "0", "0"});
     run.waitFor("press any key to start", 0);
     std::size_t from = run.received();
-    auto sent = run.send("\r");
-    const double first = milliseconds(sent, run.waitFor(kEnd, from));
+    run.send("\r");
+    run.waitFor(kEnd, from);
     from = run.received();
-    sent = run.send("r");
-    const double again = milliseconds(sent, run.waitFor(kEnd, from));
-    // Paused one step back from the end, then on: the last step from the log.
+    run.send("r");
+    // The replay begins by taking the status line away; it ends at the final wait again.
+    run.waitFor("(checking...)", from);
     from = run.received();
-    run.send(kLeft);
-    run.waitFor("paused", from);
-    from = run.received();
-    sent = run.send(" ");
-    const double backThenOn = milliseconds(sent, run.waitFor(kEnd, from));
+    run.waitFor(kEnd, from);
     run.send("\r");
     run.waitForEnd();
+    const std::vector<WriteEvent> events = writeEvents(cast.str());
+    // Plays: from the clear to the first write of the final wait; then from the first write
+    // after the final wait's to the next final wait.
+    std::size_t firstEnd = 0;
+    while (firstEnd < events.size() && !events[firstEnd].endsWait) ++firstEnd;
+    std::size_t again = firstEnd;
+    while (again < events.size() && events[again].endsWait) ++again;
+    std::size_t secondEnd = again;
+    while (secondEnd < events.size() && !events[secondEnd].endsWait) ++secondEnd;
+    if (secondEnd >= events.size()) {
+      std::printf("  %5zu chars: the replay did not reach the final wait\n", length);
+      continue;
+    }
+    const auto play = [&](std::size_t begin, std::size_t end) {
+      std::size_t bytes = 0;
+      for (std::size_t i = begin; i <= end; ++i) bytes += events[i].length;
+      return std::tuple{end - begin + 1, bytes, (events[end].at - events[begin].at) * 1000};
+    };
+    // The first play begins with the screen's clear, the second write of the session.
+    const auto [firstWrites, firstBytes, firstMs] = play(1, firstEnd);
+    const auto [againWrites, againBytes, againMs] = play(again, secondEnd);
     std::printf(
-        "  %5zu chars: first play %.0f ms, after r %.0f ms (x%.3f); one step back then Space"
-        " %.1f ms\n",
-        length, first, again, again / first, backThenOn);
+        "  %5zu chars: first play %zu writes, %zu KB, %.0f ms; after r %zu writes, %zu KB, "
+        "%.0f ms (x%.3f)\n",
+        length, firstWrites, firstBytes / 1000, firstMs, againWrites, againBytes / 1000, againMs,
+        againMs / firstMs);
   }
 }
 

@@ -21,6 +21,7 @@
 #include "console/devices/recording/recording_device.h"
 #include "console/devices/text/text_device.h"
 #include "emulator.h"
+#include "explain/explained_run.h"
 #include "pty_terminal.h"
 #include "run_cases.h"
 #include "screen_compare.h"
@@ -248,6 +249,42 @@ TEST(RecordingOnTerminal, HoldsEveryByteTheTerminalReceivedWhenItReceivedIt) {
   const double asked =
       static_cast<double>(steps.back().waitedBefore - steps.front().waitedBefore) / 1000.0;
   EXPECT_GE(markers.back().seconds - markers.front().seconds, asked - 0.05);
+}
+
+TEST(RecordingOnTerminal, StepsShownAgainKeepTheirExplanations) {
+  const std::vector<std::string> arguments = {"2+3*4=", "0", "0", "0"};
+  TempFile path;
+  PtyTerminal terminal({recorded(path.str(), arguments), 35, 100, std::nullopt});
+  const auto finalWaits = [&] {
+    int count = 0;
+    for (std::size_t at = terminal.received().find("press any key to end"); at != std::string::npos;
+         at = terminal.received().find("press any key to end", at + 1))
+      ++count;
+    return count;
+  };
+  ASSERT_TRUE(terminal.waitForInputWait());
+  terminal.pressKey(VTERM_KEY_ENTER);
+  ASSERT_TRUE(terminal.waitUntil([&] { return finalWaits() >= 1; }, 60s));
+  // A step back and on to the end, then the whole run again from the log.
+  terminal.pressKey(VTERM_KEY_LEFT);
+  ASSERT_TRUE(
+      terminal.waitUntil([&] { return terminal.received().find("paused") != std::string::npos; }));
+  const int before = finalWaits();
+  terminal.type(" ");
+  ASSERT_TRUE(terminal.waitUntil([&] { return finalWaits() > before; }, 60s));
+  ASSERT_TRUE(terminal.waitForInputWait());
+  const int again = finalWaits();
+  terminal.type("r");
+  ASSERT_TRUE(terminal.waitUntil([&] { return finalWaits() > again; }, 60s));
+  ASSERT_TRUE(terminal.waitForInputWait());
+  terminal.pressKey(VTERM_KEY_ENTER);
+  ASSERT_EQ(terminal.waitForExit(), 0);
+  const std::vector<RecordedEvent> markers = readRecording(path.str()).markers();
+  const std::size_t played = explainRun({arguments[0], 0, 0, 0}).size();
+  ASSERT_GT(markers.size(), 2 * played);  // the run, the step back and on, the run again
+  for (const RecordedEvent& marker : markers) {
+    EXPECT_NE(marker.data.find(" | "), std::string::npos) << marker.data;
+  }
 }
 
 TEST(RecordingOnTerminal, ASignalLeavesOnlyWholeLines) {

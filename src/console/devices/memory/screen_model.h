@@ -76,6 +76,8 @@ class ScreenModel {
   void trackChanges(bool on) { tracking_ = on; }
   bool tracksChanges() const { return tracking_; }
   std::vector<Change> takeChanges();
+  // The changes listed and not yet taken.
+  const std::vector<Change>& pendingChanges() const { return changes_; }
 
   // The same for the steps of a run, which are kept to be shown again: every cell written
   // since the last takeStepChanges(), listed once, with its look at the start of the step.

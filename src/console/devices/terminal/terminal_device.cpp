@@ -5,6 +5,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 
@@ -230,10 +231,23 @@ void TerminalDevice::stayResponsive() {
   }
 }
 
+void TerminalDevice::presentChanges() {
+  // Steps shown again in quick succession (played again after r) reach the terminal a frame at
+  // a time, as the first play did; the next wait sends what is left.
+  if (Clock::now() - lastFlush_ >= kFrameInterval) flush();
+}
+
 void TerminalDevice::present(const ScreenModel& from, const ScreenModel& to) {
   std::string bytes;
   const bool moved = follow(rightmostDifference(from, to));
-  const int rows = moved ? encodeWindow(bytes) : encodeDifference(from, to, view_, bytes);
+  int rows = 0;
+  if (moved) {
+    rows = encodeWindow(bytes);
+  } else {
+    rows = encodeDifference(from, to, view_, bytes);
+    // What `from` changed that the terminal was not sent yet.
+    rows = std::max(rows, encodeChanges(to, from.pendingChanges(), view_, bytes));
+  }
   encodeStatusLines(bytes);
   encodeCursor(screen_, view_, bytes);
   sendFrame(std::move(bytes), rows);
@@ -242,7 +256,7 @@ void TerminalDevice::present(const ScreenModel& from, const ScreenModel& to) {
 void TerminalDevice::stepShown(int, const LoggedStep& step) {
   // The recording's markers follow the steps shown, earlier ones included.
   if (!recorder_ || step.stage.empty()) return;
-  recorder_->nameStep(describeStep(step.label()));
+  recorder_->nameStep(markerLabel(step.label()));
   recorder_->pause();
 }
 

@@ -51,7 +51,7 @@ class TerminalDevice : public ViewedDevice {
   // What the viewed device leaves to the terminal.
   void takeConsole() override;
   void presentClear() override;
-  void presentChanges() override { flush(); }
+  void presentChanges() override;
   void pauseBegins(int milliseconds) override;
   void present(const ScreenModel& from, const ScreenModel& to) override;
   void stepShown(int k, const LoggedStep& step) override;
