@@ -70,6 +70,9 @@ TEST(ViewWindow, TheRoomKeptAsCellsChangeIsTheRoomOfEveryCell) {
   std::minstd_rand random(7);
   const auto next = [&](int below) { return static_cast<int>(random() % below); };
   ScreenModel screen;
+  screen.moveCursor(3, 2);
+  screen.write("ab ^");
+  screen.keepFigures();  // from the cells there, then kept
   const char* const texts[] = {" ", "#", "ab", "  ", " ^", "x  "};
   const std::uint16_t attributes[] = {0x07, 0x22, 0x0A, 0xD0};
   for (int i = 0; i < 20000; ++i) {

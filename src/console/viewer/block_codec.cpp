@@ -9,9 +9,11 @@ constexpr int kLevel = 3;
 }  // namespace
 
 std::optional<std::string> packBlock(std::string_view raw) {
+  // One context for every block: making one for each costs more than a block's compression.
+  static ZSTD_CCtx* const context = ZSTD_createCCtx();
   std::string packed(ZSTD_compressBound(raw.size()), '\0');
   const std::size_t size =
-      ZSTD_compress(packed.data(), packed.size(), raw.data(), raw.size(), kLevel);
+      ZSTD_compressCCtx(context, packed.data(), packed.size(), raw.data(), raw.size(), kLevel);
   if (ZSTD_isError(size) || size >= raw.size()) return std::nullopt;
   packed.resize(size);
   packed.shrink_to_fit();
@@ -19,8 +21,10 @@ std::optional<std::string> packBlock(std::string_view raw) {
 }
 
 std::string unpackBlock(std::string_view packed, std::size_t rawSize) {
+  static ZSTD_DCtx* const context = ZSTD_createDCtx();
   std::string raw(rawSize, '\0');
-  const std::size_t size = ZSTD_decompress(raw.data(), raw.size(), packed.data(), packed.size());
+  const std::size_t size =
+      ZSTD_decompressDCtx(context, raw.data(), raw.size(), packed.data(), packed.size());
   if (ZSTD_isError(size) || size != rawSize) raw.clear();
   return raw;
 }

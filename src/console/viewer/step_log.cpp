@@ -9,41 +9,57 @@ namespace {
 // compressor to find a run's repetitions, few enough to unpack within a fraction of a frame.
 constexpr std::size_t kBlockChanges = 8192;
 
-void putNumber(std::string& out, std::uint64_t value) {
-  while (value >= 0x80) {
-    out += static_cast<char>((value & 0x7F) | 0x80);
-    value >>= 7;
-  }
-  out += static_cast<char>(value);
-}
+// Bytes written into room made beforehand: a block's encoding is millions of small numbers.
+struct Writer {
+  std::string bytes;
+  std::size_t size = 0;
 
-void putSigned(std::string& out, long long value) {
-  putNumber(out, (static_cast<std::uint64_t>(value) << 1) ^
-                     static_cast<std::uint64_t>(value < 0 ? -1 : 0));
-}
-
-void putAttribute(std::string& out, std::uint16_t attribute, bool wide) {
-  out += static_cast<char>(attribute & 0xFF);
-  if (wide) out += static_cast<char>(attribute >> 8);
-}
-
-// The two looks of a changed cell: a flag byte, then the look before, then of the look after
-// only what differs from it.
-void putLooks(std::string& out, const Cell& before, const Cell& after) {
-  const bool wide = before.attribute > 0xFF || after.attribute > 0xFF;
-  const bool sameByte = after.ch == before.ch;
-  const bool sameAttribute = after.attribute == before.attribute;
-  out += static_cast<char>((before.written ? 1 : 0) | (after.written ? 2 : 0) | (sameByte ? 4 : 0) |
-                           (sameAttribute ? 8 : 0) | (wide ? 16 : 0));
-  if (before.written) {
-    out += before.ch;
-    putAttribute(out, before.attribute, wide);
+  // Room for `count` more bytes.
+  void makeRoom(std::size_t count) {
+    if (size + count > bytes.size()) bytes.resize(std::max(bytes.size() * 2, size + count));
   }
-  if (after.written) {
-    if (!sameByte) out += after.ch;
-    if (!sameAttribute) putAttribute(out, after.attribute, wide);
+  void byte(char c) { bytes[size++] = c; }
+  void number(std::uint64_t value) {
+    while (value >= 0x80) {
+      byte(static_cast<char>((value & 0x7F) | 0x80));
+      value >>= 7;
+    }
+    byte(static_cast<char>(value));
   }
-}
+  void signedNumber(long long value) {
+    number((static_cast<std::uint64_t>(value) << 1) ^
+           static_cast<std::uint64_t>(value < 0 ? -1 : 0));
+  }
+  void attribute(std::uint16_t value, bool wide) {
+    byte(static_cast<char>(value & 0xFF));
+    if (wide) byte(static_cast<char>(value >> 8));
+  }
+  // The two looks of a changed cell: a flag byte, then the look before, then of the look after
+  // only what differs from it.
+  void looks(const Cell& before, const Cell& after) {
+    const bool wide = before.attribute > 0xFF || after.attribute > 0xFF;
+    const bool sameByte = after.ch == before.ch;
+    const bool sameAttribute = after.attribute == before.attribute;
+    byte(static_cast<char>((before.written ? 1 : 0) | (after.written ? 2 : 0) | (sameByte ? 4 : 0) |
+                           (sameAttribute ? 8 : 0) | (wide ? 16 : 0)));
+    if (before.written) {
+      byte(before.ch);
+      attribute(before.attribute, wide);
+    }
+    if (after.written) {
+      if (!sameByte) byte(after.ch);
+      if (!sameAttribute) attribute(after.attribute, wide);
+    }
+  }
+  std::string take() {
+    bytes.resize(size);
+    return std::move(bytes);
+  }
+};
+
+// The most bytes a number, and a cell's change, take.
+constexpr std::size_t kLongestNumber = 10;
+constexpr std::size_t kLongestChange = 2 * kLongestNumber + 7;
 
 struct Reader {
   const std::string& raw;
@@ -98,18 +114,20 @@ struct Reader {
 // last cell's in that row, the first of a row from the first of that row in the step that last
 // changed it. Steps that repeat each other give the same bytes.
 std::string encode(const StepLog::Steps& steps) {
-  std::string out;
+  Writer out;
+  out.makeRoom(steps.texts.size() + steps.heads.size() * 8 + steps.changes.size() * 6);
   int position = 0;
   int delay = 0;
   std::size_t begin = 0;
   for (const StepLog::Head& head : steps.heads) {
-    putNumber(out, head.stage);
-    putSigned(out, static_cast<long long>(head.position) - position);
-    out += head.character;
-    putSigned(out, static_cast<long long>(head.delay) - delay);
-    putNumber(out, head.end - begin);
-    putNumber(out, head.explanation.size());
-    out += head.explanation;
+    out.makeRoom(5 * kLongestNumber + 1 + head.textLength);
+    out.number(head.stage);
+    out.signedNumber(static_cast<long long>(head.position) - position);
+    out.byte(head.character);
+    out.signedNumber(static_cast<long long>(head.delay) - delay);
+    out.number(head.end - begin);
+    out.number(head.textLength);
+    for (std::uint32_t i = 0; i < head.textLength; ++i) out.byte(steps.texts[head.textAt + i]);
     position = head.position;
     delay = head.delay;
     begin = head.end;
@@ -120,25 +138,26 @@ std::string encode(const StepLog::Steps& steps) {
     int y = 0;
     int x = 0;
     bool rowBegun = false;
+    out.makeRoom((head.end - begin) * kLongestChange);
     for (std::size_t i = begin; i < head.end; ++i) {
       const StepLog::CellChange& change = steps.changes[i];
       if (change.y != y || !rowBegun) {
-        putSigned(out, static_cast<long long>(change.y) - y);
+        out.signedNumber(static_cast<long long>(change.y) - y);
         y = change.y;
         if (rowStart.size() <= static_cast<std::size_t>(y)) rowStart.resize(y + 1, 0);
         x = rowStart[y];
         rowStart[y] = change.x;
         rowBegun = true;
       } else {
-        putSigned(out, 0);
+        out.signedNumber(0);
       }
-      putSigned(out, static_cast<long long>(change.x) - x);
+      out.signedNumber(static_cast<long long>(change.x) - x);
       x = change.x;
-      putLooks(out, change.before, change.after);
+      out.looks(change.before, change.after);
     }
     begin = head.end;
   }
-  return out;
+  return out.take();
 }
 
 // The block's steps back from its bytes; their cells only `withCells`.
@@ -157,7 +176,10 @@ StepLog::Steps decode(const std::string& raw, int first, int count, bool withCel
     head.delay = delay + static_cast<int>(reader.signedNumber());
     end += reader.number();
     head.end = end;
-    head.explanation = reader.text();
+    const std::string text = reader.text();
+    head.textAt = static_cast<std::uint32_t>(steps.texts.size());
+    head.textLength = static_cast<std::uint32_t>(text.size());
+    steps.texts += text;
     position = head.position;
     delay = head.delay;
     steps.heads.push_back(head);
@@ -192,22 +214,27 @@ StepLog::Steps decode(const std::string& raw, int first, int count, bool withCel
 }
 }  // namespace
 
-void StepLog::append(const StepLabel& label, int delay, std::vector<ScreenModel::Change> changes,
-                     const ScreenModel& screen) {
-  // Written back as they were, cells are no change at all.
-  std::erase_if(changes, [&](const ScreenModel::Change& change) {
-    return screen.cell(change.x, change.y).looksLike(change.before);
-  });
-  std::sort(changes.begin(), changes.end(),
+void StepLog::append(const StepLabel& label, int delay,
+                     const std::vector<ScreenModel::Change>& changes, const ScreenModel& screen) {
+  // Written back as they were, cells are no change at all; the others in the order of the
+  // screen.
+  const std::size_t first = open_.changes.size();
+  for (const ScreenModel::Change& change : changes) {
+    const Cell& after = screen.cell(change.x, change.y);
+    if (!after.looksLike(change.before))
+      open_.changes.push_back({change.x, change.y, change.before, after});
+  }
+  std::sort(open_.changes.begin() + static_cast<std::ptrdiff_t>(first), open_.changes.end(),
             [](const auto& a, const auto& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
-  const std::string stage = label.stage ? label.stage : "";
+  const std::string_view stage = label.stage ? label.stage : "";
   auto known = std::find(stages_.begin(), stages_.end(), stage);
-  if (known == stages_.end()) known = stages_.insert(stages_.end(), stage);
+  if (known == stages_.end()) known = stages_.insert(stages_.end(), std::string(stage));
   if (open_.heads.empty()) open_.first = count_ + 1;
-  for (const ScreenModel::Change& change : changes)
-    open_.changes.push_back({change.x, change.y, change.before, screen.cell(change.x, change.y)});
   open_.heads.push_back({static_cast<std::uint8_t>(known - stages_.begin()), label.character,
-                         label.position, delay, open_.changes.size(), label.explanation});
+                         label.position, delay, open_.changes.size(),
+                         static_cast<std::uint32_t>(open_.texts.size()),
+                         static_cast<std::uint32_t>(label.explanation.size())});
+  open_.texts += label.explanation;
   ++count_;
   if (open_.changes.size() >= kBlockChanges) closeBlock();
 }
@@ -225,6 +252,12 @@ void StepLog::closeBlock() {
     block.data = std::move(raw);
   }
   blocks_.push_back(std::move(block));
+  // The block just closed stays unpacked, the newest of the two: the viewer asks for its last
+  // step at once.
+  unpacked_[1] = std::move(unpacked_[0]);
+  unpackedBlock_[1] = unpackedBlock_[0];
+  unpacked_[0] = std::move(open_);
+  unpackedBlock_[0] = static_cast<int>(blocks_.size()) - 1;
   open_ = Steps{};
 }
 
@@ -257,7 +290,14 @@ LoggedStep StepLog::step(int k) {
   if (k < 1 || k > count_) return {};
   const Steps& steps = stepsOf(k, false);
   const Head& head = steps.heads[static_cast<std::size_t>(k - steps.first)];
-  return {stages_[head.stage], head.position, head.character, head.explanation, head.delay};
+  return {stages_[head.stage], head.position, head.character,
+          steps.texts.substr(head.textAt, head.textLength), head.delay};
+}
+
+int StepLog::delay(int k) {
+  if (k < 1 || k > count_) return 0;
+  const Steps& steps = stepsOf(k, false);
+  return steps.heads[static_cast<std::size_t>(k - steps.first)].delay;
 }
 
 void StepLog::apply(int k, ScreenModel& screen, bool after) {
@@ -293,7 +333,7 @@ std::size_t StepLog::memoryBytes() const {
   const auto stepsBytes = [](const Steps& steps) {
     std::size_t bytes =
         steps.heads.capacity() * sizeof(Head) + steps.changes.capacity() * sizeof(CellChange);
-    for (const Head& head : steps.heads) bytes += head.explanation.capacity();
+    bytes += steps.texts.capacity();
     return bytes;
   };
   std::size_t bytes = blocks_.capacity() * sizeof(Block) + stepsBytes(open_) +

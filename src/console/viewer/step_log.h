@@ -34,11 +34,13 @@ class StepLog {
  public:
   // Appends the step that has just ended: its label and delay, and the cells it changed as the
   // model listed them (their looks before it), their looks after it read from `screen`.
-  void append(const StepLabel& label, int delay, std::vector<ScreenModel::Change> changes,
+  void append(const StepLabel& label, int delay, const std::vector<ScreenModel::Change>& changes,
               const ScreenModel& screen);
   // The steps kept, numbered from 1.
   int count() const { return count_; }
   LoggedStep step(int k);
+  // Step k's delay alone (0 for none), without copying its texts: asked at every pause.
+  int delay(int k);
   // Gives the cells step k changed their looks before it, or after it.
   void undo(int k, ScreenModel& screen);
   void redo(int k, ScreenModel& screen);
@@ -60,11 +62,15 @@ class StepLog {
     int position;
     int delay;
     std::size_t end;  // where its changes end in `changes`
-    std::string explanation;
+    // Its explanation, at `textAt` in the block's `texts`: one buffer for the block's steps,
+    // not a string of each.
+    std::uint32_t textAt;
+    std::uint32_t textLength;
   };
   struct Steps {
     int first = 0;  // the number of its first step
     std::vector<Head> heads;
+    std::string texts;
     std::vector<CellChange> changes;
     bool withCells = true;  // false: the heads alone were unpacked
   };

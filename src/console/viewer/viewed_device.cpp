@@ -43,7 +43,8 @@ std::string ViewedDevice::readEquation() {
 }
 
 void ViewedDevice::closeStep(const StepLabel& label, int milliseconds) {
-  stepLog_.append(label, milliseconds, screen_.takeStepChanges(), screen_);
+  screen_.takeStepChanges(stepChanges_);
+  stepLog_.append(label, milliseconds, stepChanges_, screen_);
   shown_ = stepLog_.count();
   label_ = {};
   if (shown_ == 1) {

@@ -55,6 +55,7 @@ class ViewedDevice : public ScreenDevice, protected ViewerDevice {
   void closeStep(const StepLabel& label, int milliseconds);
 
   StepLog stepLog_;
+  std::vector<ScreenModel::Change> stepChanges_;  // the last step's, its room kept for the next
   // The screen of the first step: a restart from far on is reached from it.
   std::optional<ScreenModel> firstStep_;
   std::size_t firstStepCells_ = 0;

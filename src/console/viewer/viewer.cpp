@@ -48,7 +48,7 @@ int Viewer::stepCount() {
 
 int Viewer::delayOf(int step) {
   if (step < 1 || step > steps()) return 0;
-  return log_.step(step).delay;
+  return log_.delay(step);
 }
 
 std::vector<Control> Viewer::nextControls(std::optional<Clock::time_point> deadline) {
@@ -60,6 +60,7 @@ std::vector<Control> Viewer::nextControls(std::optional<Clock::time_point> deadl
 
 void Viewer::firstKeyWait() {
   ended_ = false;
+  previousDelay_ = 0;
   pending_.clear();
   device_.keyAwaited(KeyWait::First);
   for (bool started = false; !started;) {
@@ -89,7 +90,8 @@ void Viewer::firstKeyWait() {
 
 void Viewer::pause(int milliseconds) {
   // A stage in step mode starts paused; the timed stage after it plays again.
-  if (milliseconds >= 0 && delayOf(steps() - 1) < 0) paused_ = false;
+  if (milliseconds >= 0 && previousDelay_ < 0) paused_ = false;
+  previousDelay_ = milliseconds;
   position_ = steps();
   if (milliseconds < 0) paused_ = true;  // step mode
   pace_.next(scaled(milliseconds), device_.now());

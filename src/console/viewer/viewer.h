@@ -115,8 +115,9 @@ class Viewer {
   int position_ = 0;             // the step shown; the log's last entry at the end
   bool ended_ = false;           // the log's last entry is the end of the run
   bool paused_ = false;
-  int help_ = 0;   // the page of help shown, from 1; 0: none
-  int speed_ = 0;  // the speed is 2^speed_, from x1/16 to x16
+  int previousDelay_ = 0;  // the delay of the live run's pause before this one
+  int help_ = 0;           // the page of help shown, from 1; 0: none
+  int speed_ = 0;          // the speed is 2^speed_, from x1/16 to x16
   std::optional<int> stepCount_;
   Pace pace_;
   std::string status_;

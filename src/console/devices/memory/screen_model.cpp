@@ -29,7 +29,6 @@ Cell& ScreenModel::cellToWrite(int x, int y) {
   const auto column = static_cast<std::size_t>(x);
   if (rows_.size() <= row) {
     rows_.resize(row + 1);
-    figures_.resize(row + 1);
   }
   std::vector<Cell>& cells = rows_[row];
   if (cells.size() <= column) {
@@ -63,22 +62,38 @@ void ScreenModel::write(std::string_view text) {
     if (!inRange(x, cursorY_)) continue;
     Cell& cell = cellToWrite(x, cursorY_);
     listChange(cell, x, cursorY_);
-    setLook(cell, x, cursorY_, c, attribute_, true);
+    setLook(cell, c, attribute_, true);
   }
 }
 
-void ScreenModel::setLook(Cell& cell, int x, int y, char ch, std::uint16_t attribute,
-                          bool written) {
-  const bool shownBefore = cell.showsSomething();
-  const bool writtenBefore = cell.written;
-  cell.ch = ch;
-  cell.attribute = attribute;
-  cell.written = written;
-  if (writtenBefore != written) noteWritten(y, written);
-  if (shownBefore != cell.showsSomething()) noteShown(x, y, !shownBefore);
+void ScreenModel::syncFigures() const {
+  if (!keepsFigures_) return;
+  // Each cell's bits are set to its look now: a cell listed twice, or again after it changed
+  // once more, counts once.
+  for (const Change& change : changes_) noteCell(change.x, change.y);
 }
 
-void ScreenModel::noteWritten(int y, bool written) {
+void ScreenModel::noteCell(int x, int y) const {
+  if (figures_.size() < rows_.size()) figures_.resize(rows_.size());
+  RowFigures& row = figures_[y];
+  const auto word = static_cast<std::size_t>(x) / 64;
+  const std::uint64_t bit = std::uint64_t{1} << (x % 64);
+  if (row.shown.size() <= word) {
+    row.shown.resize(word + 1 + word / 8);
+    row.written.resize(row.shown.size());
+  }
+  const Cell& cell = rows_[y][x];
+  if (((row.written[word] & bit) != 0) != cell.written) {
+    row.written[word] ^= bit;
+    noteWritten(y, cell.written);
+  }
+  if (((row.shown[word] & bit) != 0) != cell.showsSomething()) {
+    row.shown[word] ^= bit;
+    noteShown(x, y, cell.showsSomething());
+  }
+}
+
+void ScreenModel::noteWritten(int y, bool written) const {
   RowFigures& row = figures_[y];
   row.writtenCells += written ? 1 : -1;
   if (written) {
@@ -89,20 +104,15 @@ void ScreenModel::noteWritten(int y, bool written) {
   }
 }
 
-void ScreenModel::noteShown(int x, int y, bool shown) {
+void ScreenModel::noteShown(int x, int y, bool shown) const {
   RowFigures& row = figures_[y];
-  const auto word = static_cast<std::size_t>(x) / 64;
-  const std::uint64_t bit = std::uint64_t{1} << (x % 64);
-  if (row.shown.size() <= word) row.shown.resize(word + 1 + word / 8);
   if (!shown) {
-    row.shown[word] &= ~bit;
     if (x + 1 == row.shownEnd && !row.endStale) {
       row.endStale = true;
       staleRows_.push_back(y);
     }
     return;
   }
-  row.shown[word] |= bit;
   if (x + 1 >= row.shownEnd) {
     row.shownEnd = x + 1;
     row.endStale = false;  // a row listed stale is settled at once when its turn comes
@@ -112,6 +122,7 @@ void ScreenModel::noteShown(int x, int y, bool shown) {
 }
 
 void ScreenModel::settleEnds() const {
+  syncFigures();
   for (const int y : staleRows_) {
     RowFigures& row = figures_[y];
     if (!row.endStale) continue;
@@ -128,7 +139,40 @@ void ScreenModel::settleEnds() const {
   while (lowestShown_ >= 0 && figures_[lowestShown_].shownEnd == 0) --lowestShown_;
 }
 
+void ScreenModel::keepFigures() {
+  if (keepsFigures_) return;
+  keepsFigures_ = true;
+  tracking_ = true;  // the figures follow the cells listed as changed
+  figures_.assign(rows_.size(), RowFigures{});
+  for (int y = 0; y < rowCount(); ++y) {
+    for (int x = 0; x < rowWidth(y); ++x) noteCell(x, y);
+  }
+}
+
+int ScreenModel::walkShownWidth(int y) const {
+  int width = rowWidth(y);
+  while (width > 0 && !rows_[y][width - 1].showsSomething()) --width;
+  return width;
+}
+
+int ScreenModel::lowestWrittenRow() const {
+  if (keepsFigures_) {
+    syncFigures();
+    return lowestWritten_;
+  }
+  for (int y = rowCount() - 1; y >= 0; --y) {
+    if (std::any_of(rows_[y].begin(), rows_[y].end(), [](const Cell& c) { return c.written; }))
+      return y;
+  }
+  return -1;
+}
+
 int ScreenModel::shownColumns() const {
+  if (!keepsFigures_) {
+    int widest = 0;
+    for (int y = 0; y < rowCount(); ++y) widest = std::max(widest, walkShownWidth(y));
+    return widest;
+  }
   settleEnds();
   if (widestStale_) {
     widest_ = 0;
@@ -139,6 +183,12 @@ int ScreenModel::shownColumns() const {
 }
 
 int ScreenModel::lowestShownRow() const {
+  if (!keepsFigures_) {
+    for (int y = rowCount() - 1; y >= 0; --y) {
+      if (walkShownWidth(y) > 0) return y;
+    }
+    return -1;
+  }
   settleEnds();
   return lowestShown_;
 }
@@ -148,7 +198,7 @@ void ScreenModel::erase(int x, int y, int count) {
   for (int i = std::max(x, 0); i < x + count && i < rowWidth(y); ++i) {
     Cell& cell = rows_[y][i];
     listChange(cell, i, y);
-    setLook(cell, i, y, ' ', 0x07, false);
+    setLook(cell, ' ', 0x07, false);
   }
 }
 
@@ -156,13 +206,15 @@ void ScreenModel::restore(int x, int y, const Cell& look) {
   if (!inRange(x, y)) return;
   Cell& cell = cellToWrite(x, y);
   listFrameChange(cell, x, y);
-  setLook(cell, x, y, look.ch, look.attribute, look.written);
+  setLook(cell, look.ch, look.attribute, look.written);
 }
 
 ScreenModel ScreenModel::snapshot() const {
   ScreenModel copy;
   copy.rows_ = rows_;
   settleEnds();
+  copy.keepsFigures_ = keepsFigures_;
+  copy.tracking_ = keepsFigures_;  // the figures go on following the changes
   copy.figures_ = figures_;
   copy.lowestShown_ = lowestShown_;
   copy.lowestWritten_ = lowestWritten_;
@@ -198,15 +250,15 @@ std::size_t ScreenModel::memoryBytes() const {
 }
 
 std::vector<ScreenModel::Change> ScreenModel::takeChanges() {
+  syncFigures();  // what they changed is counted before they go
   std::vector<Change> taken;
   taken.swap(changes_);
   for (const Change& change : taken) rows_[change.y][change.x].changed = false;
   return taken;
 }
 
-std::vector<ScreenModel::Change> ScreenModel::takeStepChanges() {
-  std::vector<Change> taken;
-  taken.swap(stepChanges_);
-  for (const Change& change : taken) rows_[change.y][change.x].logged = false;
-  return taken;
+void ScreenModel::takeStepChanges(std::vector<Change>& into) {
+  into.clear();
+  into.swap(stepChanges_);
+  for (const Change& change : into) rows_[change.y][change.x].logged = false;
 }

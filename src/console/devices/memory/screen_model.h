@@ -59,11 +59,15 @@ class ScreenModel {
   // The memory the cells take, in bytes.
   std::size_t memoryBytes() const;
   // The lowest row that holds a written cell, or -1.
-  int lowestWrittenRow() const { return lowestWritten_; }
+  int lowestWrittenRow() const;
   // The widest row up to its last cell that shows something, and the lowest row that shows
-  // something (-1: none). Kept up to date as cells change, so that asking costs nothing.
+  // something (-1: none).
   int shownColumns() const;
   int lowestShownRow() const;
+  // From now on the three figures above are kept up to date from the changes of each frame
+  // (changes are tracked from then on), so that asking costs what the frame changed, for a
+  // device that asks at every frame; without, asking walks the cells.
+  void keepFigures();
 
   int cursorX() const { return cursorX_; }
   int cursorY() const { return cursorY_; }
@@ -82,7 +86,9 @@ class ScreenModel {
   // The same for the steps of a run, which are kept to be shown again: every cell written
   // since the last takeStepChanges(), listed once, with its look at the start of the step.
   void logSteps(bool on) { logging_ = on; }
-  std::vector<Change> takeStepChanges();
+  // They go into `into`, whose room the next step's changes then use: a long run has millions
+  // of steps.
+  void takeStepChanges(std::vector<Change>& into);
   // Gives the cell at (x, y) the look `look` has, as it was at another step: a change of the
   // frame (it is shown), not of the step.
   void restore(int x, int y, const Cell& look);
@@ -95,29 +101,40 @@ class ScreenModel {
   // the frame's and the step's (the run drawing).
   void listFrameChange(Cell& cell, int x, int y);
   void listChange(Cell& cell, int x, int y);
-  // Gives the cell at (x, y) a new look and keeps the row's figures true.
-  void setLook(Cell& cell, int x, int y, char ch, std::uint16_t attribute, bool written);
-  void noteShown(int x, int y, bool shown);
-  void noteWritten(int y, bool written);
+  void setLook(Cell& cell, char ch, std::uint16_t attribute, bool written) {
+    cell.ch = ch;
+    cell.attribute = attribute;
+    cell.written = written;
+  }
+  // Brings the figures up to the cells listed as changed in this frame; a cell's bits to its
+  // look now.
+  void syncFigures() const;
+  void noteCell(int x, int y) const;
+  void noteShown(int x, int y, bool shown) const;
+  void noteWritten(int y, bool written) const;
   // Works out the ends of the rows whose last shown cell went since they were last asked.
   void settleEnds() const;
+  // The width of row y up to its last cell that shows something, walking its cells.
+  int walkShownWidth(int y) const;
 
-  // What a row holds, kept as its cells change: a bit for each cell that shows something,
-  // where the shown cells end and how many cells are written. The end is worked out only when
-  // asked: the caret takes its old cell away before it writes the next one, and a walk back at
-  // each step would cost the row's length.
+  // What a row holds, brought up to date from each frame's changes: a bit for each cell that
+  // shows something and for each written one, where the shown cells end and how many cells are
+  // written. The end is worked out only when asked: the caret takes its old cell away before it
+  // writes the next one, and a walk back at each step would cost the row's length.
   struct RowFigures {
     std::vector<std::uint64_t> shown;
+    std::vector<std::uint64_t> written;
     int shownEnd = 0;  // exact, or when `endStale` a bound that the end does not pass
     bool endStale = false;
     int writtenCells = 0;
   };
 
   std::vector<std::vector<Cell>> rows_;
+  bool keepsFigures_ = false;
   mutable std::vector<RowFigures> figures_;
   mutable std::vector<int> staleRows_;
   mutable int lowestShown_ = -1;  // a bound, exact once the ends are settled
-  int lowestWritten_ = -1;
+  mutable int lowestWritten_ = -1;
   // The widest shownEnd; worked out again only after the widest row has shrunk.
   mutable int widest_ = 0;
   mutable bool widestStale_ = false;

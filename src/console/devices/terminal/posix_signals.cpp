@@ -63,6 +63,7 @@ WaitResult waitUntil(int fd, bool hasDeadline, std::chrono::steady_clock::time_p
     if (hasDeadline) {
       const auto remaining = deadline - std::chrono::steady_clock::now();
       late = remaining <= std::chrono::steady_clock::duration::zero();
+      if (late && fd < 0) return WaitResult::Deadline;  // nothing to look at but signals
       const auto ns =
           late ? 0 : std::chrono::duration_cast<std::chrono::nanoseconds>(remaining).count();
       left.tv_sec = static_cast<time_t>(ns / 1'000'000'000);

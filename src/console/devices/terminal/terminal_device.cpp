@@ -37,6 +37,7 @@ void TerminalDevice::takeConsole() {
   watchSignals();
   readTerminalSize();
   screen_.trackChanges(true);
+  screen_.keepFigures();  // the room the drawing needs is asked at every frame
   ttyFd_ = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
   modesSaved_ = ttyFd_ >= 0 && ::tcgetattr(ttyFd_, &savedModes_) == 0;
   enterRunModes();

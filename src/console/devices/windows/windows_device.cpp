@@ -98,6 +98,7 @@ WindowsConsoleDevice::WindowsConsoleDevice(HANDLE output) : output_(output) {}
 
 void WindowsConsoleDevice::takeConsole() {
   screen_.trackChanges(true);  // what each frame changed is what the window follows
+  screen_.keepFigures();       // the room the drawing needs is asked at every frame
   GetConsoleScreenBufferInfo(output_, &initial_);
   GetConsoleCursorInfo(output_, &initialCursor_);
   interruptEvent = CreateEventA(nullptr, TRUE, FALSE, nullptr);
