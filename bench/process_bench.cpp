@@ -265,6 +265,11 @@ class PtySession {
       if (Clock::now() > limit || !readSome()) return std::nullopt;
     }
   }
+  // Reads what comes until `moment`.
+  void readUntil(Clock::time_point moment) {
+    while (Clock::now() < moment && readSome()) {
+    }
+  }
   // Reads until the program has ended; the moment it ended.
   std::optional<Clock::time_point> waitForEnd() {
     const auto limit = Clock::now() + std::chrono::seconds(60);
@@ -274,6 +279,21 @@ class PtySession {
     return std::nullopt;
   }
   std::size_t received() const { return received_.size(); }
+  // The stage the status line names last, from `from` on: 1 validation, 2 conversion,
+  // 3 evaluation; 0 if none.
+  std::size_t lastStage(std::size_t from) const {
+    std::size_t found = 0;
+    std::size_t at = std::string::npos;
+    const char* const names[] = {"  validation", "  conversion", "  evaluation"};
+    for (std::size_t i = 0; i < 3; ++i) {
+      const std::size_t where = received_.rfind(names[i]);
+      if (where != std::string::npos && where >= from && (at == std::string::npos || where > at)) {
+        at = where;
+        found = i + 1;
+      }
+    }
+    return found;
+  }
   // The step the status line names last, from `from` on ("step 12 of"); 0 if none.
   int lastStep(std::size_t from) const {
     const std::size_t at = received_.rfind("  step ");
@@ -388,6 +408,92 @@ void replays() {
         "%.0f ms (x%.3f)\n",
         length, firstWrites, firstBytes / 1000, firstMs, againWrites, againBytes / 1000, againMs,
         againMs / firstMs);
+  }
+}
+
+// A zero-delay run of a 10^6-character equation, and a key pressed `after` seconds into it:
+// how long until it takes effect (the status line says so, or the run ends), and where.
+void keyDuringLongRun(const std::string& name, const std::string& key, const std::string& sign,
+                      double after) {
+  const TempFile equation(benchEquation(1000000) + "\n");
+  PtySession run({"-", "0", "0", "0"}, equation.str());
+  run.waitFor("press any key to start", 0);
+  std::size_t from = run.received();
+  const auto started = run.send("\r");
+  run.readUntil(started +
+                std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(after)));
+  from = run.received();
+  const auto sent = run.send(key);
+  const auto seen = sign.empty() ? run.waitForEnd() : run.waitFor(sign, from);
+  const std::size_t stage = run.lastStage(from);
+  std::printf("  %-5s at %.1f s: %.1f ms%s\n", name.c_str(), after, milliseconds(sent, seen),
+              stage == 0   ? ""
+              : stage == 1 ? " (validation)"
+              : stage == 2 ? " (conversion)"
+                           : " (evaluation)");
+  run.send("q");
+  run.waitForEnd();
+}
+
+void keys() {
+  std::printf(
+      "\nKeys during a zero-delay run of 10^6 characters on a terminal: from the key to its effect"
+      " (goal: within 16 ms, early, late and in the evaluation)\n");
+  for (double after : {0.5, 2.5, 5.5}) {
+    keyDuringLongRun("q", "q", "", after);
+    keyDuringLongRun("Space", " ", "paused", after);
+    keyDuringLongRun("Left", kLeft, "paused", after);
+  }
+}
+
+void stepsAt2ms() {
+  std::printf("\nSteps per second at 2 ms a step, 10^6 characters on a terminal (goal: 500)\n");
+  const TempFile equation(benchEquation(1000000) + "\n");
+  PtySession run({"-", "2", "2", "2"}, equation.str());
+  run.waitFor("press any key to start", 0);
+  std::size_t from = run.received();
+  const auto started = run.send("\r");
+  run.readUntil(started + std::chrono::seconds(4));
+  from = run.received();
+  const auto sent = run.send(" ");
+  run.waitFor("(? keys)", from);
+  const int step = run.lastStep(from);
+  std::printf("  %d steps in %.2f s: %.0f steps/s\n", step,
+              std::chrono::duration<double>(sent - started).count(),
+              step / std::chrono::duration<double>(sent - started).count());
+  run.send("q");
+  run.waitForEnd();
+}
+
+void perCharacter() {
+  std::printf(
+      "\nCPU per character of zero-delay runs, a terminal against the text device (goal: the"
+      " terminal within 2 x, linear)\n");
+  for (std::size_t length : {10000, 100000, 1000000, 10000000}) {
+    const TempFile equation(benchEquation(length) + "\n");
+    const ProcessRun text = runProgram({"-", "0", "0", "0"}, false, equation.str());
+    const ProcessRun terminal = runProgram({"-", "0", "0", "0"}, true, equation.str());
+    const auto perChar = [&](const ProcessRun& run) {
+      return run.cpuSeconds / static_cast<double>(length) * 1e6;
+    };
+    std::printf("  %8zu chars: text %.2f us/char, terminal %.2f us/char (x%.2f), %ld MiB\n", length,
+                perChar(text), perChar(terminal), terminal.cpuSeconds / text.cpuSeconds,
+                terminal.peakKilobytes / 1024);
+  }
+}
+
+void explainMemory() {
+  std::printf(
+      "\n--explain: peak memory, written as it is made, against the text device's run (goal: a"
+      " few MB beyond it)\n");
+  for (std::size_t length : {10000, 100000, 1000000}) {
+    const TempFile equation(benchEquation(length) + "\n");
+    const ProcessRun text = runProgram({"-", "0", "0", "0"}, false, equation.str());
+    for (const char* format : {"--explain", "--explain=json"}) {
+      const ProcessRun table = runProgram({format, "-"}, false, equation.str());
+      std::printf("  %7zu chars, %-14s %6ld KiB (the run alone %ld KiB), %.2f s CPU\n", length,
+                  format, table.peakKilobytes, text.peakKilobytes, table.cpuSeconds);
+    }
   }
 }
 
@@ -598,8 +704,10 @@ void output() {
 // Every section, or those named on the command line.
 int main(int argc, char** argv) {
   const std::pair<const char*, void (*)()> sections[] = {
-      {"pace", pace},     {"speeds", speeds}, {"cost", cost},       {"recording", recording},
-      {"memory", memory}, {"output", output}, {"replays", replays}, {"stepping", stepping},
+      {"pace", pace},           {"speeds", speeds},           {"cost", cost},
+      {"recording", recording}, {"memory", memory},           {"output", output},
+      {"replays", replays},     {"stepping", stepping},       {"keys", keys},
+      {"steps2ms", stepsAt2ms}, {"characters", perCharacter}, {"explain", explainMemory},
   };
   std::printf("onp whole-process benchmarks (%s)\n", ONP_BINARY);
   for (const auto& [name, section] : sections) {

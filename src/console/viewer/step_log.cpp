@@ -252,11 +252,13 @@ void StepLog::closeBlock() {
     block.data = std::move(raw);
   }
   blocks_.push_back(std::move(block));
-  // The block just closed stays unpacked, the newest of the two: the viewer asks for its last
-  // step at once.
+  // The heads of the block just closed stay unpacked, the newer of the two: the viewer asks
+  // for its last step at once. Its cells are let go; a step back unpacks them.
   unpacked_[1] = std::move(unpacked_[0]);
   unpackedBlock_[1] = unpackedBlock_[0];
   unpacked_[0] = std::move(open_);
+  unpacked_[0].changes = {};
+  unpacked_[0].withCells = false;
   unpackedBlock_[0] = static_cast<int>(blocks_.size()) - 1;
   open_ = Steps{};
 }

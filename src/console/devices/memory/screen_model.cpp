@@ -19,7 +19,7 @@ void ScreenModel::clear() {
   changes_.clear();
   stepChanges_.clear();
   staleRows_.clear();
-  lowestShown_ = lowestWritten_ = -1;
+  lowestShown_ = -1;
   widest_ = 0;
   widestStale_ = false;
 }
@@ -78,29 +78,11 @@ void ScreenModel::noteCell(int x, int y) const {
   RowFigures& row = figures_[y];
   const auto word = static_cast<std::size_t>(x) / 64;
   const std::uint64_t bit = std::uint64_t{1} << (x % 64);
-  if (row.shown.size() <= word) {
-    row.shown.resize(word + 1 + word / 8);
-    row.written.resize(row.shown.size());
-  }
+  if (row.shown.size() <= word) row.shown.resize(word + 1 + word / 8);
   const Cell& cell = rows_[y][x];
-  if (((row.written[word] & bit) != 0) != cell.written) {
-    row.written[word] ^= bit;
-    noteWritten(y, cell.written);
-  }
   if (((row.shown[word] & bit) != 0) != cell.showsSomething()) {
     row.shown[word] ^= bit;
     noteShown(x, y, cell.showsSomething());
-  }
-}
-
-void ScreenModel::noteWritten(int y, bool written) const {
-  RowFigures& row = figures_[y];
-  row.writtenCells += written ? 1 : -1;
-  if (written) {
-    lowestWritten_ = std::max(lowestWritten_, y);
-  } else if (row.writtenCells == 0 && y == lowestWritten_) {
-    // The rows below were empty already: the next lowest is above.
-    while (lowestWritten_ >= 0 && figures_[lowestWritten_].writtenCells == 0) --lowestWritten_;
   }
 }
 
@@ -156,10 +138,8 @@ int ScreenModel::walkShownWidth(int y) const {
 }
 
 int ScreenModel::lowestWrittenRow() const {
-  if (keepsFigures_) {
-    syncFigures();
-    return lowestWritten_;
-  }
+  // From the bottom: the panel's cells stand at the start of every row, so that the walk is
+  // short.
   for (int y = rowCount() - 1; y >= 0; --y) {
     if (std::any_of(rows_[y].begin(), rows_[y].end(), [](const Cell& c) { return c.written; }))
       return y;
@@ -217,7 +197,6 @@ ScreenModel ScreenModel::snapshot() const {
   copy.tracking_ = keepsFigures_;  // the figures go on following the changes
   copy.figures_ = figures_;
   copy.lowestShown_ = lowestShown_;
-  copy.lowestWritten_ = lowestWritten_;
   copy.widest_ = widest_;
   copy.widestStale_ = widestStale_;
   for (std::vector<Cell>& row : copy.rows_) {

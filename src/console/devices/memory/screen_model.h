@@ -64,7 +64,7 @@ class ScreenModel {
   // something (-1: none).
   int shownColumns() const;
   int lowestShownRow() const;
-  // From now on the three figures above are kept up to date from the changes of each frame
+  // From now on the last two figures are kept up to date from the changes of each frame
   // (changes are tracked from then on), so that asking costs what the frame changed, for a
   // device that asks at every frame; without, asking walks the cells.
   void keepFigures();
@@ -111,22 +111,19 @@ class ScreenModel {
   void syncFigures() const;
   void noteCell(int x, int y) const;
   void noteShown(int x, int y, bool shown) const;
-  void noteWritten(int y, bool written) const;
   // Works out the ends of the rows whose last shown cell went since they were last asked.
   void settleEnds() const;
   // The width of row y up to its last cell that shows something, walking its cells.
   int walkShownWidth(int y) const;
 
-  // What a row holds, brought up to date from each frame's changes: a bit for each cell that
-  // shows something and for each written one, where the shown cells end and how many cells are
-  // written. The end is worked out only when asked: the caret takes its old cell away before it
-  // writes the next one, and a walk back at each step would cost the row's length.
+  // What a row shows, brought up to date from each frame's changes: a bit for each cell that
+  // shows something, and where the shown cells end. The end is worked out only when asked: the
+  // caret takes its old cell away before it writes the next one, and a walk back at each step
+  // would cost the row's length.
   struct RowFigures {
     std::vector<std::uint64_t> shown;
-    std::vector<std::uint64_t> written;
     int shownEnd = 0;  // exact, or when `endStale` a bound that the end does not pass
     bool endStale = false;
-    int writtenCells = 0;
   };
 
   std::vector<std::vector<Cell>> rows_;
@@ -134,7 +131,6 @@ class ScreenModel {
   mutable std::vector<RowFigures> figures_;
   mutable std::vector<int> staleRows_;
   mutable int lowestShown_ = -1;  // a bound, exact once the ends are settled
-  mutable int lowestWritten_ = -1;
   // The widest shownEnd; worked out again only after the widest row has shrunk.
   mutable int widest_ = 0;
   mutable bool widestStale_ = false;
