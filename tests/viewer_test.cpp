@@ -238,10 +238,14 @@ TEST(Viewer, AtTheFinalWaitEveryKeyButLeftRestartAndHelpEndsTheRun) {
     EXPECT_EQ(played.milliseconds, 7000) << static_cast<int>(control);
     EXPECT_FALSE(played.quitted);
   }
-  // '?' shows the keys and the wait goes on.
-  const Played played = play(kArguments, {{7000, Control::Help}, {7100, Control::Other}});
-  EXPECT_EQ(played.milliseconds, 7100);
-  EXPECT_EQ(played.statuses.back().rfind("Space pause", 0), 0u);
+  // '?' shows the keys and the wait goes on; the key that puts them away does only that.
+  const Played played =
+      play(kArguments, {{7000, Control::Help}, {7100, Control::Other}, {7200, Control::Other}});
+  EXPECT_EQ(played.milliseconds, 7200);
+  EXPECT_FALSE(played.quitted);
+  ASSERT_GE(played.statuses.size(), 2u);
+  EXPECT_EQ(played.statuses[played.statuses.size() - 2].rfind("Space pause", 0), 0u);
+  EXPECT_EQ(played.statuses.back().rfind("press any key to end", 0), 0u);
 }
 
 TEST(Viewer, AtTheFirstWaitTheKeysAreShownAndTheWaitGoesOn) {

@@ -182,8 +182,10 @@ void Viewer::moveTo(int step, Clock::duration& remaining) {
 bool Viewer::handle(Control control, int live, bool atEnd, Clock::duration& remaining) {
   const bool atTheEnd = atEnd && position_ == live;
   const auto now = device_.now();
-  // '?' turns the pages of help; any other key puts them away.
+  // '?' turns the pages of help; any other key puts them away, and at the end does only that.
+  const bool helpShown = help_ > 0;
   help_ = control == Control::Help ? (help_ + 1) % (kHelpPageCount + 1) : 0;
+  if (helpShown && atTheEnd && control != Control::Help) return true;
   switch (control) {
     case Control::NoKeyboard:
       if (position_ == live) return false;

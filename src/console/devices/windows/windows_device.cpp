@@ -330,8 +330,17 @@ void WindowsConsoleDevice::keyWaitBegins(KeyWait which) {
   // The drawing's last frame is followed at its conclusion: the result or the fault's message.
   if (which == KeyWait::Final) followed_.followLastWrite = true;
   frame();
-  // Only a key pressed from now on counts.
-  if (keyboard_ != INVALID_HANDLE_VALUE) FlushConsoleInputBuffer(keyboard_);
+  if (keyboard_ == INVALID_HANDLE_VALUE) return;
+  if (which == KeyWait::First) {
+    FlushConsoleInputBuffer(keyboard_);  // what was typed before the run is not for it
+    return;
+  }
+  // The keys of the animation are read, not lost: a quit key among them ends the run; the
+  // others are dropped, so that an impatient key cannot skip the result.
+  DWORD waiting = 0;
+  while (GetNumberOfConsoleInputEvents(keyboard_, &waiting) && waiting > 0) {
+    if (readControl() == Control::Quit) quit();
+  }
 }
 
 void WindowsConsoleDevice::sleep(int milliseconds) {
