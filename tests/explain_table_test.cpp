@@ -26,53 +26,51 @@ std::vector<std::string> lines(const std::string& text) {
 }
 
 TEST(ExplainTable, PlainTextInAlignedColumnsWithNoWaits) {
-  EXPECT_EQ(explainProgram("--explain '(2+3)*4=' 100000 -1 100000"),
-            "step  stage       pos  char  what happens and why                                    "
-            "   stack  ONP\n"
-            "----  ----------  ---  ----  ------------------------------------------------------"
-            "---  -----  -----\n"
-            "1     validation  1    (     ( may come first: a bracket may open anywhere, now 1 "
-            "open\n"
-            "2     validation  2    2     2 may come after (: a digit may come anywhere\n"
-            "3     validation  3    +     + may come after 2: 2 is no operator\n"
-            "4     validation  4    3     3 may come after +: a digit may come anywhere\n"
-            "5     validation  5    )     ) may come after 3: it closes an open bracket, now 0 "
-            "open\n"
-            "6     validation  6    *     * may come after ): ) is no operator\n"
-            "7     validation  7    4     4 may come after *: a digit may come anywhere\n"
-            "8     validation  8    =     = may come after 4: = may come anywhere\n"
-            "9     validation             valid: every character passed and the last one is =\n"
-            "10    conversion  1    (     push (                                                  "
-            "   (\n"
-            "11    conversion  2    2     2 to ONP                                                "
-            "   (      2\n"
-            "12    conversion  3    +     push +: priority 1 > 0 of (                             "
-            "   ( +    2\n"
-            "13    conversion  4    3     3 to ONP                                                "
-            "   ( +    23\n"
-            "14    conversion  5    )     pop + to ONP: priority 1 > 0 of (; remove (             "
-            "          23+\n"
-            "15    conversion  6    *     push *: stack empty                                     "
-            "   *      23+\n"
-            "16    conversion  7    4     4 to ONP                                                "
-            "   *      23+4\n"
-            "17    conversion  8    =     = ends the conversion; pop * to ONP                     "
-            "          23+4*\n"
-            "18    conversion  8    =     ONP string complete                                     "
-            "          23+4*\n"
-            "19    evaluation  1    2     push 2                                                  "
-            "   2      23+4*\n"
-            "20    evaluation  2    3     push 3                                                  "
-            "   2 3    23+4*\n"
-            "21    evaluation  3    +     pop 3 and 2; 2 + 3 = 5; push 5                          "
-            "   5      23+4*\n"
-            "22    evaluation  4    4     push 4                                                  "
-            "   5 4    23+4*\n"
-            "23    evaluation  5    *     pop 4 and 5; 5 * 4 = 20; push 20                        "
-            "   20     23+4*\n"
-            "end   evaluation             result 20: the one value on the stack                   "
-            "   20     23+4*\n"
-            "status 0\n");
+  EXPECT_EQ(
+      explainProgram("--explain '(2+3)*4=' 100000 -1 100000"),
+      "step  stage       pos  char  what happens and why                                       "
+      "stack  ONP\n"
+      "----  ----------  ---  ----  ---------------------------------------------------------  "
+      "-----  -----\n"
+      "1     validation  1    (     ( may come first: a bracket may open anywhere, now 1 open\n"
+      "2     validation  2    2     2 may come after (: a digit may come anywhere\n"
+      "3     validation  3    +     + may come after 2: 2 is no operator\n"
+      "4     validation  4    3     3 may come after +: a digit may come anywhere\n"
+      "5     validation  5    )     ) may come after 3: it closes an open bracket, now 0 open\n"
+      "6     validation  6    *     * may come after ): ) is no operator\n"
+      "7     validation  7    4     4 may come after *: a digit may come anywhere\n"
+      "8     validation  8    =     = may come after 4: = may come anywhere\n"
+      "9     validation             valid: every character passed and the last one is =\n"
+      "10    conversion  1    (     push (                                                     (\n"
+      "11    conversion  2    2     2 to ONP                                                   (   "
+      "   2\n"
+      "12    conversion  3    +     push +: priority 1 > 0 of (                                ( + "
+      "   2\n"
+      "13    conversion  4    3     3 to ONP                                                   ( + "
+      "   23\n"
+      "14    conversion  5    )     pop + to ONP: above the (; remove (                            "
+      "   23+\n"
+      "15    conversion  6    *     push *: stack empty                                        *   "
+      "   23+\n"
+      "16    conversion  7    4     4 to ONP                                                   *   "
+      "   23+4\n"
+      "17    conversion  8    =     = ends the conversion; pop * to ONP                            "
+      "   23+4*\n"
+      "18    conversion  8    =     ONP string complete                                            "
+      "   23+4*\n"
+      "19    evaluation  1    2     push 2                                                     2   "
+      "   23+4*\n"
+      "20    evaluation  2    3     push 3                                                     2 3 "
+      "   23+4*\n"
+      "21    evaluation  3    +     pop 3 and 2; 2 + 3 = 5; push 5                             5   "
+      "   23+4*\n"
+      "22    evaluation  4    4     push 4                                                     5 4 "
+      "   23+4*\n"
+      "23    evaluation  5    *     pop 4 and 5; 5 * 4 = 20; push 20                           20  "
+      "   23+4*\n"
+      "end   evaluation             result 20: the one value on the stack                      20  "
+      "   23+4*\n"
+      "status 0\n");
 }
 
 TEST(ExplainTable, MarkdownWithItsSpecialCharactersEscaped) {
@@ -82,9 +80,8 @@ TEST(ExplainTable, MarkdownWithItsSpecialCharactersEscaped) {
   EXPECT_EQ(table[1], "|---:|---|---:|---|---|---|---|");
   EXPECT_EQ(table[2],
             "| 1 | validation | 1 | 2 | 2 may come first: a digit may come anywhere |  |  |");
-  EXPECT_EQ(
-      table[17],
-      "| 16 | conversion | 7 | ) | pop + to ONP: priority 1 > 0 of (; remove ( | \\* | 234+ |");
+  EXPECT_EQ(table[17],
+            "| 16 | conversion | 7 | ) | pop + to ONP: above the (; remove ( | \\* | 234+ |");
   EXPECT_EQ(table[24],
             "| 23 | evaluation | 5 | \\* | pop 7 and 2; 2 \\* 7 = 14; push 14 | 14 | 234+\\* |");
   EXPECT_EQ(table[25],

@@ -50,10 +50,10 @@ const Case kConversion[] = {
      "pop * to ONP: priority 2 >= 1 of +; push +: priority 1 > 0 of ("},
     {"(2+3)*4=", "conversion 1: (", "push ("},
     {"(2+3)*4=", "conversion 3: +", "push +: priority 1 > 0 of ("},
-    {"(2+3)*4=", "conversion 5: )", "pop + to ONP: priority 1 > 0 of (; remove ("},
+    {"(2+3)*4=", "conversion 5: )", "pop + to ONP: above the (; remove ("},
     // At ')' each operator goes when its priority is higher than the one below it.
     {"(1+2*3)=", "conversion 7: )",
-     "pop * to ONP: priority 2 > 1 of +; pop + to ONP: priority 1 > 0 of (; remove ("},
+     "pop * to ONP: above the (; pop + to ONP: above the (; remove ("},
     {"((1))=", "conversion 4: )", "remove ("},
     // The two waits at the '='.
     {"2+3*4=", "conversion 6: =",
@@ -61,7 +61,13 @@ const Case kConversion[] = {
     {"(1+2=", "conversion 5: =",
      "= ends the conversion; pop + to ONP; pop ( to ONP: the bracket is still open / ONP string "
      "complete"},
-    {"1+2=3=", "conversion 4: =", "= ends the conversion; pop + to ONP / ONP string complete"},
+    // What follows the first = is not converted.
+    {"1+2=3=", "conversion 4: =",
+     "= ends the conversion: the 2 characters after it are not converted; pop + to ONP / ONP "
+     "string complete"},
+    {"1+2==", "conversion 4: =",
+     "= ends the conversion: the character after it is not converted; pop + to ONP / ONP string "
+     "complete"},
 };
 INSTANTIATE_TEST_SUITE_P(Conversion, Explanation, ::testing::ValuesIn(kConversion));
 
@@ -75,14 +81,17 @@ std::string twoToThe31st() {
 const Case kEvaluation[] = {
     {"9-7=", "evaluation 1: 9", "push 9"},
     // The left operand is the deeper value.
-    {"9-7=", "evaluation 3: -", "pop 7 and 9; 9 - 7 = 2; push 2"},
-    {"8/2=", "evaluation 3: /", "pop 2 and 8; 8 / 2 = 4; push 4"},
-    {"(1-8)/2=", "evaluation 5: /", "pop 2 and -7; -7 / 2 = -3 (truncated toward zero); push -3"},
+    // - and / say which operand is the left one: the deeper value.
+    {"9-7=", "evaluation 3: -", "pop 7 and 9; 9 was pushed first, so 9 - 7 = 2; push 2"},
+    {"8/2=", "evaluation 3: /", "pop 2 and 8; 8 was pushed first, so 8 / 2 = 4; push 4"},
+    {"(1-8)/2=", "evaluation 5: /",
+     "pop 2 and -7; -7 was pushed first, so -7 / 2 = -3 (truncated toward zero); push -3"},
     {"9*9*9*9*9*9*9*9*9*9=", "evaluation 19: *",
      "pop 9 and 387420489; 387420489 * 9 = -808182895 (3486784401 wrapped around in 32 bits); "
      "push -808182895"},
     {twoToThe31st() + "/(0-1)=", "evaluation 65: /",
-     "pop -1 and -2147483648; -2147483648 / -1 = -2147483648 (2147483648 wrapped around in 32 "
+     "pop -1 and -2147483648; -2147483648 was pushed first, so -2147483648 / -1 = -2147483648 "
+     "(2147483648 wrapped around in 32 "
      "bits); push -2147483648"},
     {"(1+2=", "evaluation 4: (", "skip (: no digit and no operator"},
     // The end: the operator's position in the equation, found from the conversion.
@@ -101,12 +110,20 @@ const Case kEvaluation[] = {
     {"2+3=", "end", "result 5: the one value on the stack"},
     {"12+34=", "end",
      "result 7 on top; 1 and 2 left on the stack beneath the result: each digit is an operand of "
-     "its own (12 is the operands 1 and 2)"},
+     "its own, so 12 is the operands 1 and 2, and no operator used them"},
+    // The values left are named as they are; the digits written together as the learner wrote
+    // them.
+    {"123+4=", "end",
+     "result 7 on top; 1 and 2 left on the stack beneath the result: each digit is an operand of "
+     "its own, so 123 is the operands 1, 2 and 3, and no operator used them"},
+    {"2*34=", "end",
+     "result 12 on top; 2 left on the stack beneath the result: each digit is an operand of its "
+     "own, so 34 is the operands 3 and 4, and no operator used it"},
     {"(1)(2)=", "end",
      "result 2 on top; 1 left on the stack beneath the result: no operator used it"},
     {"123456=", "end",
      "result 6 on top; 5 values left on the stack beneath the result: each digit is an operand "
-     "of its own (12 is the operands 1 and 2)"},
+     "of its own, so 123456 is the operands 1, 2, 3, 4, 5 and 6, and no operator used them"},
     {"==", "end", "the stack is empty: no result"},
 };
 INSTANTIATE_TEST_SUITE_P(Evaluation, Explanation, ::testing::ValuesIn(kEvaluation));
@@ -128,18 +145,25 @@ const Case kValidation[] = {
     {"2 3=", "end",
      "a blank may come nowhere: it is none of 0-9 ( ) + - * / =; Invalid character ' ' at "
      "position 2 (not present in charset)"},
+    // A byte that is not printable is named; the drawing's message keeps its '?'.
     {"1\x1b=", "end",
-     "? may come nowhere: it is none of 0-9 ( ) + - * / =; Invalid character '?' at position 2 "
-     "(not present in charset)"},
+     "byte 0x1B may come nowhere: it is none of 0-9 ( ) + - * / =; Invalid character '?' at "
+     "position 2 (not present in charset)"},
+    {"2\t3=", "end",
+     "a tab may come nowhere: it is none of 0-9 ( ) + - * / =; Invalid character '?' at "
+     "position 2 (not present in charset)"},
+    {"\xc3\x97=", "end",
+     "byte 0xC3 may come nowhere: it is none of 0-9 ( ) + - * / =; Invalid character '?' at "
+     "position 1 (not present in charset)"},
     {"2++3=", "end",
      "+ may not come after +: + is an operator; Invalid character '+' at position 3 (cannot use "
      "operator as element)"},
     {"2+3)=", "end",
-     ") may not come after 3: no bracket is open; Invalid character ')' at position 4 (brackets "
-     "do not match)"},
+     ") closes no bracket: none is open; Invalid character ')' at position 4 (brackets do not "
+     "match)"},
     {")(", "end",
-     ") may not come first: no bracket is open; Invalid character ')' at position 1 (brackets do "
-     "not match)"},
+     ") closes no bracket: none is open; Invalid character ')' at position 1 (brackets do not "
+     "match)"},
     {"2+3", "end",
      "3 may not come last: the last character must be =; Invalid character '3' at position 3 "
      "(missing equation mark '=')"},

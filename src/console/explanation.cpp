@@ -10,8 +10,7 @@
 #include "pipeline/characters.h"
 
 namespace {
-// A character as a sentence shows it: printable ASCII as itself, a blank by name, any other
-// byte as '?'.
+// A character as a sentence shows it: printable ASCII as itself, any other byte by name.
 struct Named {
   char c;
 };
@@ -31,17 +30,31 @@ struct Piece {
   Piece(long long n) : kind(Kind::Number), number(n) {}
 };
 
+// A blank and a tab by name, another byte that is not printable ASCII by its value: "byte
+// 0x01" (the drawing shows each as '?').
+void appendNamed(std::string& out, char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  if (c == ' ') {
+    out += "a blank";
+  } else if (c == '\t') {
+    out += "a tab";
+  } else if (displayByte(c) != c) {
+    const char digits[] = "0123456789ABCDEF";
+    out += "byte 0x";
+    out += digits[byte >> 4];
+    out += digits[byte & 0xF];
+  } else {
+    out += c;
+  }
+}
+
 void append(std::string& out, const Piece& piece) {
   switch (piece.kind) {
     case Piece::Kind::Text:
       out += piece.text;
       break;
     case Piece::Kind::Character:
-      if (piece.c == ' ') {
-        out += "a blank";
-      } else {
-        out += displayByte(piece.c);
-      }
+      appendNamed(out, piece.c);
       break;
     case Piece::Kind::Number: {
       char digits[24];
@@ -116,9 +129,7 @@ void explain(Sentence& s, const Rejected& r) {
       s.extend({": ", Named{r.before}, " is an operator"});
       break;
     case Fault::UnmatchedBracket:
-      s.add({c, " may not come "});
-      addPlace(s, r.before);
-      s.extend({": no bracket is open"});
+      s.add({c, " closes no bracket: none is open"});
       break;
     case Fault::NoEqualsMark:
       s.add({c, " may not come last: the last character must be ="});
@@ -150,12 +161,8 @@ void explain(Sentence& s, const Popped& p) {
                 Named{p.compared}});
       break;
     case PopCause::Bracket:
-      if (p.compared == 0) {
-        s.extend({": nothing below it"});
-      } else {
-        s.extend({": priority ", priority(p.character), " > ", priority(p.compared), " of ",
-                  Named{p.compared}});
-      }
+      // ) sends out what stands above its ( top first, then removes the (.
+      s.extend({p.compared == 0 ? ": nothing below it" : ": above the ("});
       break;
     case PopCause::End:
       if (p.character == '(') s.extend({": the bracket is still open"});
@@ -171,8 +178,10 @@ void explain(Sentence& s, const Dropped& d) {
   s.add({"drop ", Named{d.character}});
 }
 
-void explain(Sentence& s, const ConversionEnded&) {
+void explain(Sentence& s, const ConversionEnded& e) {
   s.add({"= ends the conversion"});
+  if (e.rest == 1) s.extend({": the character after it is not converted"});
+  if (e.rest > 1) s.extend({": the ", e.rest, " characters after it are not converted"});
 }
 
 void explain(Sentence& s, const OnpComplete&) {
@@ -202,7 +211,10 @@ void explain(Sentence& s, const Applied& a) {
       break;
   }
   s.add({"pop ", a.right, " and ", a.left});
-  s.add({a.left, " ", Named{a.op}, " ", a.right, " = ", a.result});
+  // The order matters for - and /: the left operand is the deeper value.
+  s.add({});
+  if (a.op == '-' || a.op == '/') s.extend({a.left, " was pushed first, so "});
+  s.extend({a.left, " ", Named{a.op}, " ", a.right, " = ", a.result});
   if (exact != a.result) {
     s.extend({" (", static_cast<long long>(exact), " wrapped around in 32 bits)"});
   } else if (a.op == '/' && l % r != 0) {
@@ -229,16 +241,23 @@ void explain(Sentence& s, const OperationFailed& f) {
   }
 }
 
-// The first two digits of the equation that stand next to each other, if any: the digits.
-std::optional<std::pair<char, char>> adjacentDigits(const OnpSources& onp) {
+// The first digits of the equation that stand next to each other, all of that run ("123");
+// empty when no two do.
+std::string adjacentDigits(const OnpSources& onp) {
+  std::string run;
   std::optional<std::size_t> previous;  // the ONP string's last digit so far
   for (std::size_t i = 0; i < onp.characters.size(); ++i) {
     if (!isDigit(onp.characters[i])) continue;
-    if (previous && onp.positions[*previous] + 1 == onp.positions[i])
-      return std::pair(onp.characters[*previous], onp.characters[i]);
+    const bool next = previous && onp.positions[*previous] + 1 == onp.positions[i];
+    if (next) {
+      if (run.empty()) run += onp.characters[*previous];
+      run += onp.characters[i];
+    } else if (!run.empty()) {
+      return run;
+    }
     previous = i;
   }
-  return std::nullopt;
+  return run;
 }
 
 void explain(Sentence& s, const Finished& f) {
@@ -263,14 +282,19 @@ void explain(Sentence& s, const Finished& f) {
     }
   }
   s.extend({" left on the stack beneath the result: "});
-  if (const auto digits = adjacentDigits(s.onp)) {
-    const Named first{digits->first};
-    const Named second{digits->second};
-    s.extend({"each digit is an operand of its own (", first, second, " is the operands ", first,
-              " and ", second, ")"});
+  if (const std::string digits = adjacentDigits(s.onp); !digits.empty()) {
+    // The digits written together, as the learner may have meant one number.
+    s.extend({"each digit is an operand of its own, so ", std::string_view(digits),
+              " is the operands "});
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+      if (i > 0) s.extend({i + 1 == digits.size() ? " and " : ", "});
+      s.extend({Named{digits[i]}});
+    }
+    s.extend({", and no operator used "});
   } else {
-    s.extend({values.size() == 1 ? "no operator used it" : "no operator used them"});
+    s.extend({"no operator used "});
   }
+  s.extend({values.size() == 1 ? "it" : "them"});
 }
 // The clauses of one action. A plain dispatch on the index, not std::visit: no call through a
 // table, which the web edition's asynchronous calls would otherwise have to instrument.

@@ -74,7 +74,9 @@ struct Dropped {
 };
 
 // The '=' ends the conversion: what is left on the stack goes to the ONP string.
-struct ConversionEnded {};
+struct ConversionEnded {
+  int rest = 0;  // the characters after this '=', which are not converted
+};
 
 // The whole ONP string is shown.
 struct OnpComplete {};

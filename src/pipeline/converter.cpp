@@ -95,7 +95,7 @@ struct Conversion {
   // At '=': everything left on the stack goes to the result, then the two fixed waits. n is the
   // equation's length, j the index of its first '='.
   void finalUnwinding(int n, int j) {
-    report(ConversionEnded{});
+    report(ConversionEnded{n - j - 1});
     while (depth > 0) {
       sendOut(depth - 1, PopCause::End, 0);
       drawEntry(depth - 1, " ");

@@ -91,6 +91,11 @@ TEST(Controls, TheKeysAreShownOnTheStatusLine) {
   ASSERT_TRUE(terminal.waitForInputWait(60s));
   terminal.type("?");
   ASSERT_TRUE(terminal.waitUntil([&] { return terminal.text(29).rfind("Space pause", 0) == 0; }));
+  // At the final wait the key that puts the help away does only that; the next one ends.
+  terminal.pressKey(VTERM_KEY_ENTER);
+  ASSERT_TRUE(
+      terminal.waitUntil([&] { return terminal.text(29).rfind("press any key to end", 0) == 0; }));
+  ASSERT_TRUE(terminal.waitForInputWait());
   terminal.pressKey(VTERM_KEY_ENTER);
   EXPECT_EQ(terminal.waitForExit(), 0);
 }

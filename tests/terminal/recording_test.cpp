@@ -158,7 +158,7 @@ TEST(RecordingWithoutTerminal, EachMarkerFollowsItsStepAtTheSumOfTheWaitsBeforeI
   EXPECT_EQ(markers[4].data,
             "validation 5: ) | ) may come after 3: it closes an open bracket, now "
             "0 open");
-  EXPECT_EQ(markers[13].data, "conversion 5: ) | pop + to ONP: priority 1 > 0 of (; remove (");
+  EXPECT_EQ(markers[13].data, "conversion 5: ) | pop + to ONP: above the (; remove (");
   EXPECT_EQ(markers[20].data, "evaluation 3: + | pop 3 and 2; 2 + 3 = 5; push 5");
   // The end, at the final key wait, after the frame of the result.
   EXPECT_EQ(markers.back().data, "evaluation | result 20: the one value on the stack");
