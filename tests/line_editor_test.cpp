@@ -86,12 +86,6 @@ TEST(LineEditor, EnterEscAndCtrlDEndTheLine) {
   }
 }
 
-TEST(LineEditor, TheEquationIsTheLinesFirstWord) {
-  EXPECT_EQ(firstWord("  2+3= rest"), "2+3=");
-  EXPECT_EQ(firstWord("2\t+3="), "2");
-  EXPECT_EQ(firstWord("   "), "");
-}
-
 TEST(LineEditor, TheFieldShowsTheCursorMovingByHalfFields) {
   struct Case {
     std::size_t first;

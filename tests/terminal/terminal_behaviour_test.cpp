@@ -51,20 +51,22 @@ TEST(TypedEquation, EchoEditingAndEnter) {
   EXPECT_EQ(terminal.cursor().col, 60);
   terminal.type("\r");
   ASSERT_TRUE(terminal.waitForInputWait(60s));  // the final key wait
-  EXPECT_EQ(equationRow(terminal), "2+3= (success)");
-  EXPECT_EQ(terminal.text(5).substr(15), "RESULT: 5");
+  // The line is the equation, whole: its blank is the fault.
+  EXPECT_EQ(equationRow(terminal), "2+3= rest (failure)");
+  EXPECT_EQ(terminal.text(3).substr(15),
+            "Invalid character ' ' at position 5 (not present in charset)");
   EXPECT_EQ(terminal.text(2).find('\n'), std::string::npos);
   EXPECT_FALSE(terminal.cursorVisible());
   terminal.pressKey(VTERM_KEY_ENTER);
   EXPECT_EQ(terminal.waitForExit(), 0);
-  EXPECT_EQ(terminal.text(0), "1");  // nothing scrolled
+  EXPECT_EQ(terminal.text(1).rfind(" #NUM BUILDER#", 0), 0u);  // nothing scrolled
 }
 
-TEST(TypedEquation, TheKeysEditTheLineAndTheEquationIsItsFirstWordAsOnAPipe) {
+TEST(TypedEquation, TheKeysEditTheLineAndTheEquationIsTheWholeLineAsAnArgument) {
   struct Case {
     const char* name;
-    std::string typed;  // the bytes the terminal sends
-    std::string piped;  // the same equation on a pipe
+    std::string typed;     // the bytes the terminal sends
+    std::string equation;  // the same equation as an argument
   };
   const std::string left = "\x1b[D";
   const std::string home = "\x1b[H";
@@ -77,7 +79,7 @@ TEST(TypedEquation, TheKeysEditTheLineAndTheEquationIsItsFirstWordAsOnAPipe) {
        "2+3=",
        "2+3="},
       {"Ctrl-U keeps what follows the cursor", "9*2+3=" + home + "\x1b[C\x1b[C\x15", "2+3="},
-      {"Ctrl-W erases the word before", "2+3= 9*9\x17", "2+3="},
+      {"Ctrl-W erases the word before", "2+3= 9*9\x17", "2+3= "},
       {"Backspace before the cursor", "2+x3=" + left + left + "\x7f", "2+3="},
       {"an arrow or function key is no byte", "2+\x1b[A\x1bOP\x1b[15~3=", "2+3="},
       {"a multiplication sign is two bytes",
@@ -85,7 +87,8 @@ TEST(TypedEquation, TheKeysEditTheLineAndTheEquationIsItsFirstWordAsOnAPipe) {
        "3=",
        "2\xc3\x97"
        "3="},
-      {"a Tab ends the word", "2\t+3=", "2\t+3="},
+      {"a Tab is a byte of the equation", "2\t+3=", "2\t+3="},
+      {"a blank is the fault at its position", "2 + 3 =", "2 + 3 ="},
       {"Backspace takes one byte of a character", "2\xc3\xa9\x7f=", "2\xc3="},
       {"a control byte is kept",
        "\x01"
@@ -95,6 +98,7 @@ TEST(TypedEquation, TheKeysEditTheLineAndTheEquationIsItsFirstWordAsOnAPipe) {
   };
   const std::vector<std::string> arguments = {"-", "0", "0", "0"};
   for (const Case& test : cases) {
+    const std::vector<std::string> asArgument = {test.equation, "0", "0", "0"};
     PtyTerminal terminal({arguments, 35, 100, std::nullopt});
     passFirstKeyWait(terminal);
     ASSERT_TRUE(terminal.waitForInputWait());
@@ -102,8 +106,7 @@ TEST(TypedEquation, TheKeysEditTheLineAndTheEquationIsItsFirstWordAsOnAPipe) {
     ASSERT_TRUE(terminal.waitForInputWait());
     terminal.sendBytes("\r");
     ASSERT_TRUE(terminal.waitForInputWait(60s));
-    EXPECT_EQ(differencesBesideStatus(terminal, memoryScreen(arguments, test.piped + "\n")), "")
-        << test.name;
+    EXPECT_EQ(differencesBesideStatus(terminal, memoryScreen(asArgument)), "") << test.name;
     terminal.pressKey(VTERM_KEY_ENTER);
     EXPECT_EQ(terminal.waitForExit(), 0);
   }

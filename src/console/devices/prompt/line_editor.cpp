@@ -79,11 +79,6 @@ void LineEditor::clear() {
   cursor_ = 0;
 }
 
-std::string firstWord(std::string_view line) {
-  const auto begin = std::find_if_not(line.begin(), line.end(), isWordSpace);
-  return std::string(begin, std::find_if(begin, line.end(), isWordSpace));
-}
-
 std::size_t shownFrom(std::size_t first, std::size_t cursor, int width) {
   if (width <= 0) return cursor;
   const auto cells = static_cast<std::size_t>(width);

@@ -48,9 +48,6 @@ class LineEditor {
   std::size_t cursor_ = 0;
 };
 
-// The line's first whitespace-delimited word: the equation.
-std::string firstWord(std::string_view line);
-
 // The first byte of a line that a field of `width` cells shows: `first` as long as the
 // cursor stays in the field, else moved by half fields until it is (never before the line's
 // start). The cursor after the line's last byte takes a cell of its own.

@@ -11,7 +11,6 @@ TypedField layOutField(TypedLine& line, int columns) {
   const std::size_t count = std::min(text.size() - line.first, static_cast<std::size_t>(width));
   TypedField field;
   field.cells = text.substr(line.first, count);
-  for (char& c : field.cells) c = isWordSpace(c) ? ' ' : c;
   const int written = static_cast<int>(count);
   field.erased = std::max(line.shown - written, 0);
   line.shown = written;
@@ -28,7 +27,11 @@ TypedKey pressKey(TypedLine& line, EditKey key, std::string_view bytes) {
     case LineEditor::Outcome::Editing:
       return KeepTyping{};
     case LineEditor::Outcome::Entered:
-      if (std::string word = firstWord(line.editor.line()); !word.empty()) return word;
+      // The line is the equation, whole, as an argument is: a blank in it is a fault. A line
+      // of blanks alone keeps waiting, as an empty one does.
+      if (std::any_of(line.editor.line().begin(), line.editor.line().end(),
+                      [](char c) { return !isWordSpace(c); }))
+        return line.editor.line();
       line.editor.clear();
       return KeepTyping{};
     case LineEditor::Outcome::EndOfInput:

@@ -364,7 +364,7 @@ std::string TerminalDevice::readTypedEquation() {
     drawTypedLine();
     flush();
     const std::string key = readKey();
-    if (key.empty()) return finish(firstWord(prompt_->editor.line()));  // the terminal has gone
+    if (key.empty()) return finish(prompt_->editor.line());  // the terminal has gone
     const TypedKey typed = pressKey(*prompt_, editKeyFor(key), key);
     if (std::holds_alternative<QuitTyping>(typed)) quit();
     if (const std::string* word = std::get_if<std::string>(&typed)) return finish(*word);

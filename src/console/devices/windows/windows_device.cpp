@@ -396,7 +396,7 @@ std::string WindowsConsoleDevice::readTypedEquation() {
     frame();
     placeConsoleCursor(screen_.cursorX(), screen_.cursorY());
     KEY_EVENT_RECORD key{};
-    if (!readKey(key)) return finish(firstWord(prompt_->editor.line()));
+    if (!readKey(key)) return finish(prompt_->editor.line());
     const char byte = key.uChar.AsciiChar;
     for (WORD i = 0; i < std::max<WORD>(key.wRepeatCount, 1); ++i) {
       const TypedKey typed = pressKey(*prompt_, editKeyFor(key), std::string_view(&byte, 1));
