@@ -671,6 +671,9 @@ describe('the viewer\'s controls, as keys and as buttons', () => {
     await page.click('button[data-key="?"]');
     await waitForStatus(page, /^Space pause/);
     await page.focus('#screen');  // Enter on the button would press it again
+    // At the final wait the key that puts the help away does only that; the next one ends.
+    await page.keyboard.press('Enter');
+    await waitForStatus(page, /^press any key to end/);
     await page.keyboard.press('Enter');
     await waitForState(page, 'ended');
     await closePage(record);
