@@ -27,9 +27,7 @@ void ScreenModel::clear() {
 Cell& ScreenModel::cellToWrite(int x, int y) {
   const auto row = static_cast<std::size_t>(y);
   const auto column = static_cast<std::size_t>(x);
-  if (rows_.size() <= row) {
-    rows_.resize(row + 1);
-  }
+  if (rows_.size() <= row) rows_.resize(row + 1);
   std::vector<Cell>& cells = rows_[row];
   if (cells.size() <= column) {
     // Rows grow by an eighth at a time: a long equation's rows hold millions of cells.
