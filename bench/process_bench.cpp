@@ -485,8 +485,9 @@ void perCharacter() {
 void explainMemory() {
   std::printf(
       "\n--explain: peak memory, written as it is made, against the text device's run (goal: a"
-      " few MB beyond it)\n");
-  for (std::size_t length : {10000, 100000, 1000000}) {
+      " few MB beyond it; every row holds the whole ONP string, so the output grows as the"
+      " square of the length)\n");
+  for (std::size_t length : {1000, 3000, 10000}) {
     const TempFile equation(benchEquation(length) + "\n");
     const ProcessRun text = runProgram({"-", "0", "0", "0"}, false, equation.str());
     for (const char* format : {"--explain", "--explain=json"}) {

@@ -48,6 +48,16 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
       line.command = Command::Error;
       line.error = "unknown table format in '" + option + "': text, markdown or json";
       return line;
+    } else if (option.rfind("--width=", 0) == 0) {
+      int columns = 0;
+      const char* digits = option.data() + 8;
+      const auto [end, error] = std::from_chars(digits, option.data() + option.size(), columns);
+      if (error != std::errc() || end != option.data() + option.size() || columns < 1) {
+        line.command = Command::Error;
+        line.error = "option '--width' needs a number of columns, such as --width=80";
+        return line;
+      }
+      line.width = columns;
     } else if (option == "--record") {
       if (++i == arguments.size()) {
         line.command = Command::Error;
@@ -66,6 +76,11 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
   if (line.explain && line.recordFile) {
     line.command = Command::Error;
     line.error = "options '--explain' and '--record' do not go together";
+    return line;
+  }
+  if (line.width && !line.explain) {
+    line.command = Command::Error;
+    line.error = "option '--width' goes with '--explain'";
     return line;
   }
   const auto argument = [&](std::size_t k) -> std::optional<std::string> {
@@ -112,6 +127,8 @@ std::string usageText() {
          "      --explain[=FORMAT]  print every step of the run, what it does and why, as a\n"
          "                   table at once, without drawing or waits; FORMAT is text (the\n"
          "                   default), markdown or json\n"
+         "      --width=N    the text table fits N columns (default: the terminal's width,\n"
+         "                   80 when standard output is no terminal)\n"
          "\n"
          "Keys: any key starts the run and ends it at the end. During the run: Space\n"
          "pause/go on, Right or . step, Left or , step back, + - speed, 1 speed x1, Home or\n"

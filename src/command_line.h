@@ -31,6 +31,7 @@ struct CommandLine {
   Command command = Command::Run;
   RunOptions options;
   std::optional<ExplainFormat> explain;   // --explain[=text|markdown]: the table, no drawing
+  std::optional<int> width;               // --width=N: the columns the text table fits
   bool noColour = false;                  // --no-color
   std::optional<std::string> recordFile;  // --record FILE
   std::string error;                      // for Command::Error: what is wrong, one line

@@ -16,7 +16,10 @@ namespace {
 // standard input.
 int printExplanation(CommandLine& line) {
   if (!line.options.equation) line.options.equation = standardInputWord();
-  writeExplanation(line.options, *line.explain, writeStandardOutput);
+  TableShape shape;
+  const int columns = line.width ? *line.width : standardOutputColumns();
+  if (columns > 0) shape.width = static_cast<std::size_t>(columns);
+  writeExplanation(line.options, *line.explain, shape, writeStandardOutput);
   return standardOutputWritten() ? 0 : 1;
 }
 }  // namespace

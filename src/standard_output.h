@@ -9,3 +9,5 @@
 void writeStandardOutput(std::string_view bytes);
 // True when everything given to writeStandardOutput reached standard output.
 bool standardOutputWritten();
+// The width of the terminal that standard output is; 0 when it is none.
+int standardOutputColumns();

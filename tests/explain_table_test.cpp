@@ -27,7 +27,7 @@ std::vector<std::string> lines(const std::string& text) {
 
 TEST(ExplainTable, PlainTextInAlignedColumnsWithNoWaits) {
   EXPECT_EQ(
-      explainProgram("--explain '(2+3)*4=' 100000 -1 100000"),
+      explainProgram("--explain --width=200 '(2+3)*4=' 100000 -1 100000"),
       "step  stage       pos  char  what happens and why                                       "
       "stack  ONP\n"
       "----  ----------  ---  ----  ---------------------------------------------------------  "
@@ -98,27 +98,106 @@ TEST(ExplainTable, AFaultEndsTheTableAndACellCannotBreakIt) {
   EXPECT_EQ(table[4], "status 0");
 }
 
-TEST(ExplainTable, JsonHoldsTheSameRowsForAProgram) {
-  // A fault, a byte that is no printable ASCII and a quote: each field must come back exact.
-  const std::string equation = "2\"\x01+3=";
-  const std::vector<ExplainedStep> steps = explainRun({equation, 0, 0, 0});
-  std::string printed = explainProgram("--explain=json '2\"'\"$(printf '\\001')\"'+3='");
-  ASSERT_EQ(printed.substr(printed.size() - 9), "status 0\n");
+// The JSON of `arguments` (after --explain=json), parsed.
+std::optional<JsonValue> explainJson(const std::string& arguments) {
+  std::string printed = explainProgram("--explain=json " + arguments);
+  if (printed.size() < 9 || printed.substr(printed.size() - 9) != "status 0\n") return {};
   printed.resize(printed.size() - 9);
-  const std::optional<JsonValue> table = parseJson(printed);
-  ASSERT_TRUE(table && table->type == JsonValue::Type::Array) << printed;
+  return parseJson(printed);
+}
+
+TEST(ExplainTable, JsonHoldsTheSameRowsForAProgram) {
+  // A fault at a byte that is no printable ASCII: each field must come back exact.
+  const std::string equation = "2\xC3+3=";
+  const std::vector<ExplainedStep> steps = explainRun({equation, 0, 0, 0});
+  const std::optional<JsonValue> table = explainJson("\"2$(printf '\\303')+3=\"");
+  ASSERT_TRUE(table && table->type == JsonValue::Type::Array);
   ASSERT_EQ(table->items.size(), steps.size());
   for (std::size_t i = 0; i < steps.size(); ++i) {
     const JsonValue& row = table->items[i];
-    EXPECT_EQ(row.member("step")->text, steps[i].step);
+    const bool end = i + 1 == steps.size();
+    EXPECT_EQ(row.member("step")->type, end ? JsonValue::Type::Null : JsonValue::Type::Number);
+    if (!end) {
+      EXPECT_EQ(row.member("step")->number, static_cast<double>(i + 1));
+    }
+    EXPECT_EQ(row.member("end")->boolean, end);
     EXPECT_EQ(row.member("stage")->text, steps[i].stage);
     EXPECT_EQ(row.member("position")->number, steps[i].position);
-    EXPECT_EQ(row.member("character")->text,
-              steps[i].character ? std::string(1, steps[i].character) : "");
+    EXPECT_EQ(row.member("byte")->number, static_cast<unsigned char>(steps[i].character));
     EXPECT_EQ(row.member("explanation")->text, steps[i].explanation);
-    EXPECT_EQ(row.member("stack")->text, steps[i].stack);
-    EXPECT_EQ(row.member("onp")->text, steps[i].onp);
   }
+  // The byte 0xC3 is named by its value, never as a character of its own.
+  const JsonValue& fault = table->items.back();
+  EXPECT_EQ(fault.member("byte")->number, 0xC3);
+  EXPECT_EQ(fault.member("character")->type, JsonValue::Type::Null);
+  EXPECT_EQ(table->items[0].member("character")->text, "2");
+  // A quote in the explanation is escaped.
+  const std::optional<JsonValue> quoted = explainJson("'2\"+3='");
+  ASSERT_TRUE(quoted);
+  EXPECT_NE(quoted->items.back().member("explanation")->text.find('"'), std::string::npos);
+}
+
+TEST(ExplainTable, JsonRowsAreWholeWithTheStackAsAnArray) {
+  // 31 digits and 30 operators: an ONP string of 61 characters, never cut.
+  std::string equation = "1";
+  std::string onp = "1";
+  for (int i = 0; i < 30; ++i) {
+    equation += "+" + std::to_string(i % 10);
+    onp += std::to_string(i % 10) + "+";
+  }
+  const std::optional<JsonValue> table = explainJson("'" + equation + "='");
+  ASSERT_TRUE(table && table->type == JsonValue::Type::Array);
+  const JsonValue& end = table->items.back();
+  EXPECT_EQ(end.member("onp")->text, onp);
+  EXPECT_EQ(end.member("position")->type, JsonValue::Type::Null);
+  const JsonValue* stack = end.member("stack");
+  ASSERT_TRUE(stack && stack->type == JsonValue::Type::Array);
+  ASSERT_EQ(stack->items.size(), 1u);
+  EXPECT_EQ(stack->items[0].number, 1 + 45 * 3);  // 1 + three times 0 to 9
+  // In the conversion, operators are strings, bottom first.
+  const std::optional<JsonValue> brackets = explainJson("'((1+2)*3)='");
+  ASSERT_TRUE(brackets);
+  const JsonValue* pushed = nullptr;  // after "((1+"
+  for (const JsonValue& row : brackets->items) {
+    if (row.member("stage")->text == "conversion" && row.member("character")->text == "+") {
+      pushed = row.member("stack");
+      break;
+    }
+  }
+  ASSERT_TRUE(pushed && pushed->items.size() == 3u);
+  EXPECT_EQ(pushed->items[0].text, "(");
+  EXPECT_EQ(pushed->items[2].text, "+");
+}
+
+TEST(ExplainTable, TextFitsItsWidthAndWrapsLongCells) {
+  const std::string equation = "(1+2)*3-4/(5+6)*7+8*9-(1+2)*3-4/(5+6)*7+8*9=";
+  const std::string onp = explainRun({equation, 0, 0, 0}).back().onp;
+  for (const char* width : {"", "--width=60 ", "--width=120 "}) {
+    SCOPED_TRACE(width);
+    std::vector<std::string> table =
+        lines(explainProgram(std::string("--explain ") + width + "'" + equation + "'"));
+    ASSERT_EQ(table.back(), "status 0");
+    table.pop_back();
+    const std::size_t limit = *width ? std::stoul(std::string(width).substr(8)) : 80;
+    for (const std::string& line : table) EXPECT_LE(line.size(), limit) << line;
+    // Nothing is cut: the end row's ONP column, its lines put together, is the whole string.
+    const std::size_t column = table[0].find("ONP");
+    ASSERT_NE(column, std::string::npos);
+    std::size_t end = table.size();
+    while (end > 0 && table[end - 1].rfind("end ", 0) != 0) --end;
+    ASSERT_GT(end, 0u);
+    std::string joined;
+    for (std::size_t i = end - 1; i < table.size(); ++i) {
+      if (table[i].size() > column) joined += table[i].substr(column);
+    }
+    EXPECT_EQ(joined, onp);
+  }
+  EXPECT_EQ(explainProgram("--width=x --explain '2+3=' 2>&1"),
+            "onp: option '--width' needs a number of columns, such as --width=80\n"
+            "Try 'onp --help' for more information.\nstatus 2\n");
+  EXPECT_EQ(explainProgram("--width=60 '2+3=' 2>&1"),
+            "onp: option '--width' goes with '--explain'\n"
+            "Try 'onp --help' for more information.\nstatus 2\n");
 }
 
 TEST(ExplainTable, TheEquationMayComeFromStandardInput) {

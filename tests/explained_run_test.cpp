@@ -62,22 +62,17 @@ TEST_P(ExplainedRun, RowsAreTheStepsAsTheScreenShowsThem) {
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const ExplainedStep& row = rows[i];
     const StepScreens::Step& step = device.steps[i];
-    SCOPED_TRACE(equation + " row " + row.step);
-    EXPECT_EQ(row.step, i + 1 == rows.size() ? "end" : std::to_string(i + 1));
+    SCOPED_TRACE(equation + " row " + std::to_string(row.step));
+    EXPECT_EQ(row.step, i + 1 == rows.size() ? 0 : static_cast<int>(i + 1));
     EXPECT_EQ(nameOf(row), step.name);
     EXPECT_EQ(row.explanation, step.explanation);
 
-    // The stack: the entries shown (the top ones, after the first one cut, when the row keeps
-    // only its end), except that the panel blanks the entry left on top by a pop loop: it
-    // stays on the stack, hidden under the operator pushed next.
+    // The stack: the entries shown, except that the panel blanks the entry left on top by a
+    // pop loop: it stays on the stack, hidden under the operator pushed next.
     std::vector<std::string> shown = panelEntries(step.screen);
-    std::vector<std::string> kept = words(row.stack);
-    if (row.stack.starts_with("...")) {
-      kept.erase(kept.begin());
-      ASSERT_GT(shown.size(), kept.size()) << row.stack;
-      shown.erase(shown.begin(), shown.end() - static_cast<std::ptrdiff_t>(kept.size()));
-    }
-    ASSERT_EQ(shown.size(), kept.size()) << row.stack;
+    const std::vector<std::string> kept =
+        row.stack.empty() ? std::vector<std::string>{} : words(row.stackText());
+    ASSERT_EQ(shown.size(), kept.size()) << row.stackText();
     for (std::size_t k = 0; k < kept.size(); ++k) {
       if (row.stage == "conversion" && shown[k].empty()) continue;
       EXPECT_EQ(shown[k], kept[k]) << k;
@@ -105,16 +100,12 @@ INSTANTIATE_TEST_SUITE_P(
                       "(1+2=", "9*9*9*9*9*9*9*9*9*9=", "2++3=", "-5=", "2+3", "x",
                       "==", std::string(30, '(') + "1" + std::string(30, ')') + "*(2-3)="));
 
-TEST(ExplainedRunColumns, ALongStackOrOnpStringKeepsItsEnd) {
+TEST(ExplainedRunColumns, ALongStackAndOnpStringAreKeptWhole) {
   const std::string digits = "1234567890123456789012345678901234567890123";
   const ExplainedStep end = explainRun({digits + "=", 0, 0, 0}).back();
-  std::string values;
-  for (char digit : digits) {
-    if (!values.empty()) values += ' ';
-    values += digit;
-  }
-  EXPECT_EQ(end.onp, "..." + digits.substr(digits.size() - 37));
-  EXPECT_EQ(end.stack, "..." + values.substr(values.size() - 37));
-  EXPECT_EQ(end.stack.size(), kLongestColumn);
+  EXPECT_EQ(end.onp, digits);
+  ASSERT_EQ(end.stack.size(), digits.size());
+  for (std::size_t i = 0; i < digits.size(); ++i) EXPECT_EQ(end.stack[i], digits[i] - '0') << i;
+  EXPECT_TRUE(end.valueStack);
 }
 }  // namespace

@@ -42,7 +42,7 @@ class ScriptedDevice : public ViewedDevice {
  private:
   Clock::time_point now() override { return Clock::time_point{} + clock_; }
   std::vector<Control> waitControls(std::optional<Clock::time_point> deadline) override;
-  void showStatus(const std::string& text) override { status_ = text; }
+  void showStatus(const StatusArea& area) override { status_ = oneLine(area); }
   int requestedStep() override { return requested_; }
   void quit() override { quitted_ = true; }
 

@@ -110,8 +110,9 @@ TEST_F(TerminalEncoding, TheCursorFollowsTheModelAndTheRestoreGoesBelowTheDrawin
 TEST_F(TerminalEncoding, AWindowShowsTheModelFromItsOriginOutsideTheStatusRows) {
   view.originX = 40;
   view.originY = 2;
-  view.reservedRows = 1;       // terminal row 4: the notice's
-  view.coveredRow = 1;         // terminal row 1: a status line's
+  view.reservedRows = 1;  // terminal row 4: the notice's
+  view.coveredRow = 1;    // terminal row 1: a status line's
+  view.coveredRows = 1;
   write(38, 2, 0x07, "abcd");  // columns 38 and 39 lie left of the window
   write(59, 2, 0x07, "ef");    // column 60 lies right of it
   write(40, 1, 0x07, "g");     // row 1 lies above it

@@ -6,6 +6,10 @@
 
 #include <random>
 
+#include "console/devices/view/followed_view.h"
+#include "console/screen_layout.h"
+#include "console/viewer/step_focus.h"
+
 namespace {
 ScreenModel screenWith(
     std::initializer_list<std::tuple<int, int, std::uint16_t, const char*>> texts) {
@@ -46,7 +50,7 @@ Room roomByWalking(const ScreenModel& screen) {
   int lowest = -1;
   for (int y = 0; y < screen.rowCount(); ++y) {
     int width = screen.rowWidth(y);
-    while (width > 0 && !showsSomething(screen.cell(width - 1, y))) --width;
+    while (width > 0 && !screen.cell(width - 1, y).showsSomething()) --width;
     room.columns = std::max(room.columns, width);
     if (width > 0) lowest = y;
   }
@@ -130,7 +134,7 @@ TEST(ViewWindow, TheWindowMovesInHalfWindowStepsAndOnlyAsFarAsTheFocusAsks) {
   }
 }
 
-TEST(ViewWindow, AFrameIsFollowedAtItsRightmostChangeThatShowsSomething) {
+TEST(ViewWindow, AStepIsFollowedAtItsRightmostChangeAndTheEndAtItsConclusion) {
   ScreenModel screen = screenWith({{50, 2, 0x07, " ^"}, {2, 5, 0xD6, "+"}});
   screen.trackChanges(true);
   screen.setAttribute(0x07);
@@ -138,27 +142,75 @@ TEST(ViewWindow, AFrameIsFollowedAtItsRightmostChangeThatShowsSomething) {
   screen.write(" ");  // the old caret erased
   screen.moveCursor(52, 2);
   screen.write("^");
+  screen.moveCursor(15, 5);
+  screen.write("RESULT: 5");  // the conclusion, on the lowest text row
   screen.moveCursor(2, 6);
   screen.setAttribute(0xD6);
-  screen.write("(");  // the stack on the left, written last
+  screen.write("(");  // the stack on the left
   screen.moveCursor(90, 3);
   screen.setAttribute(0x07);
   screen.write(" ");  // a blank shows nothing
   const auto changes = screen.takeChanges();
-  EXPECT_EQ(rightmostChange(screen, changes), (CellAt{52, 2}));
-  EXPECT_EQ(lastChange(screen, changes), (CellAt{2, 6}));
+  EXPECT_EQ(stepFocus(changes, screen, false, 3), (StepFocus{52, 2, slotRow(3) + 1}));
+  EXPECT_EQ(stepFocus(changes, screen, true, 3), (StepFocus{23, 5, slotRow(3) + 1}));
 
   screen.setAttribute(0x07);
   screen.moveCursor(52, 2);
-  screen.write("^");  // written again with the same look: no change to follow
-  EXPECT_EQ(rightmostChange(screen, screen.takeChanges()), std::nullopt);
+  screen.write("^");  // written again with the same look: nothing to follow
+  EXPECT_EQ(stepFocus(screen.takeChanges(), screen, false, 0), (StepFocus{-1, -1, slotRow(0) + 1}));
 }
 
-TEST(ViewWindow, AStepShownInPlaceOfAnotherIsFollowedAtItsRightmostDifference) {
-  const ScreenModel from = screenWith({{51, 1, 0x07, "2+3="}, {52, 2, 0x07, "^"}});
-  const ScreenModel to = screenWith({{51, 1, 0x07, "2+3="}, {51, 2, 0x07, "^"}, {2, 4, 0xD6, "5"}});
-  EXPECT_EQ(rightmostDifference(from, to), (CellAt{51, 2}));
-  EXPECT_EQ(rightmostDifference(to, to), std::nullopt);
+TEST(ViewWindow, ASmallViewKeepsThePanelAndTheTextRowsAndFollowsTheRest) {
+  struct Case {
+    StepFocus focus;
+    int columns;
+    int rows;
+    bool split;
+    ViewWindow window;
+  };
+  const Room needed{240, 60};
+  const Case cases[] = {
+      // The caret far right: the panel's 15 columns stay, the rest moves in half steps.
+      {{200, 2, 10}, 80, 24, true, {128, 0, 2, 15, 6}},
+      // The stack's top far down: the text rows stay, the rows below follow it.
+      {{60, 2, 50}, 80, 24, true, {0, 32, 2, 15, 6}},
+      // No part kept: one rectangle that holds the action, the caret first.
+      {{200, 2, 50}, 80, 24, false, {160, 0, 2, 0, 0}},
+      // Too small to keep a part.
+      {{30, 2, 50}, 20, 12, true, {20, 0, 2, 0, 0}},
+  };
+  for (const Case& test : cases) {
+    FollowedView followed;
+    followed.status = {"paused  step 5"};
+    const ViewWindow window =
+        followed.follow(test.focus, needed, test.columns, test.rows, test.split);
+    EXPECT_EQ(window, test.window) << test.focus.x << " " << test.columns;
+    EXPECT_FALSE(followed.notice.empty());
+    // Whatever is kept, the action's column and the stack's row are in view.
+    const int shown = test.rows - window.reservedRows;
+    EXPECT_GE(viewPlace(test.focus.x, window.x, window.fixedColumns, test.columns), 0);
+    if (window.fixedRows > 0) {
+      EXPECT_GE(viewPlace(test.focus.stackRow, window.y, window.fixedRows, shown), 0);
+    }
+  }
+}
+
+TEST(ViewWindow, AViewPlaceKeepsItsFixedPartAndMovesTheRest) {
+  struct Case {
+    int at, origin, fixed, size, place;
+  };
+  const Case cases[] = {
+      {3, 40, 15, 80, 3},   {14, 40, 15, 80, 14}, {15, 40, 15, 80, -1},
+      {55, 40, 15, 80, 15}, {94, 40, 15, 80, 54}, {135, 40, 15, 80, -1},
+      {100, 40, 0, 80, 60}, {10, 40, 0, 80, -1},  {-1, 0, 0, 80, -1},
+  };
+  for (const Case& test : cases) {
+    const int place = viewPlace(test.at, test.origin, test.fixed, test.size);
+    EXPECT_EQ(place, test.place) << test.at;
+    if (place >= 0) {
+      EXPECT_EQ(modelPlace(place, test.origin, test.fixed), test.at);
+    }
+  }
 }
 
 TEST(ViewWindow, ATypedLineGetsTheRoomToTheEdgeOrAWindowOfItsOwn) {
@@ -177,25 +229,27 @@ TEST(ViewWindow, ATypedLineGetsTheRoomToTheEdgeOrAWindowOfItsOwn) {
   }
 }
 
-TEST(ViewWindow, TheStatusTextStandsBelowTheDrawingOrAboveTheNotice) {
+TEST(ViewWindow, TheStatusAreaStandsBelowTheDrawingOrAboveTheNotice) {
   struct Case {
     bool notice;
     int lowest;
-    int top;
     int rows;
+    int area;
     StatusRows at;
   };
   const Case cases[] = {
-      {false, 28, 0, 35, {-1, 29}},  // room below the drawing
-      {false, -1, 0, 24, {-1, 0}},   // a blank screen
-      {true, 28, 0, 35, {34, 29}},   // too narrow only: still below the drawing
-      {true, 28, 0, 24, {23, 22}},   // too low: above the notice
-      {true, 28, 11, 24, {23, 18}},  // the window further down
-      {true, 28, 0, 1, {0, -1}},     // one row: the notice alone
+      {false, 28, 35, 3, {-1, 29, 3}},  // room below the drawing
+      {false, -1, 24, 1, {-1, 0, 1}},   // a blank screen
+      {true, 28, 35, 2, {34, 29, 2}},   // too narrow only: still below the drawing
+      {true, 28, 24, 3, {23, 20, 3}},   // too low: above the notice
+      {true, 10, 24, 3, {23, 11, 3}},   // the window's drawing ends higher
+      {true, 28, 3, 3, {2, 0, 2}},      // as many rows as fit
+      {true, 28, 1, 3, {0, -1, 0}},     // one row: the notice alone
   };
   for (const Case& test : cases) {
-    const StatusRows at = statusRows(test.notice, test.lowest, test.top, test.rows);
-    EXPECT_EQ(at.notice, test.at.notice) << test.rows << " rows from " << test.top;
-    EXPECT_EQ(at.text, test.at.text) << test.rows << " rows from " << test.top;
+    const StatusRows at = statusRows(test.notice, test.lowest, test.rows, test.area);
+    EXPECT_EQ(at.notice, test.at.notice) << test.rows << " rows, lowest " << test.lowest;
+    EXPECT_EQ(at.text, test.at.text) << test.rows << " rows, lowest " << test.lowest;
+    EXPECT_EQ(at.textRows, test.at.textRows) << test.rows << " rows, lowest " << test.lowest;
   }
 }

@@ -209,7 +209,9 @@ TEST(Viewer, TheStatusLineTellsTheStateOnlyWhenAPersonIsAsked) {
       "paused  x2  step 4 of 23  validation 4: 3  (? keys)  3 may come after +: a digit may come "
       "anywhere",
       "",
-      "press any key to end  (Left: step back, r: again, ? keys)",
+      // The end explained, as --explain's end row.
+      "press any key to end  (Left: step back, r: again, ? keys)  result 20: the one value on "
+      "the stack",
   };
   EXPECT_EQ(played.statuses, expected);
 }
@@ -262,7 +264,8 @@ TEST(Viewer, ASpeedKeyWhilePlayingShowsTheSpeedForAMoment) {
   EXPECT_EQ(played.steps, steps(0, 24));
   const std::vector<std::string> expected = {
       "press any key to start", "", "speed x2", "",
-      "press any key to end  (Left: step back, r: again, ? keys)"};
+      "press any key to end  (Left: step back, r: again, ? keys)  result 20: the one value on "
+      "the stack"};
   EXPECT_EQ(played.statuses, expected);
 }
 
@@ -280,12 +283,17 @@ TEST(Viewer, EachQuestionMarkTurnsAPageOfHelpAndTheLastPutsItAway) {
                                           {470, Control::Help},
                                           {480, Control::Help},
                                           {490, Control::Help},
+                                          {495, Control::Help},
                                           {500, Control::PlayPause}});
-  ASSERT_GE(played.statuses.size(), 7u);
+  ASSERT_GE(played.statuses.size(), 8u);
   EXPECT_EQ(played.statuses[2].rfind("paused  x1  step 5 of 23", 0), 0u);
   EXPECT_EQ(played.statuses[3].rfind("Space pause", 0), 0u);           // the keys
   EXPECT_EQ(played.statuses[4].rfind("^ the character read", 0), 0u);  // the screen
   EXPECT_EQ(played.statuses[5].rfind("the panel: the stack", 0), 0u);  // the panel
-  EXPECT_EQ(played.statuses[6], played.statuses[2]);                   // and away again
   for (int page = 3; page <= 5; ++page) EXPECT_LE(played.statuses[page].size(), 80u);
+  // The step in full, then away again.
+  EXPECT_EQ(played.statuses[6],
+            "step 5  validation 5: )  the step in full  ? close  ) may come after 3: it closes an "
+            "open bracket, now 0 open");
+  EXPECT_EQ(played.statuses[7], played.statuses[2]);
 }

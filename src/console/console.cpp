@@ -71,9 +71,17 @@ void delay(int milliseconds) {
 
 void nameStep(const char* stage, int position, char character) {
   if (hConsole) {
-    std::string explanation;
-    if (hConsole->readsExplanations()) explanation = explainStep(runNotes->actions, runNotes->onp);
-    hConsole->nameStep({stage, position, character, std::move(explanation)});
+    StepLabel label{stage, position, character, {}};
+    if (hConsole->readsExplanations()) {
+      label.explanation = explainStep(runNotes->actions, runNotes->onp);
+      // Each stage has a stack of its own.
+      if (runNotes->stage != stage) runNotes->stack = {};
+      runNotes->stage = stage;
+      for (const StepAction& action : runNotes->actions) followStack(runNotes->stack, action);
+      label.stack = runNotes->stack.entries;
+      label.valueStack = runNotes->stack.values;
+    }
+    hConsole->nameStep(label);
   }
   runNotes->actions.clear();
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -37,6 +38,10 @@ struct StepLabel {
   int position = 0;
   char character = 0;
   std::string explanation;
+  // The stack after the step, bottom first (values, or operators as their characters); it
+  // points into the run's notes and lives until the next step is named.
+  std::span<const int> stack = {};
+  bool valueStack = false;
 };
 
 // "conversion 4: *", or the stage alone; a character that is not printable ASCII as '?'.

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "console/run_stack.h"
 #include "console/step_actions.h"
 
 // Where the ONP string's characters came from: characters[i] is character positions[i]
@@ -22,6 +23,8 @@ struct OnpSources {
 struct RunNotes {
   std::vector<StepAction> actions;
   OnpSources onp;
+  std::string stage;  // the stage of the step named last, whose stack `stack` is
+  RunStack stack;
 };
 
 // Keeps the action for the step's explanation; a character written to the ONP string is

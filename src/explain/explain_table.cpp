@@ -6,6 +6,8 @@
 
 #include "console/device.h"
 #include "console/devices/recording/asciicast.h"
+#include "console/run_stack.h"
+#include "console/wrap_words.h"
 
 namespace {
 constexpr std::size_t kColumns = 7;
@@ -20,23 +22,69 @@ Row cellsOf(const ExplainedStep& step) {
   } else if (step.character != 0) {
     character = displayByte(step.character);
   }
-  return {step.step, step.stage,       step.position > 0 ? std::to_string(step.position) : "",
-          character, step.explanation, step.stack,
+  return {step.step > 0 ? std::to_string(step.step) : "end",
+          step.stage,
+          step.position > 0 ? std::to_string(step.position) : "",
+          character,
+          step.explanation,
+          step.stackText(),
           step.onp};
 }
 
 using Widths = std::array<std::size_t, kColumns>;
 
-void appendTextRow(std::string& out, const Row& row, const Widths& widths) {
-  std::string line;
-  for (std::size_t c = 0; c < kColumns; ++c) {
-    if (c > 0) line += "  ";
-    line += row[c];
-    line.append(widths[c] - row[c].size(), ' ');
+// The columns whose cells wrap when the table is wider than its page: what happens, the stack
+// and the ONP string.
+constexpr std::size_t kExplanation = 4;
+constexpr std::size_t kStack = 5;
+constexpr std::size_t kOnp = 6;
+constexpr std::size_t kGap = 2;  // blanks between two columns
+
+// The widths that fit `page` columns: each column as wide as its widest cell when they fit;
+// otherwise the wrapping columns share what the others leave, the explanation the most.
+Widths fitWidths(const Widths& natural, std::size_t page) {
+  std::size_t total = kGap * (kColumns - 1);
+  for (std::size_t width : natural) total += width;
+  if (total <= page) return natural;
+  Widths widths = natural;
+  std::size_t room = page > kGap * (kColumns - 1) ? page - kGap * (kColumns - 1) : 0;
+  for (std::size_t c = 0; c < kExplanation; ++c) room -= std::min(room, natural[c]);
+  const std::size_t side = std::max<std::size_t>(room / 5, 6);
+  widths[kStack] = std::min(natural[kStack], side);
+  widths[kOnp] = std::min(natural[kOnp], side);
+  const std::size_t left =
+      room > widths[kStack] + widths[kOnp] ? room - widths[kStack] - widths[kOnp] : 0;
+  widths[kExplanation] = std::max<std::size_t>(std::min(natural[kExplanation], left), 12);
+  // What the explanation does not need goes to the ONP string, then to the stack.
+  std::size_t spare = left > widths[kExplanation] ? left - widths[kExplanation] : 0;
+  for (std::size_t c : {kOnp, kStack}) {
+    const std::size_t more = std::min(spare, natural[c] - widths[c]);
+    widths[c] += more;
+    spare -= more;
   }
-  line.erase(line.find_last_not_of(' ') + 1);
-  out += line;
-  out += '\n';
+  return widths;
+}
+
+// A row as lines of text: each cell wrapped in its column, the columns side by side.
+void appendTextRow(std::string& out, const Row& row, const Widths& widths) {
+  std::array<std::vector<std::string>, kColumns> cells;
+  std::size_t height = 1;
+  for (std::size_t c = 0; c < kColumns; ++c) {
+    cells[c] = wrapWords(row[c], widths[c]);
+    height = std::max(height, cells[c].size());
+  }
+  for (std::size_t i = 0; i < height; ++i) {
+    std::string line;
+    for (std::size_t c = 0; c < kColumns; ++c) {
+      if (c > 0) line.append(kGap, ' ');
+      const std::string piece = i < cells[c].size() ? cells[c][i] : std::string();
+      line += piece;
+      if (piece.size() < widths[c]) line.append(widths[c] - piece.size(), ' ');
+    }
+    line.erase(line.find_last_not_of(' ') + 1);
+    out += line;
+    out += '\n';
+  }
 }
 
 void widen(Widths& widths, const Row& row) {
@@ -64,19 +112,61 @@ void appendMarkdownRow(std::string& out, const Row& row) {
   out += '\n';
 }
 
-void appendJsonRow(std::string& out, const ExplainedStep& step, bool first) {
+// `text` whole, or its last `longest` characters after "..." (0: always whole).
+std::string_view kept(std::string_view text, std::size_t longest, bool& cut) {
+  cut = longest > 0 && text.size() > longest;
+  return cut ? text.substr(text.size() - (longest - 3)) : text;
+}
+
+void appendJsonStack(std::string& out, const ExplainedStep& step, std::size_t longest) {
+  // A long stack keeps its top entries after a "..." entry when rows are cut.
+  std::size_t first = 0;
+  if (longest > 0) {
+    std::size_t length = 0;
+    first = step.stack.size();
+    while (first > 0 &&
+           length + entryText(step.stack, step.valueStack, first - 1).size() + 1 <= longest)
+      length += entryText(step.stack, step.valueStack, --first).size() + 1;
+  }
+  out += '[';
+  if (first > 0) out += "\"...\"";
+  for (std::size_t i = first; i < step.stack.size(); ++i) {
+    if (i > 0) out += ", ";
+    if (step.valueStack) {
+      out += std::to_string(step.stack[i]);
+    } else {
+      appendJsonString(out, entryText(step.stack, false, i));
+    }
+  }
+  out += ']';
+}
+
+void appendJsonRow(std::string& out, const ExplainedStep& step, bool first, std::size_t longest) {
   out += first ? "\n{\"step\": " : ",\n{\"step\": ";
-  appendJsonString(out, step.step);
+  out += step.step > 0 ? std::to_string(step.step) : "null";
+  out += ", \"end\": ";
+  out += step.step > 0 ? "false" : "true";
   out += ", \"stage\": ";
   appendJsonString(out, step.stage);
-  out += ", \"position\": " + std::to_string(step.position) + ", \"character\": ";
-  appendJsonString(out, step.character != 0 ? std::string(1, step.character) : "");
+  out += ", \"position\": ";
+  out += step.position > 0 ? std::to_string(step.position) : "null";
+  const auto byte = static_cast<unsigned char>(step.character);
+  out += ", \"byte\": ";
+  out += step.character != 0 ? std::to_string(byte) : "null";
+  out += ", \"character\": ";
+  if (step.character != 0 && displayByte(step.character) == step.character) {
+    appendJsonString(out, std::string(1, step.character));
+  } else {
+    out += "null";
+  }
   out += ", \"explanation\": ";
   appendJsonString(out, step.explanation);
   out += ", \"stack\": ";
-  appendJsonString(out, step.stack);
+  appendJsonStack(out, step, longest);
   out += ", \"onp\": ";
-  appendJsonString(out, step.onp);
+  bool cut = false;
+  const std::string_view onp = kept(step.onp, longest, cut);
+  appendJsonString(out, cut ? "..." + std::string(onp) : std::string(onp));
   out += "}";
 }
 
@@ -84,16 +174,18 @@ void appendJsonRow(std::string& out, const ExplainedStep& step, bool first) {
 // widths of its columns, from every row, before the first.
 struct TableWriter {
   ExplainFormat format;
-  Widths widths{};
+  TableShape shape;
+  Widths widths{};  // the widest cell of each column, until the head fits them to the page
   bool first = true;
 
-  void head(std::string& out) const {
+  void head(std::string& out) {
     if (format == ExplainFormat::Json) {
       out += '[';
     } else if (format == ExplainFormat::Markdown) {
       appendMarkdownRow(out, kHeader);
       out += "|---:|---|---:|---|---|---|---|\n";
     } else {
+      widths = fitWidths(widths, shape.width);
       appendTextRow(out, kHeader, widths);
       Row rule;
       for (std::size_t c = 0; c < kColumns; ++c) rule[c] = std::string(widths[c], '-');
@@ -102,7 +194,7 @@ struct TableWriter {
   }
   void row(std::string& out, const ExplainedStep& step) {
     if (format == ExplainFormat::Json) {
-      appendJsonRow(out, step, first);
+      appendJsonRow(out, step, first, shape.longest);
     } else if (format == ExplainFormat::Markdown) {
       appendMarkdownRow(out, cellsOf(step));
     } else {
@@ -119,8 +211,9 @@ struct TableWriter {
 constexpr std::size_t kPiece = 64 * 1024;
 }  // namespace
 
-std::string explanationTable(const std::vector<ExplainedStep>& steps, ExplainFormat format) {
-  TableWriter writer{format};
+std::string explanationTable(const std::vector<ExplainedStep>& steps, ExplainFormat format,
+                             TableShape shape) {
+  TableWriter writer{format, shape};
   widen(writer.widths, kHeader);
   for (const ExplainedStep& step : steps) widen(writer.widths, cellsOf(step));
   std::string out;
@@ -130,9 +223,9 @@ std::string explanationTable(const std::vector<ExplainedStep>& steps, ExplainFor
   return out;
 }
 
-void writeExplanation(const RunOptions& options, ExplainFormat format,
+void writeExplanation(const RunOptions& options, ExplainFormat format, TableShape shape,
                       const std::function<void(std::string_view)>& out) {
-  TableWriter writer{format};
+  TableWriter writer{format, shape};
   widen(writer.widths, kHeader);
   if (format == ExplainFormat::Text) {
     // The run is a pure function of its equation: a first run measures, the second writes.

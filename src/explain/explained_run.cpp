@@ -1,88 +1,68 @@
 #include "explain/explained_run.h"
 
-#include <cstring>
-
 #include "console/console.h"
 #include "console/devices/memory/memory_device.h"
+#include "console/run_stack.h"
 #include "driver.h"
 
-namespace {
-// The last kLongestColumn characters of `text`, after "..." when some are left out.
-std::string tail(std::string_view text) {
-  if (text.size() <= kLongestColumn) return std::string(text);
-  return "..." + std::string(text.substr(text.size() - (kLongestColumn - 3)));
-}
-
-// The entries from the bottom up, blank-separated; a long stack keeps its top.
-std::string stackText(const std::vector<std::string>& stack) {
+std::string ExplainedStep::stackText() const {
   std::string text;
-  for (auto entry = stack.rbegin(); entry != stack.rend(); ++entry) {
-    text = text.empty() ? *entry : *entry + " " + text;
-    if (text.size() > kLongestColumn) break;
+  for (std::size_t i = 0; i < stack.size(); ++i) {
+    if (i > 0) text += ' ';
+    text += entryText(stack, valueStack, i);
   }
-  return tail(text);
+  return text;
 }
 
-// The memory device that keeps a row for every pause and for the end. The stack and the ONP
-// string follow the actions each step reports.
+namespace {
+// The memory device that keeps a row for every pause and for the end. The ONP string follows
+// the actions each step reports; the stack comes with the step's label.
 class StepTableDevice : public MemoryDevice {
  public:
   explicit StepTableDevice(const std::function<void(const ExplainedStep&)>& onStep)
       : onStep_(onStep) {}
 
   void nameStep(const StepLabel& label) override {
-    if (std::strcmp(label.stage, stage_) != 0) stack_.clear();  // each stage its own stack
-    stage_ = label.stage;
-    for (const StepAction& action : reportedActions()) follow(action);
-    label_ = label;
+    for (const StepAction& action : reportedActions()) {
+      if (const auto* written = std::get_if<WrittenToOnp>(&action)) {
+        row_.onp += written->character;
+      } else if (const auto* popped = std::get_if<Popped>(&action)) {
+        row_.onp += popped->character;
+      }
+    }
+    row_.stage = label.stage;
+    row_.position = label.position;
+    row_.character = label.character;
+    row_.explanation = label.explanation;
+    row_.stack.assign(label.stack.begin(), label.stack.end());
+    row_.valueStack = label.valueStack;
     named_ = true;
   }
   void sleep(int milliseconds) override {
-    keep(std::to_string(++steps_));
+    keep(++steps_);
     MemoryDevice::sleep(milliseconds);
   }
   void finalKeyWait() override {
-    if (named_) keep("end");
+    if (named_) keep(0);
     MemoryDevice::finalKeyWait();
   }
 
  private:
-  void pop() {
-    if (!stack_.empty()) stack_.pop_back();
-  }
-  void follow(const StepAction& action) {
-    if (const auto* written = std::get_if<WrittenToOnp>(&action)) {
-      onp_ += written->character;
-    } else if (const auto* pushed = std::get_if<Pushed>(&action)) {
-      stack_.emplace_back(1, pushed->character);
-    } else if (const auto* popped = std::get_if<Popped>(&action)) {
-      pop();
-      onp_ += popped->character;
-    } else if (std::holds_alternative<BracketRemoved>(action) ||
-               std::holds_alternative<Dropped>(action)) {
-      pop();
-    } else if (const auto* value = std::get_if<ValuePushed>(&action)) {
-      stack_.push_back(std::to_string(value->value));
-    } else if (const auto* applied = std::get_if<Applied>(&action)) {
-      pop();
-      pop();
-      stack_.push_back(std::to_string(applied->result));
-    }
-  }
-  void keep(std::string step) {
-    onStep_({std::move(step), label_.stage, label_.position, label_.character, label_.explanation,
-             stackText(stack_), tail(onp_)});
-    label_ = {};
+  void keep(int step) {
+    row_.step = step;
+    onStep_(row_);
+    // The next row starts from what this one left: the ONP string and the stack go on.
+    row_.stage.clear();
+    row_.position = 0;
+    row_.character = 0;
+    row_.explanation.clear();
     named_ = false;
   }
 
   const std::function<void(const ExplainedStep&)>& onStep_;
   int steps_ = 0;
-  const char* stage_ = "";
-  StepLabel label_;
+  ExplainedStep row_;
   bool named_ = false;
-  std::vector<std::string> stack_;
-  std::string onp_;
 };
 }  // namespace
 

@@ -10,17 +10,18 @@
 #include "command_line.h"
 
 struct ExplainedStep {
-  std::string step;   // its number, from 1, or "end"
+  int step = 0;       // its number, from 1; 0: the end of the run
   std::string stage;  // "validation", "conversion" or "evaluation"
   int position = 0;   // of its character in the stage's input, from 1; 0: none
   char character = 0;
   std::string explanation;
-  std::string stack;  // the operator or value stack after it, bottom to top, blank-separated
-  std::string onp;    // the ONP string so far
-};
+  std::vector<int> stack;   // the operator or value stack after it, bottom first
+  bool valueStack = false;  // values; otherwise operators as their characters
+  std::string onp;          // the ONP string so far, whole
 
-// Longer stacks and ONP strings keep their last characters, after "...".
-inline constexpr std::size_t kLongestColumn = 40;
+  // The stack's entries from the bottom, blank-separated.
+  std::string stackText() const;
+};
 
 // The steps of the run of `options`, each handed to `onStep` as soon as it is made, so that a
 // long run's table is never held whole; its delays are ignored. An equation still to be read

@@ -149,10 +149,14 @@ TEST(Controls, TheStatusLineExplainsTheStepShown) {
       terminal.pressKey(VTERM_KEY_RIGHT);
       ASSERT_TRUE(terminal.waitUntil([&] { return shownStep(terminal, row) == shown + 1; }));
     }
-    const std::string expected = "paused  x1  step " + std::to_string(k + 1) + " of " +
-                                 std::to_string(plain.steps.size()) + "  " + test.step +
-                                 "  (? keys)  " + plain.steps[k].explanation;
-    EXPECT_EQ(terminal.text(row), expected.substr(0, 100)) << test.step;
+    const std::string state = "paused  x1  step " + std::to_string(k + 1) + " of " +
+                              std::to_string(plain.steps.size()) + "  " + test.step + "  (? keys)";
+    EXPECT_EQ(terminal.text(row), state) << test.step;
+    // The explanation whole on the area's rows below the state, wrapped at its blanks, then
+    // the stack as it is.
+    const std::string area = terminal.text(row + 1) + " " + terminal.text(row + 2);
+    EXPECT_EQ(area.rfind(plain.steps[k].explanation + " ", 0), 0u) << area;
+    EXPECT_NE(area.find("stack: "), std::string::npos) << area;
     EXPECT_EQ(differencesBesideStatus(terminal, plain.steps[k].screen), "");
     terminal.type("q");
     EXPECT_EQ(terminal.waitForExit(), 0);

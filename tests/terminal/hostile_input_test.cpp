@@ -93,6 +93,11 @@ std::string unexpectedBytes(const std::string& bytes) {
       i = j;
       continue;
     }
+    // The one character of our own beyond ASCII: the status area's ellipsis, on a UTF-8 terminal.
+    if (bytes.compare(i, 3, "\xE2\x80\xA6") == 0) {
+      i += 2;
+      continue;
+    }
     if ((c < 0x20 && c != '\r' && c != '\n') || c >= 0x7f) {
       return "byte " + std::to_string(c) + " at " + std::to_string(i);
     }

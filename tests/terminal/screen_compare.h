@@ -44,10 +44,14 @@ inline Emulator::Shown expectedLook(const Cell& cell, Look look) {
       !onBlack};
 }
 
-// Where the terminal shows the model from: model cell (x + i, y + j) on terminal cell (i, j).
+// Where the terminal shows the model from: model cell (x + i, y + j) on terminal cell (i, j),
+// but for the first `fixedColumns` columns and `fixedRows` rows, which show the model's own
+// (the panel and the text rows that a small terminal keeps in view).
 struct Origin {
   int x = 0;
   int y = 0;
+  int fixedColumns = 0;
+  int fixedRows = 0;
 };
 
 // Every cell inside the emulator's screen, but for the rows `ignoredRows`, that differs from the
@@ -66,7 +70,10 @@ inline std::string differences(const Emulator& screen, const ScreenModel& model,
   for (int y = 0; y < screen.rows(); ++y) {
     if (std::find(ignoredRows.begin(), ignoredRows.end(), y) != ignoredRows.end()) continue;
     for (int x = 0; x < screen.columns(); ++x) {
-      const Emulator::Shown expected = expectedLook(model.cell(origin.x + x, origin.y + y), look);
+      const Emulator::Shown expected =
+          expectedLook(model.cell(modelPlace(x, origin.x, origin.fixedColumns),
+                                  modelPlace(y, origin.y, origin.fixedRows)),
+                       look);
       const Emulator::Shown shown = screen.cell(y, x);
       if (shown.ch == expected.ch && shown.foreground == expected.foreground &&
           shown.background == expected.background && shown.bold == expected.bold &&
@@ -100,15 +107,28 @@ inline std::string notice(const ScreenModel& model) {
 // The row of the status line that a key wait or a pause shows: below the drawing, or the
 // lowest row the terminal has left; when the terminal is smaller than the drawing, its last
 // row holds the notice and the status line stands above it.
+// The status area of up to three rows stands there, or above it when it does not fit: its
+// first row is the first shown in reverse video.
 inline int statusRow(const PtyTerminal& terminal, const ScreenModel& model, Origin origin = {}) {
   const int last = terminal.rows() - (smallerThanTheDrawing(terminal, model) ? 2 : 1);
-  return std::min(model.lowestWrittenRow() - origin.y + 1, last);
+  const int below = std::min(model.lowestWrittenRow() - origin.y + 1, last);
+  for (int row = std::max(std::min(below, last - 2), 0); row < below; ++row) {
+    if (terminal.emulator().cell(row, 0).reverse) return row;
+  }
+  return below;
 }
 
-// The rows of the status line and, on a terminal smaller than the drawing, of the notice.
+// The rows of the status area and, on a terminal smaller than the drawing, of the notice: the
+// rows from the status row on that the terminal shows in reverse video from their first
+// column (no cell of the drawing at column 0 is reverse), the area's first row being at most
+// two rows above the status row (an area of three rows above the notice).
 inline std::vector<int> statusRows(const PtyTerminal& terminal, const ScreenModel& model,
                                    Origin origin = {}) {
-  std::vector<int> rows = {statusRow(terminal, model, origin)};
+  const int first = statusRow(terminal, model, origin);
+  std::vector<int> rows = {first};
+  for (int y = std::max(first - 2, 0); y < terminal.rows(); ++y) {
+    if (y != first && terminal.emulator().cell(y, 0).reverse) rows.push_back(y);
+  }
   if (smallerThanTheDrawing(terminal, model)) rows.push_back(terminal.rows() - 1);
   return rows;
 }

@@ -414,8 +414,11 @@ TEST(Resize, TheVisiblePartIsDrawnAgainAndTheRunGoesOn) {
   terminal.resize(10, 30);  // during the final key wait, smaller than the drawing
   // The last row says how much room the drawing needs, the status line stands above it.
   ASSERT_TRUE(terminal.waitUntil([&] {
-    return terminal.text(9) == notice(model).substr(0, 30) &&
-           terminal.text(8).rfind("press any key", 0) == 0;
+    // The status area (its state and the end's sentence) stands above the notice.
+    bool state = false;
+    for (int row = 6; row <= 8; ++row)
+      state = state || terminal.text(row).rfind("press any key", 0) == 0;
+    return terminal.text(9) == notice(model).substr(0, 30) && state;
   }));
   // The redraw may still be on its way: wait for it, then say what differs.
   terminal.waitUntil([&] { return differencesBesideStatus(terminal, model).empty(); });

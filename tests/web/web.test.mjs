@@ -83,8 +83,10 @@ function explainTable(equation) {
 // A row of that table as the page's table shows it: the step, the stage, the position and the
 // character, what happens and why, the stack and the ONP string.
 function tableCells(row) {
-  return [row.step, row.stage, row.character ? `${row.position}: ${row.character}` : '', row.explanation,
-    row.stack, row.onp];
+  const character = row.character === ' ' ? "' '" : row.character === null ? '?' : row.character;
+  return [row.step === null ? 'end' : String(row.step), row.stage,
+    row.byte !== null ? `${row.position}: ${character}` : '', row.explanation,
+    row.stack.join(' '), row.onp];
 }
 
 function escaped(text) {
@@ -966,7 +968,7 @@ describe('every step explained', () => {
     await page.waitForFunction((step) => {
       const marked = document.querySelectorAll('#steps-rows tr[aria-current]');
       return marked.length === 1 && marked[0].cells[0].textContent === step;
-    }, row.step, { timeout: 10000 }).catch(() => {});
+    }, tableCells(row)[0], { timeout: 10000 }).catch(() => {});
     assert.deepEqual(await markedRows(page), [tableCells(row)]);
     const fault = await page.$eval('#steps-rows tr[aria-current]', (marked) => {
       const box = document.getElementById('steps-box');

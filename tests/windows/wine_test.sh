@@ -190,17 +190,19 @@ prompt() {
 }
 
 # A console of 80 x 24, smaller than the drawing: its last row says how much room the drawing
-# needs, the status line stands above it, and every other row is the memory screen's.
+# needs, the status area stands above it (the state, then how the run ended, as --explain's end
+# row says it), and every other row is the memory screen's.
 small_console() {
   columns=80 rows=24 start '(2+3)*4=' 0 0 0
   press_start && wait_for '^press any key to end' || return 1
   wait_for '^the drawing needs 69 columns and 30 rows$' || return 1
-  if [ "$(tmux capture-pane -t "$session" -p | sed -n 23p | cut -c1-20)" != "press any key to end" ]; then
-    echo "the status line is not on the row above the notice:"
+  if [ "$(tmux capture-pane -t "$session" -p | sed -n 22p | cut -c1-20)" != "press any key to end" ] ||
+    [ "$(tmux capture-pane -t "$session" -p | sed -n 23p)" != "result 20: the one value on the stack" ]; then
+    echo "the status area is not on the rows above the notice:"
     pane_text
     failed
   fi
-  expect_screen 0 22 || failed
+  expect_screen 0 21 || failed
   press x
   expect_exit 0 23
 }

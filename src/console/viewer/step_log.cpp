@@ -79,12 +79,6 @@ struct Reader {
     return static_cast<long long>(value >> 1) ^ -static_cast<long long>(value & 1);
   }
   char byte() { return at < raw.size() ? raw[at++] : '\0'; }
-  std::string text() {
-    const std::size_t length = std::min<std::size_t>(number(), raw.size() - at);
-    std::string value = raw.substr(at, length);
-    at += length;
-    return value;
-  }
   std::uint16_t attribute(bool wide) {
     std::uint16_t value = static_cast<unsigned char>(byte());
     if (wide) value |= static_cast<std::uint16_t>(static_cast<unsigned char>(byte()) << 8);
@@ -120,7 +114,7 @@ std::string encode(const StepLog::Steps& steps) {
   int delay = 0;
   std::size_t begin = 0;
   for (const StepLog::Head& head : steps.heads) {
-    out.makeRoom(5 * kLongestNumber + 1 + head.textLength);
+    out.makeRoom((10 + StepLog::kStackTop) * kLongestNumber + 2 + head.textLength);
     out.number(head.stage);
     out.signedNumber(static_cast<long long>(head.position) - position);
     out.byte(head.character);
@@ -128,6 +122,13 @@ std::string encode(const StepLog::Steps& steps) {
     out.number(head.end - begin);
     out.number(head.textLength);
     for (std::uint32_t i = 0; i < head.textLength; ++i) out.byte(steps.texts[head.textAt + i]);
+    out.number(head.depth);
+    out.byte(static_cast<char>(head.stackCount | (head.valueStack ? 0x80 : 0)));
+    for (std::uint8_t i = 0; i < head.stackCount; ++i)
+      out.signedNumber(steps.stacks[head.stackAt + i]);
+    out.signedNumber(head.focus.x);
+    out.signedNumber(head.focus.y);
+    out.signedNumber(head.focus.stackRow);
     position = head.position;
     delay = head.delay;
     begin = head.end;
@@ -176,10 +177,21 @@ StepLog::Steps decode(const std::string& raw, int first, int count, bool withCel
     head.delay = delay + static_cast<int>(reader.signedNumber());
     end += reader.number();
     head.end = end;
-    const std::string text = reader.text();
+    const std::size_t length = std::min<std::size_t>(reader.number(), raw.size() - reader.at);
     head.textAt = static_cast<std::uint32_t>(steps.texts.size());
-    head.textLength = static_cast<std::uint32_t>(text.size());
-    steps.texts += text;
+    head.textLength = static_cast<std::uint32_t>(length);
+    steps.texts.append(raw, reader.at, length);
+    reader.at += length;
+    head.depth = static_cast<std::uint32_t>(reader.number());
+    const auto stackByte = static_cast<unsigned char>(reader.byte());
+    head.valueStack = (stackByte & 0x80) != 0;
+    head.stackCount = static_cast<std::uint8_t>(stackByte & 0x7F);
+    head.stackAt = static_cast<std::uint32_t>(steps.stacks.size());
+    for (std::uint8_t i = 0; i < head.stackCount; ++i)
+      steps.stacks.push_back(static_cast<int>(reader.signedNumber()));
+    head.focus.x = static_cast<int>(reader.signedNumber());
+    head.focus.y = static_cast<int>(reader.signedNumber());
+    head.focus.stackRow = static_cast<int>(reader.signedNumber());
     position = head.position;
     delay = head.delay;
     steps.heads.push_back(head);
@@ -215,7 +227,8 @@ StepLog::Steps decode(const std::string& raw, int first, int count, bool withCel
 }  // namespace
 
 void StepLog::append(const StepLabel& label, int delay,
-                     const std::vector<ScreenModel::Change>& changes, const ScreenModel& screen) {
+                     const std::vector<ScreenModel::Change>& changes, const ScreenModel& screen,
+                     const StepFocus& focus) {
   // Written back as they were, cells are no change at all; the others in the order of the
   // screen.
   const std::size_t first = open_.changes.size();
@@ -233,8 +246,14 @@ void StepLog::append(const StepLabel& label, int delay,
   open_.heads.push_back({static_cast<std::uint8_t>(known - stages_.begin()), label.character,
                          label.position, delay, open_.changes.size(),
                          static_cast<std::uint32_t>(open_.texts.size()),
-                         static_cast<std::uint32_t>(label.explanation.size())});
+                         static_cast<std::uint32_t>(label.explanation.size()),
+                         static_cast<std::uint32_t>(label.stack.size()),
+                         static_cast<std::uint32_t>(open_.stacks.size()),
+                         static_cast<std::uint8_t>(std::min(label.stack.size(), kStackTop)),
+                         label.valueStack, focus});
   open_.texts += label.explanation;
+  const std::span<const int> top = label.stack.last(open_.heads.back().stackCount);
+  open_.stacks.insert(open_.stacks.end(), top.begin(), top.end());
   ++count_;
   if (open_.changes.size() >= kBlockChanges) closeBlock();
 }
@@ -292,8 +311,22 @@ LoggedStep StepLog::step(int k) {
   if (k < 1 || k > count_) return {};
   const Steps& steps = stepsOf(k, false);
   const Head& head = steps.heads[static_cast<std::size_t>(k - steps.first)];
-  return {stages_[head.stage], head.position, head.character,
-          steps.texts.substr(head.textAt, head.textLength), head.delay};
+  const auto top = steps.stacks.begin() + head.stackAt;
+  return {stages_[head.stage],
+          head.position,
+          head.character,
+          steps.texts.substr(head.textAt, head.textLength),
+          head.delay,
+          head.depth,
+          std::vector<int>(top, top + head.stackCount),
+          head.valueStack,
+          head.focus};
+}
+
+StepFocus StepLog::focus(int k) {
+  if (k < 1 || k > count_) return {};
+  const Steps& steps = stepsOf(k, false);
+  return steps.heads[static_cast<std::size_t>(k - steps.first)].focus;
 }
 
 int StepLog::delay(int k) {
@@ -335,7 +368,7 @@ std::size_t StepLog::memoryBytes() const {
   const auto stepsBytes = [](const Steps& steps) {
     std::size_t bytes =
         steps.heads.capacity() * sizeof(Head) + steps.changes.capacity() * sizeof(CellChange);
-    bytes += steps.texts.capacity();
+    bytes += steps.texts.capacity() + steps.stacks.capacity() * sizeof(int);
     return bytes;
   };
   std::size_t bytes = blocks_.capacity() * sizeof(Block) + stepsBytes(open_) +

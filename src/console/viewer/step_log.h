@@ -19,6 +19,16 @@
 #include "console/device.h"
 #include "console/devices/memory/screen_model.h"
 
+// Where a window smaller than the drawing looks at a step: the cell of the action (the rightmost
+// the step made show something; at the end, where its conclusion ends) and the row of the
+// stack's top. -1: none.
+struct StepFocus {
+  int x = -1;
+  int y = -1;
+  int stackRow = -1;
+  bool operator==(const StepFocus&) const = default;
+};
+
 // One step as the log gives it back.
 struct LoggedStep {
   std::string stage;  // empty for an end of the run that was not named
@@ -26,6 +36,12 @@ struct LoggedStep {
   char character = 0;
   std::string explanation;
   int delay = 0;
+  // The stack after it: its depth and its top entries, bottom first (values, or operators
+  // as their characters).
+  std::size_t depth = 0;
+  std::vector<int> stackTop;
+  bool valueStack = false;
+  StepFocus focus;
 
   StepLabel label() const { return {stage.c_str(), position, character, explanation}; }
 };
@@ -35,12 +51,15 @@ class StepLog {
   // Appends the step that has just ended: its label and delay, and the cells it changed as the
   // model listed them (their looks before it), their looks after it read from `screen`.
   void append(const StepLabel& label, int delay, const std::vector<ScreenModel::Change>& changes,
-              const ScreenModel& screen);
+              const ScreenModel& screen, const StepFocus& focus = {});
+  // The stack entries kept of each step, from the top.
+  static constexpr std::size_t kStackTop = 12;
   // The steps kept, numbered from 1.
   int count() const { return count_; }
   LoggedStep step(int k);
   // Step k's delay alone (0 for none), without copying its texts: asked at every pause.
   int delay(int k);
+  StepFocus focus(int k);
   // Gives the cells step k changed their looks before it, or after it.
   void undo(int k, ScreenModel& screen);
   void redo(int k, ScreenModel& screen);
@@ -66,11 +85,18 @@ class StepLog {
     // not a string of each.
     std::uint32_t textAt;
     std::uint32_t textLength;
+    // Its stack: the depth, and its top entries at `stackAt` in the block's `stacks`.
+    std::uint32_t depth;
+    std::uint32_t stackAt;
+    std::uint8_t stackCount;
+    bool valueStack;
+    StepFocus focus;
   };
   struct Steps {
     int first = 0;  // the number of its first step
     std::vector<Head> heads;
     std::string texts;
+    std::vector<int> stacks;
     std::vector<CellChange> changes;
     bool withCells = true;  // false: the heads alone were unpacked
   };

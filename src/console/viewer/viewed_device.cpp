@@ -1,5 +1,8 @@
 #include "console/viewer/viewed_device.h"
 
+#include "console/viewer/stack_sentence.h"
+#include "console/viewer/step_focus.h"
+
 void ViewedDevice::beginRun(const RunReplay& replay) {
   viewer_.setReplay(replay);
   takeConsole();
@@ -19,7 +22,7 @@ void ViewedDevice::firstKeyWait() {
 }
 
 void ViewedDevice::finalKeyWait() {
-  closeStep(label_, 0);  // the end of the run, after the last pause, as the stage named it
+  closeStep(label_, 0, true);  // the end of the run, after the last pause, as the stage named it
   keyWaitBegins(KeyWait::Final);
   viewer_.finalKeyWait();
   keyWaitEnds(KeyWait::Final);
@@ -42,9 +45,12 @@ std::string ViewedDevice::readEquation() {
   return word;
 }
 
-void ViewedDevice::closeStep(const StepLabel& label, int milliseconds) {
+void ViewedDevice::closeStep(const StepLabel& label, int milliseconds, bool end) {
   screen_.takeStepChanges(stepChanges_);
-  stepLog_.append(label, milliseconds, stepChanges_, screen_);
+  const bool first = stepLog_.count() == 0;
+  liveFocus_ = first ? firstStepFocus(screen_, label.stack.size())
+                     : stepFocus(stepChanges_, screen_, end, label.stack.size());
+  stepLog_.append(label, milliseconds, stepChanges_, screen_, liveFocus_);
   shown_ = stepLog_.count();
   label_ = {};
   if (shown_ == 1) {
@@ -56,6 +62,16 @@ void ViewedDevice::closeStep(const StepLabel& label, int milliseconds) {
       firstStepCells_ += static_cast<std::size_t>(firstStep_->rowWidth(y));
     screen_.logSteps(true);
   }
+}
+
+std::string ViewedDevice::stackOfStep(int k) {
+  if (k != shown_) return {};  // the panel is read as the model shows it
+  return stackSentence(stepLog_.step(k), screen_);
+}
+
+StepFocus ViewedDevice::shownFocus() {
+  if (shown_ == stepLog_.count()) return liveFocus_;
+  return stepLog_.focus(shown_);
 }
 
 void ViewedDevice::showStep(int k) {

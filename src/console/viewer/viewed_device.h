@@ -29,6 +29,8 @@ class ViewedDevice : public ScreenDevice, protected ViewerDevice {
  protected:
   // The log's entry the model shows: a step, or the end of the run.
   int shownStep() const { return shown_; }
+  // Where a window smaller than the drawing looks at the step shown.
+  StepFocus shownFocus();
 
   // What each device does itself. The run takes the console (its modes, keyboard, signals).
   virtual void takeConsole() {}
@@ -51,8 +53,9 @@ class ViewedDevice : public ScreenDevice, protected ViewerDevice {
 
  private:
   void showStep(int k) final;
+  std::string stackOfStep(int k) final;
   // The step that has just ended goes into the log.
-  void closeStep(const StepLabel& label, int milliseconds);
+  void closeStep(const StepLabel& label, int milliseconds, bool end = false);
 
   StepLog stepLog_;
   std::vector<ScreenModel::Change> stepChanges_;  // the last step's, its room kept for the next
@@ -60,6 +63,7 @@ class ViewedDevice : public ScreenDevice, protected ViewerDevice {
   std::optional<ScreenModel> firstStep_;
   std::size_t firstStepCells_ = 0;
   int shown_ = 0;
+  StepFocus liveFocus_;  // of the newest step
   StepLabel label_;
 
  protected:

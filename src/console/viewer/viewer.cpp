@@ -19,13 +19,16 @@ std::string speedText(int speed) {
 }
 
 // What '?' shows, a page at each press: the keys, then what the parts of the screen and its
-// colours mean. Each fits the 80 columns of a small terminal.
+// colours mean, then the step shown in full. Each fits the 80 columns of a small terminal.
 const char* const kHelpPages[] = {
     "Space pause  Right . step  Left , back  + - 1 speed  r restart  q end  ? more",
     "^ the character read  light green: checked  light red: a fault  ? more",
-    "the panel: the stack  > <: its next free slot  top left: its depth  ? close",
+    "the panel: the stack  > <: its next free slot  top left: its depth  ? more",
+    "the step in full  ? close",
 };
 constexpr int kHelpPageCount = static_cast<int>(std::size(kHelpPages));
+// While the run plays, a step whose pause is at least this long shows what it does.
+constexpr Clock::duration kReadable = std::chrono::seconds(1);
 }  // namespace
 
 Clock::duration Viewer::scaled(int milliseconds) const {
@@ -64,7 +67,8 @@ void Viewer::firstKeyWait() {
   pending_.clear();
   device_.keyAwaited(KeyWait::First);
   for (bool started = false; !started;) {
-    device_.showStatus(help_ > 0 ? kHelpPages[help_ - 1] : "press any key to start");
+    device_.showStatus(help_ > 0 ? StatusArea{kHelpPages[help_ - 1]}
+                                 : StatusArea{"press any key to start"});
     const std::vector<Control> controls = device_.waitControls(std::nullopt);
     for (std::size_t i = 0; i < controls.size() && !started; ++i) {
       const Control control = controls[i];
@@ -73,7 +77,7 @@ void Viewer::firstKeyWait() {
         continue;
       }
       if (control == Control::Quit) {
-        device_.showStatus("");
+        device_.showStatus({});
         device_.quit();
       }
       handleSpeed(control);
@@ -83,7 +87,7 @@ void Viewer::firstKeyWait() {
     }
   }
   help_ = 0;
-  device_.showStatus("");
+  device_.showStatus({});
   device_.keyAwaited(std::nullopt);
   restartPace();
 }
@@ -117,45 +121,78 @@ void Viewer::finalKeyWait() {
   paused_ = false;
   flashUntil_.reset();
   view(true);
-  device_.showStatus("");
+  device_.showStatus({});
   device_.keyAwaited(std::nullopt);
 }
 
-std::string Viewer::pausedText(std::optional<int> count) {
-  std::string text = "paused  ";
-  text += speedText(speed_);
-  text += "  step ";
-  text += std::to_string(position_);
-  if (count) text += " of " + std::to_string(*count);
-  const LoggedStep step = log_.step(position_);
-  const std::string name = describeStep(step.label());
-  if (!name.empty()) text += "  " + name;
-  if (!notice_.empty()) text += "  " + notice_;
-  text += "  (? keys)";
-  // What the step does and why, last: a narrow terminal cuts it, not the state.
-  if (!step.explanation.empty()) text += "  " + step.explanation;
+std::string Viewer::stepText(const LoggedStep& step, bool withStack) {
+  std::string text = step.explanation;
+  if (withStack) {
+    const std::string stack = device_.stackOfStep(position_);
+    if (!stack.empty()) text += (text.empty() ? "" : "  ") + stack;
+  }
   return text;
 }
 
+StatusArea Viewer::pausedArea(std::optional<int> count) {
+  std::string state = "paused  ";
+  state += speedText(speed_);
+  state += "  step ";
+  state += std::to_string(position_);
+  if (count) state += " of " + std::to_string(*count);
+  const LoggedStep step = log_.step(position_);
+  const std::string name = describeStep(step.label());
+  if (!name.empty()) state += "  " + name;
+  if (!notice_.empty()) state += "  " + notice_;
+  state += "  (? keys)";
+  return {state, stepText(step, true)};
+}
+
+StatusArea Viewer::playingArea() {
+  if (flashUntil_) return {"speed " + speedText(speed_)};
+  if (position_ < 1 || scaled(delayOf(position_)) < kReadable) return {};
+  const LoggedStep step = log_.step(position_);
+  std::string state = "step " + std::to_string(position_);
+  const std::string name = describeStep(step.label());
+  if (!name.empty()) state += "  " + name;
+  return {state + "  (? keys)", step.explanation};
+}
+
+StatusArea Viewer::helpPage(int page) {
+  if (page < kHelpPageCount) return {kHelpPages[page - 1]};
+  // The step shown, whole: what the area's three rows may have cut.
+  const LoggedStep step = log_.step(position_);
+  std::string state = kHelpPages[page - 1];
+  const std::string name = describeStep(step.label());
+  const bool end = ended_ && position_ == log_.count();
+  if (end) {
+    state = "the end  " + state;
+  } else if (!name.empty()) {
+    state = "step " + std::to_string(position_) + "  " + name + "  " + state;
+  }
+  return {state, stepText(step, true), true};
+}
+
 void Viewer::updateStatus(bool atEnd) {
-  std::string text;
+  StatusArea area;
   if (help_ > 0) {
-    text = kHelpPages[help_ - 1];
+    area = helpPage(help_);
   } else if (atEnd && position_ == log_.count()) {
-    text = "press any key to end  (Left: step back, r: again, ? keys)";
+    area = {"press any key to end  (Left: step back, r: again, ? keys)",
+            log_.step(position_).explanation};
   } else if (paused_) {
     if (!stepCount_) {
       // Counting a long run's steps takes a while: the pause is shown at once, the count after.
-      const std::string uncounted = pausedText(std::nullopt);
+      const StatusArea uncounted = pausedArea(std::nullopt);
       if (uncounted != status_) device_.showStatus(status_ = uncounted);
     }
-    text = pausedText(stepCount());
-  } else if (flashUntil_) {
-    text = "speed " + speedText(speed_);
+    area = pausedArea(stepCount());
+  } else {
+    area = playingArea();
   }
-  if (text != status_) {
-    status_ = text;
-    device_.showStatus(text);
+  if (area != status_) {
+    status_ = area;
+    device_.showStatus(area);
   }
   if (inView_ != std::pair(position_, paused_)) {
     inView_ = {position_, paused_};
@@ -288,7 +325,7 @@ void Viewer::view(bool atEnd) {
     }
     // A quit key is taken at once, whatever came before it.
     if (std::find(controls.begin(), controls.end(), Control::Quit) != controls.end()) {
-      device_.showStatus("");
+      device_.showStatus({});
       device_.quit();
       return;
     }

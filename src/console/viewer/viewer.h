@@ -1,6 +1,7 @@
 // The viewer's controls over a run shown to a person: pause and go on, step forward and back,
-// speed, restart and quit, with the state on one status line. The same for every device that
-// shows the run live (terminal, Windows console, web page, the tests' scripted device).
+// speed, restart and quit, with the state and the step's explanation in a status area. The same for
+// every device that shows the run live (terminal, Windows console, web page, the tests' scripted
+// device).
 //
 // A step is what lies between two pauses; step k is shown during the k-th pause of the run.
 // The run is drawn once: its steps are kept in a step log as it plays, and an earlier step is
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "console/device.h"
+#include "console/status_area.h"
 #include "console/viewer/pace.h"
 #include "console/viewer/step_log.h"
 
@@ -49,8 +51,8 @@ class ViewerDevice {
   virtual std::vector<Control> waitControls(std::optional<Clock::time_point> deadline) = 0;
   // Shows step k of the run's log (the live end when k is the last entry).
   virtual void showStep(int k) = 0;
-  // Shows one status line below the drawing; empty: none, and what it covered comes back.
-  virtual void showStatus(const std::string& text) = 0;
+  // Shows the status area below the drawing; empty: none, and what it covered comes back.
+  virtual void showStatus(const StatusArea& area) = 0;
   // Ends the run now, status 0: the drawing shown stays and the console is given back. A device
   // that cannot end its program shows nothing more and lets the run finish without waiting.
   virtual void quit() = 0;
@@ -62,6 +64,8 @@ class ViewerDevice {
   virtual void stayResponsive() {}
   // The step shown is step k (the number of steps plus one: the end), paused or playing.
   virtual void stepInView(int, bool) {}
+  // The stack after step k, the step shown, as a sentence (stack_sentence.h); empty: none.
+  virtual std::string stackOfStep(int) { return {}; }
   // For GoTo: the step asked for.
   virtual int requestedStep() { return 0; }
 };
@@ -98,8 +102,15 @@ class Viewer {
   bool handle(Control control, int live, bool atEnd, Clock::duration& remaining);
   void moveTo(int step, Clock::duration& remaining);
   void updateStatus(bool atEnd);
-  // The status line of a paused step, with the run's number of steps when it is known.
-  std::string pausedText(std::optional<int> count);
+  // The status area of a paused step, with the run's number of steps when it is known.
+  StatusArea pausedArea(std::optional<int> count);
+  // The area while the run plays: the step and what it does when its pause leaves time to
+  // read it, a speed just changed; empty otherwise.
+  StatusArea playingArea();
+  // What the step shown does and why, with its stack when `withStack`.
+  std::string stepText(const LoggedStep& step, bool withStack);
+  // The `?` page shown, from 1.
+  StatusArea helpPage(int page);
   std::vector<Control> nextControls(std::optional<Clock::time_point> deadline);
   Clock::duration scaled(int milliseconds) const;
   // The delay of step k; 0 for the end.
@@ -120,7 +131,7 @@ class Viewer {
   int speed_ = 0;          // the speed is 2^speed_, from x1/16 to x16
   std::optional<int> stepCount_;
   Pace pace_;
-  std::string status_;
+  StatusArea status_;
   std::string notice_;  // a word on the last key, shown until the next one
   int target_ = 0;      // a step asked for that the live run has still to reach
   std::pair<int, bool> inView_{-1, false};

@@ -1,8 +1,10 @@
 #include "console/devices/terminal/ansi_encoding.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "console/devices/memory/screen_difference.h"
+#include "console/devices/view/view_window.h"
 
 namespace {
 int ansiColour(int index) {
@@ -26,11 +28,21 @@ int shownRows(const TerminalView& view) {
   return std::max(view.rows - view.reservedRows, 0);
 }
 
+int columnOf(int x, const TerminalView& view) {
+  return viewPlace(x, view.originX, view.fixedColumns, view.columns);
+}
+int rowOf(int y, const TerminalView& view) {
+  return viewPlace(y, view.originY, view.fixedRows, shownRows(view));
+}
+bool covered(int row, const TerminalView& view) {
+  return view.coveredRow >= 0 && row >= view.coveredRow && row < view.coveredRow + view.coveredRows;
+}
+
 // Sends model cell (x, y) to its place in the window.
 void sendCell(const ScreenModel& screen, int x, int y, TerminalView& view, std::string& out) {
   const Cell& cell = screen.cell(x, y);
-  const int column = x - view.originX;
-  moveTo(column, y - view.originY, view, out);
+  const int column = columnOf(x, view);
+  moveTo(column, rowOf(y, view), view, out);
   // A cell never written shows in the terminal's own colours.
   // Without colour, a cell of one colour on the same colour is a solid block: no glyph. A
   // blank shows only its background, so it takes no bold or underline either.
@@ -51,18 +63,27 @@ void sendCell(const ScreenModel& screen, int x, int y, TerminalView& view, std::
 
 // Whether model cell (x, y) is shown in the window, outside the rows of the status lines.
 bool visible(int x, int y, const TerminalView& view) {
-  const int column = x - view.originX;
-  const int row = y - view.originY;
-  return column >= 0 && column < view.columns && row >= 0 && row < shownRows(view) &&
-         row != view.coveredRow;
+  const int row = rowOf(y, view);
+  return columnOf(x, view) >= 0 && row >= 0 && !covered(row, view);
+}
+
+// Calls visit(left, width) for the spans of model columns the window shows, from the left.
+template <typename Visit>
+void forEachShownSpan(int origin, int fixed, int size, Visit&& visit) {
+  const int kept = std::min(fixed, size);
+  if (kept > 0) visit(0, kept);
+  if (size > kept)
+    visit(static_cast<int>(std::min<long long>(INT_MAX, 0LL + kept + origin)), size - kept);
 }
 
 // Sends the written cells of model row y that the window shows.
 void sendRow(const ScreenModel& screen, int y, TerminalView& view, std::string& out) {
-  const int end = std::min(screen.rowWidth(y), view.originX + view.columns);
-  for (int x = std::max(view.originX, 0); x < end; ++x) {
-    if (screen.cell(x, y).written) sendCell(screen, x, y, view, out);
-  }
+  forEachShownSpan(view.originX, view.fixedColumns, view.columns, [&](int left, int width) {
+    const int end = static_cast<int>(std::min<long long>(screen.rowWidth(y), 0LL + left + width));
+    for (int x = std::max(left, 0); x < end; ++x) {
+      if (screen.cell(x, y).written) sendCell(screen, x, y, view, out);
+    }
+  });
 }
 }  // namespace
 
@@ -106,23 +127,30 @@ int encodeDifference(const ScreenModel& from, const ScreenModel& to, TerminalVie
                      std::string& out) {
   int rows = 0;
   int lastRow = -1;
-  forEachDifference(from, to, view.originX, view.originY, view.columns, shownRows(view),
-                    [&](int x, int y) {
-                      if (!visible(x, y, view)) return;  // the row a status line covers
-                      sendCell(to, x, y, view, out);
-                      if (y != lastRow) ++rows;
-                      lastRow = y;
-                    });
+  forEachShownSpan(view.originY, view.fixedRows, shownRows(view), [&](int top, int height) {
+    forEachShownSpan(view.originX, view.fixedColumns, view.columns, [&](int left, int width) {
+      forEachDifference(from, to, left, top, width, height, [&](int x, int y) {
+        if (!visible(x, y, view)) return;  // the rows the status area covers
+        sendCell(to, x, y, view, out);
+        if (y != lastRow) ++rows;
+        lastRow = y;
+      });
+    });
+  });
   return rows;
 }
 
-void encodeStatus(const std::string& text, int row, TerminalView& view, std::string& out) {
+void encodeStatus(const std::string& text, int row, TerminalView& view, std::string& out,
+                  const std::string& ellipsis) {
   if (row < 0 || row >= view.rows) return;
   moveTo(0, row, view, out);
   if (view.attribute != -1) out += "\x1b[0m";
   out += "\x1b[2K\x1b[7m";
-  for (std::size_t i = 0; i < text.size() && static_cast<int>(i) < view.columns; ++i)
-    out += displayByte(text[i]);
+  const bool cut = !ellipsis.empty() && text.ends_with(ellipsis);
+  const std::size_t length = cut ? text.size() - ellipsis.size() : text.size();
+  const auto room = static_cast<std::size_t>(std::max(view.columns - (cut ? 1 : 0), 0));
+  for (std::size_t i = 0; i < length && i < room; ++i) out += displayByte(text[i]);
+  if (cut) out += ellipsis;
   out += "\x1b[0m";
   view.attribute = -1;
   view.cursorX = -1;  // the cursor's place after the text is not tracked
@@ -134,7 +162,8 @@ void encodeRow(const ScreenModel& screen, int row, TerminalView& view, std::stri
   if (view.attribute != -1) out += "\x1b[0m";
   view.attribute = -1;
   out += "\x1b[2K";
-  if (row < shownRows(view)) sendRow(screen, row + view.originY, view, out);
+  if (row < shownRows(view))
+    sendRow(screen, modelPlace(row, view.originY, view.fixedRows), view, out);
 }
 
 void encodeRedraw(const ScreenModel& screen, TerminalView& view, std::string& out) {
@@ -142,9 +171,9 @@ void encodeRedraw(const ScreenModel& screen, TerminalView& view, std::string& ou
   view.attribute = -1;
   view.cursorX = 0;
   view.cursorY = 0;
-  const int bottom = std::min(screen.rowCount(), view.originY + shownRows(view));
-  for (int y = std::max(view.originY, 0); y < bottom; ++y) {
-    if (y - view.originY != view.coveredRow) sendRow(screen, y, view, out);
+  for (int row = 0; row < shownRows(view); ++row) {
+    const int y = modelPlace(row, view.originY, view.fixedRows);
+    if (y < screen.rowCount() && !covered(row, view)) sendRow(screen, y, view, out);
   }
 }
 
@@ -154,8 +183,11 @@ void encodeCursor(const ScreenModel& screen, TerminalView& view, std::string& ou
     view.cursorShown = false;
     return;
   }
-  const int x = std::clamp(screen.cursorX() - view.originX, 0, view.columns - 1);
-  const int y = std::clamp(screen.cursorY() - view.originY, 0, view.rows - 1);
+  const auto place = [](int at, int origin, int fixed, int size) {
+    return std::clamp(at < fixed ? at : at - origin, 0, std::max(size - 1, 0));
+  };
+  const int x = place(screen.cursorX(), view.originX, view.fixedColumns, view.columns);
+  const int y = place(screen.cursorY(), view.originY, view.fixedRows, view.rows);
   moveTo(x, y, view, out);
   if (!view.cursorShown) out += "\x1b[?25h";
   view.cursorShown = true;
@@ -166,7 +198,9 @@ void encodeRestore(const ScreenModel& screen, TerminalView& view, std::string& o
   view.attribute = -1;
   if (!view.cursorShown) out += "\x1b[?25h";
   view.cursorShown = true;
-  const int below = std::max(screen.lowestWrittenRow() - view.originY + 1, 0);
+  const int lowest = screen.lowestWrittenRow();
+  const int below =
+      lowest < 0 ? 0 : lowestViewRow(lowest, view.originY, view.fixedRows, INT_MAX) + 1;
   if (below < view.rows) {
     moveTo(0, below, view, out);
   } else {

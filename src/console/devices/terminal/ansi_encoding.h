@@ -15,13 +15,17 @@
 struct TerminalView {
   int columns = 80;
   int rows = 24;
-  // Model cell (originX + i, originY + j) is shown on terminal cell (i, j).
+  // The window of the model shown (view_window.h): terminal column i shows model column i
+  // below fixedColumns, originX + i from there on; rows alike.
   int originX = 0;
   int originY = 0;
-  // Rows at the bottom that show no model cell (a notice stands there), and a row a status
-  // line covers (-1: none): the model's changes are not sent there.
+  int fixedColumns = 0;
+  int fixedRows = 0;
+  // Rows at the bottom that show no model cell (a notice stands there), and the rows the status
+  // area covers (from coveredRow, -1: none): the model's changes are not sent there.
   int reservedRows = 0;
   int coveredRow = -1;
+  int coveredRows = 0;
   int cursorX = -1;  // -1: not known, the next cell sent is positioned first
   int cursorY = -1;
   int attribute = -1;  // -1: the terminal's own colours
@@ -58,8 +62,9 @@ int encodeChanges(const ScreenModel& screen, std::vector<ScreenModel::Change> ch
 int encodeDifference(const ScreenModel& from, const ScreenModel& to, TerminalView& view,
                      std::string& out);
 // Appends the status line `text` on terminal row `row`, in reverse video, cut at the terminal's
-// width, the rest of the row blank.
-void encodeStatus(const std::string& text, int row, TerminalView& view, std::string& out);
+// width, the rest of the row blank. A trailing `ellipsis` (of one column) is sent as it is.
+void encodeStatus(const std::string& text, int row, TerminalView& view, std::string& out,
+                  const std::string& ellipsis = {});
 // Appends what gives terminal row `row` back the model's cells, as if no status line had been
 // there (a reserved row is left blank).
 void encodeRow(const ScreenModel& screen, int row, TerminalView& view, std::string& out);

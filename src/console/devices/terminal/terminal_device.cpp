@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 
@@ -17,11 +18,25 @@
 namespace {
 // How long the rest of an escape sequence may take to arrive after its Esc.
 constexpr auto kEscapeWait = std::chrono::milliseconds(30);
+
+// Whether the terminal's characters are UTF-8, as the locale's variables say (the first one
+// set of LC_ALL, LC_CTYPE, LANG): only then is the area's ellipsis sent as one character.
+bool localeIsUtf8() {
+  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* value = std::getenv(name);
+    if (!value || !*value) continue;
+    std::string text(value);
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text.find("utf-8") != std::string::npos || text.find("utf8") != std::string::npos;
+  }
+  return false;
+}
 }  // namespace
 
 TerminalDevice::TerminalDevice(int outputFd, bool colour, std::unique_ptr<Recorder> recorder)
     : outputFd_(outputFd), recorder_(std::move(recorder)) {
   view_.colour = colour;
+  followed_.ellipsis = localeIsUtf8() ? "\u2026" : "...";
   if (recorder_) {
     readTerminalSize();
     recorder_->start(view_.columns, view_.rows, RecordingClock::Real);
@@ -82,13 +97,23 @@ void TerminalDevice::sendFrame(std::string bytes, int rows) {
   send(bytes);
 }
 
-bool TerminalDevice::follow(std::optional<CellAt> at) {
-  const FollowedView::Window window =
-      followed_.follow(at, roomNeeded(screen_), view_.columns, view_.rows);
+bool TerminalDevice::follow() {
+  StepFocus focus = shownFocus();
+  if (prompt_) {
+    // While the line is typed the view holds its whole field.
+    const CellAt at = ::typedLineFocus(*prompt_, view_.columns);
+    focus = {at.x, at.y, -1};
+  }
+  const ViewWindow window = followed_.follow(focus, roomNeeded(screen_), view_.columns, view_.rows,
+                                             true, prompt_.has_value());
   // Rows that become reserved or free are drawn again with the status lines.
-  const bool moved = window.x != view_.originX || window.y != view_.originY;
+  const bool moved = window.x != view_.originX || window.y != view_.originY ||
+                     window.fixedColumns != view_.fixedColumns ||
+                     window.fixedRows != view_.fixedRows;
   view_.originX = window.x;
   view_.originY = window.y;
+  view_.fixedColumns = window.fixedColumns;
+  view_.fixedRows = window.fixedRows;
   view_.reservedRows = window.reservedRows;
   return moved;
 }
@@ -102,19 +127,18 @@ int TerminalDevice::encodeWindow(std::string& bytes) {
 }
 
 void TerminalDevice::encodeStatusLines(std::string& bytes) {
-  // The rows the lines leave are given back in full, the covered one included.
+  // The rows the lines leave are given back in full, the covered ones included.
   view_.coveredRow = -1;
+  const int shown = std::max(view_.rows - view_.reservedRows, 0);
+  const int lowest = screen_.lowestWrittenRow();
   followed_.placeLines(
-      screen_.lowestWrittenRow(), view_.originY, view_.rows, 0,
-      [&](int row) { encodeRow(screen_, row, view_, bytes); },
-      [&](const StatusLine& line) { encodeStatus(line.text, line.row, view_, bytes); });
+      lowest < 0 ? -1 : lowestViewRow(lowest, view_.originY, view_.fixedRows, shown), view_.columns,
+      view_.rows, 0, [&](int row) { encodeRow(screen_, row, view_, bytes); },
+      [&](const std::string& text, int row) {
+        encodeStatus(text, row, view_, bytes, followed_.ellipsis);
+      });
   view_.coveredRow = followed_.statusShown.row;
-}
-
-std::optional<CellAt> TerminalDevice::typedLineFocus() const {
-  // While the line is typed the view holds its whole field.
-  if (!prompt_) return std::nullopt;
-  return ::typedLineFocus(*prompt_, view_.columns);
+  view_.coveredRows = static_cast<int>(followed_.statusShown.lines.size());
 }
 
 void TerminalDevice::redraw() {
@@ -122,24 +146,21 @@ void TerminalDevice::redraw() {
   if (prompt_) drawTypedLine();
   std::string bytes;
   screen_.takeChanges();
-  follow(typedLineFocus());
+  follow();
   const int rows = encodeWindow(bytes);
   encodeCursor(screen_, view_, bytes);
   sendFrame(std::move(bytes), rows);
 }
 
 void TerminalDevice::presentClear() {
-  followed_.restart();
   redraw();
 }
 
 void TerminalDevice::flush() {
   std::vector<ScreenModel::Change> changes = screen_.takeChanges();
-  const std::optional<CellAt> at =
-      prompt_ ? typedLineFocus() : followed_.frameFocus(screen_, changes);
   std::string bytes;
   int rows = 0;
-  if (follow(at)) {
+  if (follow()) {
     rows = encodeWindow(bytes);
   } else {
     rows = encodeChanges(screen_, std::move(changes), view_, bytes);
@@ -240,7 +261,7 @@ void TerminalDevice::presentChanges() {
 
 void TerminalDevice::present(const ScreenModel& from, const ScreenModel& to) {
   std::string bytes;
-  const bool moved = follow(rightmostDifference(from, to));
+  const bool moved = follow();
   int rows = 0;
   if (moved) {
     rows = encodeWindow(bytes);
@@ -261,11 +282,11 @@ void TerminalDevice::stepShown(int, const LoggedStep& step) {
   recorder_->pause();
 }
 
-void TerminalDevice::showStatus(const std::string& text) {
+void TerminalDevice::showStatus(const StatusArea& area) {
   std::string bytes;
-  followed_.status = text;
-  int rows = 1;
-  if (follow(std::nullopt)) {
+  followed_.status = area;
+  int rows = 3;
+  if (follow()) {
     rows = encodeWindow(bytes);
   } else {
     encodeStatusLines(bytes);
@@ -321,8 +342,6 @@ std::string TerminalDevice::readKey(std::optional<Clock::time_point> deadline) {
 }
 
 void TerminalDevice::keyWaitBegins(KeyWait which) {
-  // The drawing's last frame is followed at its conclusion: the result or the fault's message.
-  if (which == KeyWait::Final) followed_.followLastWrite = true;
   flush();
   if (recorder_) recorder_->pause();
   if (ttyFd_ < 0) return;
@@ -349,15 +368,14 @@ void TerminalDevice::drawTypedLine() {
 
 std::string TerminalDevice::readTypedEquation() {
   prompt_ = TypedLine{{}, screen_.cursorX(), screen_.cursorY()};
-  followed_.status = kPromptText;
+  followed_.status = {kPromptText};
   const auto finish = [&](std::string word) {
     // Row 1 shows the equation alone, from where the typing began.
     prompt_->editor.clear();
     drawTypedLine();
     screen_.write(word);
     prompt_.reset();
-    followed_.status.clear();
-    followed_.followLastWrite = true;
+    followed_.status = {};
     return word;
   };
   for (;;) {

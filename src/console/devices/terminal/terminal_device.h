@@ -44,7 +44,7 @@ class TerminalDevice : public ViewedDevice {
   // What the viewer asks of the device.
   Clock::time_point now() override { return Clock::now(); }
   std::vector<Control> waitControls(std::optional<Clock::time_point> deadline) override;
-  void showStatus(const std::string& text) override;
+  void showStatus(const StatusArea& area) override;
   [[noreturn]] void quit() override;
   void stayResponsive() override;
 
@@ -61,9 +61,9 @@ class TerminalDevice : public ViewedDevice {
   void enterRunModes();
   void redraw();
   void flush();
-  // The view follows `at` when there is one; then the window and the notice are set for the
-  // screen shown. True when the window moved: the terminal must be drawn again.
-  bool follow(std::optional<CellAt> at);
+  // The window and the notice are set for the step shown (or the line typed). True when the
+  // window moved: the terminal must be drawn again.
+  bool follow();
   // Appends the whole window and the status lines; the number of rows it changes.
   int encodeWindow(std::string& bytes);
   // Appends what puts the status text and the notice where they belong now, restoring the
@@ -87,8 +87,6 @@ class TerminalDevice : public ViewedDevice {
   // Puts the typed line into the model: the part of it that its field shows, at row 1 from
   // the column where the typing began, with the cursor at its place.
   void drawTypedLine();
-  // The cell the view follows while the line is typed: its field's last one.
-  std::optional<CellAt> typedLineFocus() const;
 
   int outputFd_;
   int ttyFd_ = -1;

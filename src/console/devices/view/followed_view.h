@@ -1,84 +1,96 @@
 // What a device that shows a window of the screen model keeps from frame to frame: the status
-// text and the size notice, as wanted and as shown, and the cell its window follows. Shared by
-// the terminal and the Windows console; each draws the lines and moves its window its own way.
+// area and the size notice, as wanted and as shown, and the window that holds the step shown.
+// Shared by the terminal and the Windows console; each draws the lines and moves its window
+// its own way.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "console/devices/memory/screen_model.h"
 #include "console/devices/view/view_window.h"
+#include "console/status_area.h"
+#include "console/viewer/step_log.h"
 
-// A line the device puts over the drawing: its row (-1 when it is not shown) and text.
-struct StatusLine {
+// Lines the device puts over the drawing: the row of the first (-1 when none is shown) and
+// their texts, one row each.
+struct StatusLines {
   int row = -1;
-  std::string text;
-  bool operator==(const StatusLine&) const = default;
+  std::vector<std::string> lines;
+  bool operator==(const StatusLines&) const = default;
+  bool covers(int r) const {
+    return row >= 0 && r >= row && r < row + static_cast<int>(lines.size());
+  }
 };
 
 struct FollowedView {
-  std::string status;  // the viewer's, or the prompt's while the equation is typed
-  std::string notice;  // that the drawing needs more room; empty when it fits
-  StatusLine statusShown;
-  StatusLine noticeShown;
-  std::optional<CellAt> focus;
-  // The next frame is followed at the cell it writes last (the first of the drawing, the
-  // last); the others at the rightmost cell they change.
-  bool followLastWrite = true;
+  StatusArea status;             // the viewer's, or the prompt's while the equation is typed
+  std::string notice;            // that the drawing needs more room; empty when it fits
+  std::string ellipsis = "...";  // what ends a row of the area that was cut
+  StatusLines statusShown;
+  StatusLines noticeShown;
 
-  // A new drawing, or its conclusion: followed at the cell its next frame writes last.
-  void restart() {
-    focus.reset();
-    followLastWrite = true;
-  }
-  // The cell a frame of the run that made `changes` is followed at; none when it wrote no
-  // cell that shows something.
-  std::optional<CellAt> frameFocus(const ScreenModel& screen,
-                                   const std::vector<ScreenModel::Change>& changes);
-  // Follows `at` when there is one and sets the notice for a view `columns` x `rows` of a
-  // drawing that needs `needed`; the window that holds the focus then (its origin, with the
-  // rows at its bottom the lines keep), or the model's corner when the drawing fits.
-  struct Window {
-    int x = 0;
-    int y = 0;
-    int reservedRows = 0;
-  };
-  Window follow(std::optional<CellAt> at, const Room& needed, int columns, int rows);
+  // The window that shows the step whose focus is `focus`, for a view `columns` x `rows` of a
+  // drawing that needs `needed`, and sets the notice. With `split`, a view narrower than the
+  // drawing keeps the panel's columns at its left and one shorter keeps the text rows at its
+  // top, the rest following the action and the stack's top; otherwise the window is one
+  // rectangle that holds the action. While a line is typed (`typing`) no part is kept.
+  ViewWindow follow(const StepFocus& focus, const Room& needed, int columns, int rows, bool split,
+                    bool typing = false);
 
-  // Puts the status text and the notice on the rows they belong on for a view `rows` tall
-  // that shows the model from row `top`, the drawing's lowest row being `lowest`; the rows are
-  // counted from `offset` (the view's first row on the device). A line that moves or changes
-  // gives its old row back with `restore(row)` and is drawn with `draw(line)`.
+  // Puts the status area and the notice on the rows they belong on for a view `columns` x
+  // `rows` whose lowest row showing the drawing is `lowest` (-1: none); the rows are counted
+  // from `offset` (the view's first row on the device). Lines that move or change give their
+  // old rows back with `restore(row)` and are drawn with `draw(text, row)`.
   template <class Restore, class Draw>
-  void placeLines(int lowest, int top, int rows, int offset, Restore restore, Draw draw) {
-    const StatusRows at = statusRows(!notice.empty(), lowest, top, rows);
-    const auto line = [offset](const std::string& text, int row) {
-      return StatusLine{text.empty() || row < 0 ? -1 : offset + row, text};
-    };
-    showLines(line(status, at.text), line(notice, at.notice), restore, draw);
+  void placeLines(int lowest, int columns, int rows, int offset, Restore restore, Draw draw) {
+    const std::vector<std::string> area = areaRows(status, columns, rows - 1, ellipsis);
+    const StatusRows at = statusRows(!notice.empty(), lowest, rows, static_cast<int>(area.size()));
+    StatusLines text{-1, {}};
+    if (at.text >= 0 && !area.empty()) {
+      text.row = offset + at.text;
+      text.lines.assign(area.begin(), area.begin() + std::min<long>(at.textRows, area.size()));
+    }
+    StatusLines size{-1, {}};
+    if (!notice.empty() && at.notice >= 0) size = {offset + at.notice, {notice}};
+    showLines(text, size, restore, draw);
   }
   // Takes the lines off the device: their rows get the model's cells back.
   template <class Restore>
   void removeLines(Restore restore) {
-    showLines({}, {}, restore, [](const StatusLine&) {});
+    showLines({}, {}, restore, [](const std::string&, int) {});
   }
   // True for a row that a line covers: the model's cells there wait until it leaves.
-  bool covers(int row) const {
-    return row >= 0 && (row == statusShown.row || row == noticeShown.row);
+  bool covers(int row) const { return statusShown.covers(row) || noticeShown.covers(row); }
+  // The rows the status area takes on a view `columns` x `rows`.
+  int areaHeight(int columns, int rows) const {
+    return static_cast<int>(areaRows(status, columns, rows - 1, ellipsis).size());
   }
 
  private:
   template <class Restore, class Draw>
-  void showLines(const StatusLine& text, const StatusLine& size, Restore restore, Draw draw) {
+  void showLines(const StatusLines& text, const StatusLines& size, Restore restore, Draw draw) {
     const bool textMoves = text != statusShown;
     const bool sizeMoves = size != noticeShown;
     // The rows left get the model's cells back, then the lines are drawn where they belong.
-    if (textMoves && statusShown.row >= 0) restore(statusShown.row);
-    if (sizeMoves && noticeShown.row >= 0) restore(noticeShown.row);
-    if (textMoves && text.row >= 0) draw(text);
-    if (sizeMoves && size.row >= 0) draw(size);
+    if (textMoves) giveBack(statusShown, text, size, restore);
+    if (sizeMoves) giveBack(noticeShown, text, size, restore);
+    if (textMoves) drawLines(text, draw);
+    if (sizeMoves) drawLines(size, draw);
     statusShown = text;
     noticeShown = size;
+  }
+  template <class Restore>
+  static void giveBack(const StatusLines& old, const StatusLines& text, const StatusLines& size,
+                       Restore restore) {
+    for (int i = 0; i < static_cast<int>(old.lines.size()); ++i) {
+      const int row = old.row + i;
+      if (!text.covers(row) && !size.covers(row)) restore(row);
+    }
+  }
+  template <class Draw>
+  static void drawLines(const StatusLines& lines, Draw draw) {
+    for (int i = 0; i < static_cast<int>(lines.lines.size()); ++i)
+      draw(lines.lines[i], lines.row + i);
   }
 };

@@ -17,44 +17,20 @@ std::string sizeNotice(const Room& needed, int columns, int rows) {
          std::to_string(needed.rows) + " rows";
 }
 
-bool showsSomething(const Cell& cell) {
-  return cell.showsSomething();
+int viewPlace(int at, int origin, int fixed, int size) {
+  if (at < 0) return -1;
+  if (at < fixed) return at < size ? at : -1;
+  const long long place = static_cast<long long>(at) - origin;
+  return place >= fixed && place < size ? static_cast<int>(place) : -1;
 }
 
-std::optional<CellAt> rightmostChange(const ScreenModel& screen,
-                                      const std::vector<ScreenModel::Change>& changes) {
-  std::optional<CellAt> found;
-  for (const ScreenModel::Change& change : changes) {
-    const Cell& now = screen.cell(change.x, change.y);
-    if (now.looksLike(change.before) || !showsSomething(now)) continue;
-    // The rightmost; of two in one column, the upper one.
-    if (!found || change.x > found->x || (change.x == found->x && change.y < found->y))
-      found = CellAt{change.x, change.y};
-  }
-  return found;
+int modelPlace(int place, int origin, int fixed) {
+  return place < fixed ? place : place + origin;
 }
 
-std::optional<CellAt> lastChange(const ScreenModel& screen,
-                                 const std::vector<ScreenModel::Change>& changes) {
-  for (auto change = changes.rbegin(); change != changes.rend(); ++change) {
-    const Cell& now = screen.cell(change->x, change->y);
-    if (!now.looksLike(change->before) && showsSomething(now)) return CellAt{change->x, change->y};
-  }
-  return std::nullopt;
-}
-
-std::optional<CellAt> rightmostDifference(const ScreenModel& from, const ScreenModel& to) {
-  std::optional<CellAt> found;
-  for (int y = 0; y < to.rowCount(); ++y) {
-    for (int x = to.rowWidth(y) - 1; x >= 0 && (!found || x > found->x); --x) {
-      const Cell& cell = to.cell(x, y);
-      if (!cell.looksLike(from.cell(x, y)) && showsSomething(cell)) {
-        found = CellAt{x, y};
-        break;
-      }
-    }
-  }
-  return found;
+int lowestViewRow(int lowest, int origin, int fixed, int shown) {
+  if (lowest < fixed) return std::min(lowest, shown - 1);
+  return std::min(std::max(lowest - origin, fixed - 1), shown - 1);
 }
 
 int windowStart(int focus, int size) {
@@ -70,10 +46,11 @@ int fieldWidth(int start, int columns) {
   return windowStart(start + minimum - 1, columns) + columns - start;
 }
 
-StatusRows statusRows(bool notice, int lowest, int top, int rows) {
+StatusRows statusRows(bool notice, int lowest, int rows, int area) {
   StatusRows at;
   const int free = notice ? rows - 1 : rows;
   if (notice && rows > 0) at.notice = rows - 1;
-  at.text = free > 0 ? std::min(std::max(lowest - top + 1, 0), free - 1) : -1;
+  at.textRows = std::min(area, std::max(free, 0));
+  if (at.textRows > 0) at.text = std::min(std::max(lowest + 1, 0), free - at.textRows);
   return at;
 }

@@ -28,21 +28,25 @@ Room roomNeeded(const ScreenModel& screen);
 // empty when it does.
 std::string sizeNotice(const Room& needed, int columns, int rows);
 
-// True for a cell that shows something: a glyph, or a colour behind a blank.
-bool showsSomething(const Cell& cell);
+// The window of the model a view shows: on each axis its first `fixed` cells show the model's
+// first ones (the panel's columns, the text rows), the others the model from `fixed + origin`
+// on; the rows at its bottom that the notice and the status area keep.
+struct ViewWindow {
+  int x = 0;
+  int y = 0;
+  int reservedRows = 0;
+  int fixedColumns = 0;
+  int fixedRows = 0;
+  bool operator==(const ViewWindow&) const = default;
+};
 
-// The cells the view follows. A frame of the run is followed at the rightmost cell it changed
-// that shows something (the caret, the end of a new text), so that two areas written in one
-// step (the caret on the right, the stack on the left) never make the view swing between
-// them; a frame that begins or ends the drawing at the cell it wrote last (the first caret,
-// the result or the fault's message). None when no such cell changed.
-std::optional<CellAt> rightmostChange(const ScreenModel& screen,
-                                      const std::vector<ScreenModel::Change>& changes);
-std::optional<CellAt> lastChange(const ScreenModel& screen,
-                                 const std::vector<ScreenModel::Change>& changes);
-// The rightmost cell that differs between `from` and `to` and shows something in `to`: what
-// a step shown in place of another is followed at.
-std::optional<CellAt> rightmostDifference(const ScreenModel& from, const ScreenModel& to);
+// Where model cell `at` stands on one axis of a view `size` long, -1 when it is not shown; and
+// the model cell that view place `place` shows.
+int viewPlace(int at, int origin, int fixed, int size);
+int modelPlace(int place, int origin, int fixed);
+// The lowest view row that shows the drawing, whose lowest model row is `lowest`, on a view
+// that shows `shown` rows of the model.
+int lowestViewRow(int lowest, int origin, int fixed, int shown);
 
 // Where a window `size` cells long begins on one axis so that it holds `focus`: the smallest
 // multiple of half the size that does. A focus moving along moves the window in half-window
@@ -54,12 +58,13 @@ int windowStart(int focus, int size);
 // holds the field's first cells (the view then follows the field's last cell).
 int fieldWidth(int start, int columns);
 
-// The rows of the status lines on a view of `rows` rows that shows the model from row `top`,
-// the drawing's lowest row being `lowest`: with a notice, the notice on the last row; the
-// status text below the drawing, or when there is no room there, on the lowest row left
-// (covering the drawing while it is shown). -1: no room at all.
+// The rows of the status lines on a view of `rows` rows whose lowest row showing the drawing is
+// `lowest`: with a notice, the notice on the last row; the status area's `area` rows below the
+// drawing, or when there is no room there, on the lowest rows left (covering the drawing
+// while they are shown), as many as fit. -1: no room at all.
 struct StatusRows {
   int notice = -1;
   int text = -1;
+  int textRows = 0;
 };
-StatusRows statusRows(bool notice, int lowest, int top, int rows);
+StatusRows statusRows(bool notice, int lowest, int rows, int area);

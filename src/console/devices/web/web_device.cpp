@@ -119,8 +119,8 @@ void WebDevice::present(const ScreenModel& from, const ScreenModel& to) {
   if (!cells.empty() && !frozen_) pageShow(cells.data(), static_cast<int>(cells.size() / 4), 0);
 }
 
-void WebDevice::showStatus(const std::string& text) {
-  if (!frozen_) pageStatusLine(text.c_str());
+void WebDevice::showStatus(const StatusArea& area) {
+  if (!frozen_) pageStatusLine(oneLine(area).c_str());
 }
 
 void WebDevice::quit() {

@@ -33,7 +33,7 @@ class WebDevice : public ViewedDevice {
   // What the viewer asks of the device.
   Clock::time_point now() override { return Clock::now(); }
   std::vector<Control> waitControls(std::optional<Clock::time_point> deadline) override;
-  void showStatus(const std::string& text) override;
+  void showStatus(const StatusArea& area) override;
   void quit() override;
   void keyAwaited(std::optional<KeyWait> which) override;
   void stepInView(int k, bool paused) override;

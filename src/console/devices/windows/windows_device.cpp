@@ -147,7 +147,7 @@ void WindowsConsoleDevice::write(std::string_view text) {
   screen_.moveCursor(x + static_cast<int>(text.size()), y);
   if (fits.size() < text.size()) positioned_ = false;
   // The notice keeps its row: the cells there reach the model alone.
-  if (fits.empty() || y == followed_.noticeShown.row) return;
+  if (fits.empty() || followed_.noticeShown.covers(y)) return;
   std::string shown(fits);
   for (char& c : shown) c = displayByte(c);
   const COORD at{static_cast<SHORT>(x), static_cast<SHORT>(y)};
@@ -173,9 +173,8 @@ void WindowsConsoleDevice::presentClear() {
   }
   followed_.statusShown = followed_.noticeShown = {};  // the clear took them
   dropped_ = {};
-  followed_.restart();
   setCursorPosition(0, 0);
-  follow(std::nullopt);
+  follow();
 }
 
 Room WindowsConsoleDevice::roomNeeded() const {
@@ -191,20 +190,25 @@ int WindowsConsoleDevice::windowColumns() const {
 }
 
 void WindowsConsoleDevice::frame() {
-  const std::vector<ScreenModel::Change> changes = screen_.takeChanges();
-  // While the line is typed the window holds its whole field.
-  follow(prompt_ ? typedLineFocus(*prompt_, windowColumns())
-                 : followed_.frameFocus(screen_, changes));
+  screen_.takeChanges();
+  follow();
   lastFrame_ = Clock::now();
 }
 
-void WindowsConsoleDevice::follow(std::optional<CellAt> at) {
+void WindowsConsoleDevice::follow() {
   CONSOLE_SCREEN_BUFFER_INFO info{};
   if (!GetConsoleScreenBufferInfo(output_, &info)) return;
   const int columns = widthOf(info.srWindow);
   const int rows = heightOf(info.srWindow);
-  // Where the buffer is larger than the window, the window holds the followed cell.
-  const FollowedView::Window place = followed_.follow(at, roomNeeded(), columns, rows);
+  StepFocus focus = shownFocus();
+  if (prompt_) {
+    // While the line is typed the window holds its whole field.
+    const CellAt at = typedLineFocus(*prompt_, columns);
+    focus = {at.x, at.y, -1};
+  }
+  // Where the buffer is larger than the window, the window holds the step's action: the
+  // console's window is one rectangle of its buffer, so no part of it can stay behind.
+  const ViewWindow place = followed_.follow(focus, roomNeeded(), columns, rows, false);
   SMALL_RECT window{};
   window.Left = static_cast<SHORT>(std::clamp(place.x, 0, std::max(info.dwSize.X - columns, 0)));
   window.Top = static_cast<SHORT>(std::clamp(place.y, 0, std::max(info.dwSize.Y - rows, 0)));
@@ -212,9 +216,11 @@ void WindowsConsoleDevice::follow(std::optional<CellAt> at) {
   window.Bottom = static_cast<SHORT>(window.Top + rows - 1);
   if (window.Left != info.srWindow.Left || window.Top != info.srWindow.Top)
     SetConsoleWindowInfo(output_, TRUE, &window);
+  const int lowest = screen_.lowestWrittenRow();
   followed_.placeLines(
-      screen_.lowestWrittenRow(), window.Top, rows, window.Top, [&](int row) { restoreRow(row); },
-      [&](const StatusLine& line) { writeStatusLine(line.text, line.row, window); });
+      lowest < 0 ? -1 : lowestViewRow(lowest, window.Top, 0, rows - place.reservedRows), columns,
+      rows, window.Top, [&](int row) { restoreRow(row); },
+      [&](const std::string& text, int row) { writeStatusLine(text, row, window); });
 }
 
 void WindowsConsoleDevice::writeStatusLine(const std::string& text, int row,
@@ -283,7 +289,7 @@ void WindowsConsoleDevice::presentChanges() {
     if (screen_.cell(change.x, change.y).looksLike(change.before)) continue;
     if (!followed_.covers(change.y)) writeCell(screen_, change.x, change.y);
   }
-  follow(rightmostChange(screen_, changes));
+  follow();
 }
 
 void WindowsConsoleDevice::writeCell(const ScreenModel& screen, int x, int y) {
@@ -302,7 +308,7 @@ void WindowsConsoleDevice::present(const ScreenModel& from, const ScreenModel& t
   forEachDifference(from, to, info.dwSize.X, info.dwSize.Y, [&](int x, int y) {
     if (!followed_.covers(y)) writeCell(to, x, y);
   });
-  follow(rightmostDifference(from, to));
+  follow();
 }
 
 void WindowsConsoleDevice::restoreRow(int row) {
@@ -311,9 +317,9 @@ void WindowsConsoleDevice::restoreRow(int row) {
   for (int x = 0; x < info.dwSize.X; ++x) writeCell(screen_, x, row);
 }
 
-void WindowsConsoleDevice::showStatus(const std::string& text) {
-  followed_.status = text;
-  follow(std::nullopt);
+void WindowsConsoleDevice::showStatus(const StatusArea& area) {
+  followed_.status = area;
+  follow();
 }
 
 void WindowsConsoleDevice::quit() {
@@ -327,8 +333,6 @@ void WindowsConsoleDevice::pauseBegins(int milliseconds) {
 }
 
 void WindowsConsoleDevice::keyWaitBegins(KeyWait which) {
-  // The drawing's last frame is followed at its conclusion: the result or the fault's message.
-  if (which == KeyWait::Final) followed_.followLastWrite = true;
   frame();
   if (keyboard_ == INVALID_HANDLE_VALUE) return;
   if (which == KeyWait::First) {
@@ -377,7 +381,7 @@ void WindowsConsoleDevice::drawTypedLine() {
 
 std::string WindowsConsoleDevice::readTypedEquation() {
   prompt_ = TypedLine{{}, screen_.cursorX(), screen_.cursorY()};
-  followed_.status = kPromptText;
+  followed_.status = {kPromptText};
   CONSOLE_CURSOR_INFO cursor = initialCursor_;
   cursor.bVisible = TRUE;
   SetConsoleCursorInfo(output_, &cursor);
@@ -387,8 +391,7 @@ std::string WindowsConsoleDevice::readTypedEquation() {
     drawTypedLine();
     write(word);
     prompt_.reset();
-    followed_.status.clear();
-    followed_.followLastWrite = true;
+    followed_.status = {};
     return word;
   };
   for (;;) {
@@ -414,7 +417,6 @@ std::string WindowsConsoleDevice::readWord() {
   std::cin >> word;
   handleInterrupt();
   write(word);
-  followed_.followLastWrite = true;
   return word;
 }
 

@@ -35,7 +35,7 @@ class WindowsConsoleDevice : public ViewedDevice {
   // What the viewer asks of the device.
   Clock::time_point now() override { return Clock::now(); }
   std::vector<Control> waitControls(std::optional<Clock::time_point> deadline) override;
-  void showStatus(const std::string& text) override;
+  void showStatus(const StatusArea& area) override;
   [[noreturn]] void quit() override;
 
   // What the viewed device leaves to the console.
@@ -56,9 +56,9 @@ class WindowsConsoleDevice : public ViewedDevice {
   void restoreRow(int row);
   // What the run drew since the last frame is followed.
   void frame();
-  // The window follows `at` when there is one; the notice and the status text are put where
-  // they belong.
-  void follow(std::optional<CellAt> at);
+  // The window holds the step shown (or the line typed); the notice and the status area are
+  // put where they belong.
+  void follow();
   // The columns of the console window (80 when the console cannot say).
   int windowColumns() const;
   // The status text or the notice on `row`, over the window's width.
