@@ -82,11 +82,18 @@ function explainTable(equation) {
 
 // A row of that table as the page's table shows it: the step, the stage, the position and the
 // character, what happens and why, the stack and the ONP string.
+// The page's table keeps the last 40 characters of a long ONP string and the top entries of a
+// long stack that fit in 40, after "...".
 function tableCells(row) {
   const character = row.character === ' ' ? "' '" : row.character === null ? '?' : row.character;
+  const kLongest = 40;
+  const onp = row.onp.length > kLongest ? '...' + row.onp.slice(-(kLongest - 3)) : row.onp;
+  let first = row.stack.length;
+  for (let length = 0; first > 0 && length + String(row.stack[first - 1]).length + 1 <= kLongest; --first)
+    length += String(row.stack[first - 1]).length + 1;
+  const stack = (first > 0 ? ['...'] : []).concat(row.stack.slice(first)).join(' ');
   return [row.step === null ? 'end' : String(row.step), row.stage,
-    row.byte !== null ? `${row.position}: ${character}` : '', row.explanation,
-    row.stack.join(' '), row.onp];
+    row.byte !== null ? `${row.position}: ${character}` : '', row.explanation, stack, onp];
 }
 
 function escaped(text) {
@@ -1138,7 +1145,7 @@ describe('every step explained', () => {
       const found = outcomes.map((outcome) => said.findIndex((text) => text.includes(outcome)));
       assert.ok(found.every((at, i) => at >= 0 && (i === 0 || at > found[i - 1])),
           `outcomes at ${found} of ${JSON.stringify(said)}`);
-      const kStatus = /^(press any key to start|Running\.|press any key to end {2}\(Left: step back, r: again, \? keys\)|Finished in [\d.]+ s\.)$/;
+      const kStatus = /^(press any key to start|Running\.|press any key to end {2}\(Left: step back, r: again, \? keys\)( {2}.+)?|Finished in [\d.]+ s\.)$/;
       for (const text of said) {
         const rest = outcomes.reduce((left, outcome) => left.replace(outcome, ''), text).trim();
         assert.ok(rest === '' || rest.split(/(?<=\.) (?=[A-Zp])/).every((part) => kStatus.test(part)),
@@ -1375,7 +1382,10 @@ describe('the page', () => {
     const started = Date.now();
     await waitForState(page, 'wait', { timeout: 120000 });
     // The end's row, marked and in the explanation line, once the table has come.
-    const end = explainTable(equation).at(-1);
+    // The native table of so long an equation is too large to read whole (each row holds the
+    // ONP string so far): its end row's sentence comes from the text screen's result.
+    const screen = execFileSync(onpProgram, ['--', equation, '0', '0', '0'], { maxBuffer: 1 << 28 }).toString();
+    const end = { explanation: `result ${/RESULT: (-?\d+)/.exec(screen)[1]}: the one value on the stack` };
     await page.waitForFunction((text) => {
       const marked = document.querySelector('#steps-rows tr[aria-current]');
       return marked && marked.cells[0].textContent === 'end' && marked.cells[3].textContent === text &&

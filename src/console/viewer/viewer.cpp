@@ -150,7 +150,8 @@ StatusArea Viewer::pausedArea(std::optional<int> count) {
 
 StatusArea Viewer::playingArea() {
   if (flashUntil_) return {"speed " + speedText(speed_)};
-  if (position_ < 1 || scaled(delayOf(position_)) < kReadable) return {};
+  if (!device_.explainsWhilePlaying() || position_ < 1 || scaled(delayOf(position_)) < kReadable)
+    return {};
   const LoggedStep step = log_.step(position_);
   std::string state = "step " + std::to_string(position_);
   const std::string name = describeStep(step.label());

@@ -66,6 +66,9 @@ class ViewerDevice {
   virtual void stepInView(int, bool) {}
   // The stack after step k, the step shown, as a sentence (stack_sentence.h); empty: none.
   virtual std::string stackOfStep(int) { return {}; }
+  // False for a device that explains each step beside its status line (the page): the area
+  // then says nothing of a step while the run plays.
+  virtual bool explainsWhilePlaying() const { return true; }
   // For GoTo: the step asked for.
   virtual int requestedStep() { return 0; }
 };

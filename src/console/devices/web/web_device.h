@@ -34,6 +34,8 @@ class WebDevice : public ViewedDevice {
   Clock::time_point now() override { return Clock::now(); }
   std::vector<Control> waitControls(std::optional<Clock::time_point> deadline) override;
   void showStatus(const StatusArea& area) override;
+  // The page's explanation line says what each step does.
+  bool explainsWhilePlaying() const override { return false; }
   void quit() override;
   void keyAwaited(std::optional<KeyWait> which) override;
   void stepInView(int k, bool paused) override;
