@@ -103,7 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // Every step and the end are explained, in printable ASCII whatever the equation holds.
   const std::vector<ExplainedStep> rows = explainRun(line.options);
-  check(!rows.empty() && rows.back().step == "end", "the table ends with the end");
+  check(!rows.empty() && rows.back().step == 0, "the table ends with the end");
   for (const ExplainedStep& row : rows) {
     check(!row.explanation.empty(), "every row explained");
     for (char c : row.explanation) check(c >= 32 && c < 127, "explanations are printable");
