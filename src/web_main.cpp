@@ -66,8 +66,10 @@ EMSCRIPTEN_KEEPALIVE void onp_show_step(int k) {
 EMSCRIPTEN_KEEPALIVE char* onp_explain(const char* equation, int length) {
   RunOptions options;
   options.equation = std::string(equation, static_cast<std::size_t>(length));
-  const std::string table =
-      explanationTable(explainRun(options), ExplainFormat::Json, {0, kLongestColumn});
+  // Written a row at a time, each cut as the page's table shows it: no row is kept whole.
+  std::string table;
+  writeExplanation(options, ExplainFormat::Json, {0, kLongestColumn},
+                   [&](std::string_view piece) { table += piece; });
   char* copy = static_cast<char*>(std::malloc(table.size() + 1));
   if (copy) std::memcpy(copy, table.c_str(), table.size() + 1);
   return copy;

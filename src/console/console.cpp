@@ -1,5 +1,6 @@
 #include "console/console.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 
@@ -77,8 +78,11 @@ void nameStep(const char* stage, int position, char character) {
       // Each stage has a stack of its own.
       if (runNotes->stage != stage) runNotes->stack = {};
       runNotes->stage = stage;
-      for (const StepAction& action : runNotes->actions) followStack(runNotes->stack, action);
-      label.stack = runNotes->stack.entries;
+      std::vector<int>& entries = runNotes->stack.entries;
+      label.stackKept = entries.size();
+      for (const StepAction& action : runNotes->actions)
+        label.stackKept = std::min(label.stackKept, followStack(runNotes->stack, action));
+      label.stack = entries;
       label.valueStack = runNotes->stack.values;
     }
     hConsole->nameStep(label);

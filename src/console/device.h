@@ -42,6 +42,9 @@ struct StepLabel {
   // points into the run's notes and lives until the next step is named.
   std::span<const int> stack = {};
   bool valueStack = false;
+  // The entries below this one are as the step named before left them: what a device that
+  // keeps the stack needs to copy.
+  std::size_t stackKept = 0;
 };
 
 // "conversion 4: *", or the stage alone; a character that is not printable ASCII as '?'.

@@ -6,7 +6,7 @@ void pop(RunStack& stack) {
 }
 }  // namespace
 
-void followStack(RunStack& stack, const StepAction& action) {
+std::size_t followStack(RunStack& stack, const StepAction& action) {
   if (const auto* pushed = std::get_if<Pushed>(&action)) {
     stack.values = false;
     stack.entries.push_back(static_cast<unsigned char>(pushed->character));
@@ -20,8 +20,13 @@ void followStack(RunStack& stack, const StepAction& action) {
   } else if (const auto* applied = std::get_if<Applied>(&action)) {
     pop(stack);
     pop(stack);
+    const std::size_t lowest = stack.entries.size();
     stack.entries.push_back(applied->result);
+    return lowest;
   }
+  return std::holds_alternative<Pushed>(action) || std::holds_alternative<ValuePushed>(action)
+             ? stack.entries.size() - 1
+             : stack.entries.size();
 }
 
 std::string entryText(std::span<const int> entries, bool values, std::size_t i) {

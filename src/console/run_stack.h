@@ -14,8 +14,9 @@ struct RunStack {
   std::vector<int> entries;
 };
 
-// Follows one action: a push, a pop, a bracket removed or dropped, an operator applied.
-void followStack(RunStack& stack, const StepAction& action);
+// Follows one action: a push, a pop, a bracket removed or dropped, an operator applied. The
+// lowest depth the stack had on the way: the entries below it are untouched.
+std::size_t followStack(RunStack& stack, const StepAction& action);
 
 // Entry i (from 0 at the bottom) as the panel would show it: the operator, or the number.
 std::string entryText(std::span<const int> entries, bool values, std::size_t i);

@@ -1,5 +1,7 @@
 #include "explain/explained_run.h"
 
+#include <algorithm>
+
 #include "console/console.h"
 #include "console/devices/memory/memory_device.h"
 #include "console/run_stack.h"
@@ -34,7 +36,10 @@ class StepTableDevice : public MemoryDevice {
     row_.position = label.position;
     row_.character = label.character;
     row_.explanation = label.explanation;
-    row_.stack.assign(label.stack.begin(), label.stack.end());
+    // Only the entries the step changed are copied: a deep stack costs nothing per step.
+    row_.stack.resize(std::min(label.stackKept, row_.stack.size()));
+    row_.stack.insert(row_.stack.end(), label.stack.begin() + static_cast<long>(row_.stack.size()),
+                      label.stack.end());
     row_.valueStack = label.valueStack;
     named_ = true;
   }

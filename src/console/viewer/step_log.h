@@ -18,16 +18,7 @@
 
 #include "console/device.h"
 #include "console/devices/memory/screen_model.h"
-
-// Where a window smaller than the drawing looks at a step: the cell of the action (the rightmost
-// the step made show something; at the end, where its conclusion ends) and the row of the
-// stack's top. -1: none.
-struct StepFocus {
-  int x = -1;
-  int y = -1;
-  int stackRow = -1;
-  bool operator==(const StepFocus&) const = default;
-};
+#include "console/devices/view/view_window.h"
 
 // One step as the log gives it back.
 struct LoggedStep {

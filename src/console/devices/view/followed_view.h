@@ -10,7 +10,6 @@
 #include "console/devices/memory/screen_model.h"
 #include "console/devices/view/view_window.h"
 #include "console/status_area.h"
-#include "console/viewer/step_log.h"
 
 // Lines the device puts over the drawing: the row of the first (-1 when none is shown) and
 // their texts, one row each.

@@ -16,6 +16,16 @@ struct CellAt {
   bool operator==(const CellAt&) const = default;
 };
 
+// Where a window smaller than the drawing looks at a step: the cell of the action (the rightmost
+// the step made show something; at the end, where its conclusion ends) and the row of the
+// stack's top. -1: none.
+struct StepFocus {
+  int x = -1;
+  int y = -1;
+  int stackRow = -1;
+  bool operator==(const StepFocus&) const = default;
+};
+
 // The columns and rows the drawing needs: its widest row and its lowest row (up to the last
 // cell that shows something), plus the row of the status line below it.
 struct Room {
