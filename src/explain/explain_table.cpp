@@ -112,10 +112,10 @@ void appendMarkdownRow(std::string& out, const Row& row) {
   out += '\n';
 }
 
-// `text` whole, or its last `longest` characters after "..." (0: always whole).
-std::string_view kept(std::string_view text, std::size_t longest, bool& cut) {
-  cut = longest > 0 && text.size() > longest;
-  return cut ? text.substr(text.size() - (longest - 3)) : text;
+// `text` whole, or when it is longer than `longest` (0: never) "..." and its last characters.
+void appendJsonTail(std::string& out, std::string_view text, std::size_t longest) {
+  if (longest == 0 || text.size() <= longest) return appendJsonString(out, text);
+  appendJsonString(out, "..." + std::string(text.substr(text.size() - (longest - 3))));
 }
 
 void appendJsonStack(std::string& out, const ExplainedStep& step, std::size_t longest) {
@@ -164,9 +164,7 @@ void appendJsonRow(std::string& out, const ExplainedStep& step, bool first, std:
   out += ", \"stack\": ";
   appendJsonStack(out, step, longest);
   out += ", \"onp\": ";
-  bool cut = false;
-  const std::string_view onp = kept(step.onp, longest, cut);
-  appendJsonString(out, cut ? "..." + std::string(onp) : std::string(onp));
+  appendJsonTail(out, step.onp, longest);
   out += "}";
 }
 

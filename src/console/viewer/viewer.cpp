@@ -125,12 +125,17 @@ void Viewer::finalKeyWait() {
   device_.keyAwaited(std::nullopt);
 }
 
-std::string Viewer::stepText(const LoggedStep& step, bool withStack) {
+std::string Viewer::stepText(const LoggedStep& step) {
   std::string text = step.explanation;
-  if (withStack) {
-    const std::string stack = device_.stackOfStep(position_);
-    if (!stack.empty()) text += (text.empty() ? "" : "  ") + stack;
-  }
+  const std::string stack = device_.stackOfStep(position_);
+  if (!stack.empty()) text += (text.empty() ? "" : "  ") + stack;
+  return text;
+}
+
+std::string Viewer::stepName(const LoggedStep& step) const {
+  std::string text = "step " + std::to_string(position_);
+  const std::string name = describeStep(step.label());
+  if (!name.empty()) text += "  " + name;
   return text;
 }
 
@@ -145,7 +150,7 @@ StatusArea Viewer::pausedArea(std::optional<int> count) {
   if (!name.empty()) state += "  " + name;
   if (!notice_.empty()) state += "  " + notice_;
   state += "  (? keys)";
-  return {state, stepText(step, true)};
+  return {state, stepText(step)};
 }
 
 StatusArea Viewer::playingArea() {
@@ -153,25 +158,16 @@ StatusArea Viewer::playingArea() {
   if (!device_.explainsWhilePlaying() || position_ < 1 || scaled(delayOf(position_)) < kReadable)
     return {};
   const LoggedStep step = log_.step(position_);
-  std::string state = "step " + std::to_string(position_);
-  const std::string name = describeStep(step.label());
-  if (!name.empty()) state += "  " + name;
-  return {state + "  (? keys)", step.explanation};
+  return {stepName(step) + "  (? keys)", step.explanation};
 }
 
 StatusArea Viewer::helpPage(int page) {
   if (page < kHelpPageCount) return {kHelpPages[page - 1]};
   // The step shown, whole: what the area's three rows may have cut.
   const LoggedStep step = log_.step(position_);
-  std::string state = kHelpPages[page - 1];
-  const std::string name = describeStep(step.label());
   const bool end = ended_ && position_ == log_.count();
-  if (end) {
-    state = "the end  " + state;
-  } else if (!name.empty()) {
-    state = "step " + std::to_string(position_) + "  " + name + "  " + state;
-  }
-  return {state, stepText(step, true), true};
+  const std::string shown = end ? "the end" : stepName(step);
+  return {shown + "  " + kHelpPages[page - 1], stepText(step), true};
 }
 
 void Viewer::updateStatus(bool atEnd) {

@@ -110,8 +110,10 @@ class Viewer {
   // The area while the run plays: the step and what it does when its pause leaves time to
   // read it, a speed just changed; empty otherwise.
   StatusArea playingArea();
-  // What the step shown does and why, with its stack when `withStack`.
-  std::string stepText(const LoggedStep& step, bool withStack);
+  // What the step shown does and why, and its stack.
+  std::string stepText(const LoggedStep& step);
+  // "step 5  conversion 4: *": the step shown, by number and name.
+  std::string stepName(const LoggedStep& step) const;
   // The `?` page shown, from 1.
   StatusArea helpPage(int page);
   std::vector<Control> nextControls(std::optional<Clock::time_point> deadline);
