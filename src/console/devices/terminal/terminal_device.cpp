@@ -164,7 +164,10 @@ void TerminalDevice::flush() {
     rows = encodeWindow(bytes);
   } else {
     rows = encodeChanges(screen_, std::move(changes), view_, bytes);
+    const StatusLines before = followed_.statusShown;
     encodeStatusLines(bytes);
+    if (followed_.statusShown != before)
+      rows += static_cast<int>(before.lines.size() + followed_.statusShown.lines.size());
   }
   encodeCursor(screen_, view_, bytes);
   sendFrame(std::move(bytes), rows);
@@ -283,16 +286,10 @@ void TerminalDevice::stepShown(int, const LoggedStep& step) {
 }
 
 void TerminalDevice::showStatus(const StatusArea& area) {
-  std::string bytes;
+  // What the model changed goes with the area, so that the area never runs ahead of the
+  // drawing it speaks of.
   followed_.status = area;
-  int rows = 3;
-  if (follow()) {
-    rows = encodeWindow(bytes);
-  } else {
-    encodeStatusLines(bytes);
-  }
-  encodeCursor(screen_, view_, bytes);
-  sendFrame(std::move(bytes), rows);
+  flush();
 }
 
 void TerminalDevice::quit() {
