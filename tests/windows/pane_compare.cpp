@@ -2,8 +2,10 @@
 // through a terminal emulator, with the memory device's screen of the same run, cell by cell. Used
 // to check onp.exe on wine's console. Prints every difference and exits 1 when there is one.
 // With --rows N only the first N rows are compared (a console smaller than the drawing keeps
-// its last rows for the status lines).
-//   pane_compare CAPTURE_FILE [--rows N] [--step K] ARGUMENT...
+// its last rows for the status lines). With --window X Y COLUMNS the pane is a window of the
+// model COLUMNS wide that keeps the panel's 15 columns and the 6 text rows and shows the rest
+// from X and Y on (view_window.h), as a console smaller than the drawing does.
+//   pane_compare CAPTURE_FILE [--rows N] [--window X Y COLUMNS] [--step K] ARGUMENT...
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -18,6 +20,7 @@
 #include "../terminal/emulator.h"
 #include "console/console.h"
 #include "console/devices/memory/memory_device.h"
+#include "console/devices/view/view_window.h"
 #include "driver.h"
 
 namespace {
@@ -41,7 +44,8 @@ Capture readCapture(std::istream& in) {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::cerr << "usage: pane_compare CAPTURE_FILE [--rows N] [--step K] ARGUMENT...\n";
+    std::cerr << "usage: pane_compare CAPTURE_FILE [--rows N] [--window X Y COLUMNS] [--step K]"
+                 " ARGUMENT...\n";
     return 2;
   }
   std::ifstream file(argv[1]);
@@ -52,6 +56,13 @@ int main(int argc, char** argv) {
     rows = std::atoi(words[1].c_str());
     words.erase(words.begin(), words.begin() + 2);
   }
+  ViewWindow window;
+  int columns = 0;  // 0: the whole row, the model from its corner
+  if (words.size() >= 4 && words[0] == "--window") {
+    window = {std::atoi(words[1].c_str()), std::atoi(words[2].c_str()), 0, 15, 6};
+    columns = std::atoi(words[3].c_str());
+    words.erase(words.begin(), words.begin() + 4);
+  }
   const std::optional<RunScreen> run = screenOfRun(words);
   if (!run) {
     std::printf("the run has no such step\n");
@@ -61,10 +72,13 @@ int main(int argc, char** argv) {
   int differences = 0;
   const int lastRow = rows ? *rows - 1 : std::max(model.lowestWrittenRow(), 0);
   for (int y = 0; y <= lastRow && y < capture.rows; ++y) {
-    const int width = std::max(model.rowWidth(y), static_cast<int>(capture.screen->text(y).size()));
+    const int modelY = modelPlace(y, window.y, window.fixedRows);
+    const int width =
+        columns > 0 ? columns
+                    : std::max(model.rowWidth(y), static_cast<int>(capture.screen->text(y).size()));
     for (int x = 0; x < width; ++x) {
       const Shown shown = capture.screen->cell(y, x);
-      const Cell& cell = model.cell(x, y);
+      const Cell& cell = model.cell(modelPlace(x, window.x, window.fixedColumns), modelY);
       const char ch = cell.written ? displayByte(cell.ch) : ' ';
       const int foreground = paletteIndex(cell.attribute & 15);
       const int background = paletteIndex((cell.attribute >> 4) & 15);

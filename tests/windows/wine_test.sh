@@ -78,6 +78,8 @@ expect_screen() {
   local step=$1 deadline=$((SECONDS + limit)) report what="the end"
   local which=()
   [ -n "${2:-}" ] && which=(--rows "$2")
+  # shellcheck disable=SC2206 # "X Y COLUMNS": the window of a console smaller than the drawing
+  [ -n "${3:-}" ] && which+=(--window $3)
   [ "$step" -gt 0 ] && which+=(--step "$step") && what="step $step"
   until tmux capture-pane -t "$session" -p -e -N >build-win/pane.txt &&
     report=$("$compare" build-win/pane.txt "${which[@]}" "${arguments[@]}"); do
@@ -207,12 +209,11 @@ small_console() {
   expect_exit 0 23
 }
 
-# A console window of 80 x 24 on a buffer of 300 x 60 follows the caret of a 200-character
-# equation: its left column moves in steps of half its width, right as far as the caret goes
-# (the success label at column 260 wants 200), and back to 0 for the result; it never moves
-# down, since the caret stays on the top rows, but at the very end, when the cursor put below
-# the drawing (row 29) makes the console show it (top 6). window_probe reads where the window
-# was.
+# A console window of 80 x 24 on a buffer of 300 x 60, smaller than the drawing of a
+# 200-character equation: the window stays at the buffer's corner, where onp composes the part
+# of the drawing it shows (kept_panel checks what it shows), but at the very end, when the
+# cursor put below the drawing (row 29) makes the console show it (top 6). window_probe reads
+# where the window was.
 following_window() {
   local equation
   equation="$(printf '(1+2)*3-%.0s' $(seq 24))(1+2)*3="
@@ -229,14 +230,30 @@ following_window() {
     sed '$!N;/^window 0,6\nstatus/s/^window 0,6\n//;P;D')
   lefts=$(sed -nE 's/^window ([0-9]+),([0-9]+)$/\1/p' <<<"$places" | tr '\n' ' ')
   if ! grep -qx 'status 0' <<<"$places" || grep -E '^window [0-9]+,[1-9]' <<<"$places" ||
-    [ "$(sed -nE 's/^window ([0-9]+),.*/\1/p' <<<"$places" | sort -n | tail -1)" != 200 ] ||
-    [ "$(sed -nE 's/^window ([0-9]+),.*/\1/p' <<<"$places" | tail -1)" != 0 ] ||
-    sed -nE 's/^window ([0-9]+),.*/\1/p' <<<"$places" | grep -qvE '^(0|40|80|120|160|200)$'; then
-    echo "the window did not follow the caret in half-window steps: $lefts"
+    sed -nE 's/^window ([0-9]+),.*/\1/p' <<<"$places" | grep -qvE '^0$'; then
+    echo "the window left the buffer's corner: $lefts"
     echo "$places"
     return 1
   fi
   echo "window left columns: $lefts"
+}
+
+# A console of 80 x 24 and a 40-character equation in step mode in the validation: past column
+# 80 the window keeps the panel's 15 columns and the six text rows at the left and the top, and
+# shows the rest of the top rows from column 15 + 32 on, where the caret is; the rows below the
+# window's lines are the memory screen's there.
+kept_panel() {
+  local equation k
+  equation="$(printf '(1+2)*3-%.0s' $(seq 4))(1+2)*3="
+  columns=80 rows=24 start "$equation" -1 0 0
+  press_start && wait_for '^paused  x1  step 1 of [0-9]+  validation 1: ' || return 1
+  for ((k = 2; k <= 36; k++)); do
+    press Right
+    wait_for "^paused  x1  step $k of [0-9]+  validation $k: " || return 1
+  done
+  expect_screen 36 21 "32 0 80" || failed
+  press q
+  wait_for '^EXIT=0$'
 }
 
 # A run that cannot go on counts as one failure, as does each comparison that fails in it.
@@ -255,6 +272,7 @@ check deep_stack
 check prompt
 check small_console
 check following_window
+check kept_panel
 
 if [ $failures -ne 0 ]; then
   echo "wine: $failures failures"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <climits>
 #include <cstdlib>
 #include <iostream>
 
@@ -113,15 +114,6 @@ void WindowsConsoleDevice::setTextAttribute(std::uint16_t attribute) {
   SetConsoleTextAttribute(output_, attribute);
 }
 
-void WindowsConsoleDevice::setCursorPosition(int x, int y) {
-  ScreenDevice::setCursorPosition(x, y);
-  // Only the model's cursor moves: the console's, put outside the console window, would drag
-  // the window along. The cells are written at their places instead.
-  CONSOLE_SCREEN_BUFFER_INFO info{};
-  positioned_ = x >= 0 && y >= 0 && GetConsoleScreenBufferInfo(output_, &info) &&
-                x < info.dwSize.X && y < info.dwSize.Y;
-}
-
 void WindowsConsoleDevice::placeConsoleCursor(int x, int y) {
   if (x >= 0 && y >= 0 && x <= kMaxConsoleCoordinate && y <= kMaxConsoleCoordinate)
     SetConsoleCursorPosition(output_, COORD{static_cast<SHORT>(x), static_cast<SHORT>(y)});
@@ -130,31 +122,21 @@ void WindowsConsoleDevice::placeConsoleCursor(int x, int y) {
 void WindowsConsoleDevice::write(std::string_view text) {
   const int x = screen_.cursorX();
   const int y = screen_.cursorY();
-  CONSOLE_SCREEN_BUFFER_INFO info{};
-  const int room =
-      positioned_ && GetConsoleScreenBufferInfo(output_, &info) ? info.dwSize.X - x : 0;
-  // Nothing wraps: what lies beyond the buffer's last column is not written, on the console
-  // or in the model; the room it asks for is kept, up to its last cell that shows something.
-  const std::string_view fits = text.substr(0, static_cast<std::size_t>(std::max(room, 0)));
-  for (std::size_t i = text.size(); i > fits.size(); --i) {
-    if (text[i - 1] != ' ' || (screen_.attribute() & 0xF0) != 0) {
-      dropped_.columns = std::max(dropped_.columns, x + static_cast<int>(i));
-      dropped_.rows = std::max(dropped_.rows, y + 2);
-      break;
-    }
-  }
-  screen_.write(fits);
+  // The model holds the whole drawing, as on a terminal; each cell reaches the console at its
+  // place in the window, and those the window does not show, or that a status line covers,
+  // reach the model alone.
+  screen_.write(text);
   screen_.moveCursor(x + static_cast<int>(text.size()), y);
-  if (fits.size() < text.size()) positioned_ = false;
-  // The notice keeps its row: the cells there reach the model alone.
-  if (fits.empty() || followed_.noticeShown.covers(y)) return;
-  std::string shown(fits);
-  for (char& c : shown) c = displayByte(c);
-  const COORD at{static_cast<SHORT>(x), static_cast<SHORT>(y)};
-  DWORD done = 0;
-  WriteConsoleOutputCharacterA(output_, shown.data(), static_cast<DWORD>(shown.size()), at, &done);
-  FillConsoleOutputAttribute(output_, screen_.attribute(), static_cast<DWORD>(shown.size()), at,
-                             &done);
+  for (int i = 0; i < static_cast<int>(text.size()); ++i) writeCell(screen_, x + i, y);
+}
+
+std::optional<COORD> WindowsConsoleDevice::placeOf(int x, int y) const {
+  const int shownRows = std::max(window_.rows - window_.place.reservedRows, 0);
+  const int column = viewPlace(x, window_.place.x, window_.place.fixedColumns, window_.columns);
+  const int row = viewPlace(y, window_.place.y, window_.place.fixedRows, shownRows);
+  if (column < 0 || row < 0 || column > kMaxConsoleCoordinate || row > kMaxConsoleCoordinate)
+    return std::nullopt;
+  return COORD{static_cast<SHORT>(column), static_cast<SHORT>(row)};
 }
 
 void WindowsConsoleDevice::hideCursor() {
@@ -172,16 +154,8 @@ void WindowsConsoleDevice::presentClear() {
     FillConsoleOutputAttribute(output_, initial_.wAttributes, cells, COORD{0, 0}, &done);
   }
   followed_.statusShown = followed_.noticeShown = {};  // the clear took them
-  dropped_ = {};
   setCursorPosition(0, 0);
   follow();
-}
-
-Room WindowsConsoleDevice::roomNeeded() const {
-  Room room = ::roomNeeded(screen_);
-  room.columns = std::max(room.columns, dropped_.columns);
-  room.rows = std::max(room.rows, dropped_.rows);
-  return room;
 }
 
 int WindowsConsoleDevice::windowColumns() const {
@@ -206,28 +180,34 @@ void WindowsConsoleDevice::follow() {
     const CellAt at = typedLineFocus(*prompt_, columns);
     focus = {at.x, at.y, -1};
   }
-  // Where the buffer is larger than the window, the window holds the step's action: the
-  // console's window is one rectangle of its buffer, so no part of it can stay behind.
-  const ViewWindow place = followed_.follow(focus, roomNeeded(), columns, rows, false);
-  SMALL_RECT window{};
-  window.Left = static_cast<SHORT>(std::clamp(place.x, 0, std::max(info.dwSize.X - columns, 0)));
-  window.Top = static_cast<SHORT>(std::clamp(place.y, 0, std::max(info.dwSize.Y - rows, 0)));
-  window.Right = static_cast<SHORT>(window.Left + columns - 1);
-  window.Bottom = static_cast<SHORT>(window.Top + rows - 1);
-  if (window.Left != info.srWindow.Left || window.Top != info.srWindow.Top)
-    SetConsoleWindowInfo(output_, TRUE, &window);
+  // The console window stays at the buffer's corner and shows the window of the model that
+  // the device composes there: the panel's columns and the text rows kept, the rest following
+  // the step, as on a terminal (a console window cannot keep a part of itself in place).
+  const ConsoleWindow wanted{
+      followed_.follow(focus, ::roomNeeded(screen_), columns, rows, true, prompt_.has_value()),
+      columns, rows};
+  if (info.srWindow.Left != 0 || info.srWindow.Top != 0) {
+    const SMALL_RECT corner{0, 0, static_cast<SHORT>(columns - 1), static_cast<SHORT>(rows - 1)};
+    SetConsoleWindowInfo(output_, TRUE, &corner);
+  }
+  if (!(wanted == window_)) {
+    // Another window of the model: every row it shows is drawn again.
+    window_ = wanted;
+    followed_.statusShown = followed_.noticeShown = {};
+    for (int row = 0; row < rows; ++row) restoreRow(row);
+  }
   const int lowest = screen_.lowestWrittenRow();
+  const int shownRows = std::max(rows - window_.place.reservedRows, 0);
   followed_.placeLines(
-      lowest < 0 ? -1 : lowestViewRow(lowest, window.Top, 0, rows - place.reservedRows), columns,
-      rows, window.Top, [&](int row) { restoreRow(row); },
-      [&](const std::string& text, int row) { writeStatusLine(text, row, window); });
+      lowest < 0 ? -1 : lowestViewRow(lowest, window_.place.y, window_.place.fixedRows, shownRows),
+      columns, rows, 0, [&](int row) { restoreRow(row); },
+      [&](const std::string& text, int row) { writeStatusLine(text, row, columns); });
 }
 
-void WindowsConsoleDevice::writeStatusLine(const std::string& text, int row,
-                                           const SMALL_RECT& window) {
+void WindowsConsoleDevice::writeStatusLine(const std::string& text, int row, int columns) {
   if (row < 0) return;
-  const COORD at{window.Left, static_cast<SHORT>(row)};
-  const auto width = static_cast<DWORD>(widthOf(window));
+  const COORD at{0, static_cast<SHORT>(row)};
+  const auto width = static_cast<DWORD>(columns);
   DWORD done = 0;
   FillConsoleOutputCharacterA(output_, ' ', width, at, &done);
   FillConsoleOutputAttribute(output_, initial_.wAttributes, width, at, &done);
@@ -287,34 +267,44 @@ void WindowsConsoleDevice::presentChanges() {
   const std::vector<ScreenModel::Change> changes = screen_.takeChanges();
   for (const ScreenModel::Change& change : changes) {
     if (screen_.cell(change.x, change.y).looksLike(change.before)) continue;
-    if (!followed_.covers(change.y)) writeCell(screen_, change.x, change.y);
+    writeCell(screen_, change.x, change.y);
   }
   follow();
 }
 
 void WindowsConsoleDevice::writeCell(const ScreenModel& screen, int x, int y) {
+  const std::optional<COORD> at = placeOf(x, y);
+  if (!at || followed_.covers(at->Y)) return;
   const Cell& cell = screen.cell(x, y);
-  const COORD at{static_cast<SHORT>(x), static_cast<SHORT>(y)};
   const char c = cell.written ? displayByte(cell.ch) : ' ';
   const WORD attribute = cell.written ? cell.attribute : initial_.wAttributes;
   DWORD done = 0;
-  WriteConsoleOutputCharacterA(output_, &c, 1, at, &done);
-  WriteConsoleOutputAttribute(output_, &attribute, 1, at, &done);
+  WriteConsoleOutputCharacterA(output_, &c, 1, *at, &done);
+  WriteConsoleOutputAttribute(output_, &attribute, 1, *at, &done);
 }
 
 void WindowsConsoleDevice::present(const ScreenModel& from, const ScreenModel& to) {
   CONSOLE_SCREEN_BUFFER_INFO info{};
   if (!GetConsoleScreenBufferInfo(output_, &info)) return;
-  forEachDifference(from, to, info.dwSize.X, info.dwSize.Y, [&](int x, int y) {
-    if (!followed_.covers(y)) writeCell(to, x, y);
-  });
+  forEachDifference(from, to, info.dwSize.X, info.dwSize.Y,
+                    [&](int x, int y) { writeCell(to, x, y); });
   follow();
 }
 
 void WindowsConsoleDevice::restoreRow(int row) {
-  CONSOLE_SCREEN_BUFFER_INFO info{};
-  if (row < 0 || !GetConsoleScreenBufferInfo(output_, &info)) return;
-  for (int x = 0; x < info.dwSize.X; ++x) writeCell(screen_, x, row);
+  if (row < 0 || row >= window_.rows) return;
+  // The row the window shows there: its cells as the model holds them, blanks where none.
+  const COORD at{0, static_cast<SHORT>(row)};
+  DWORD done = 0;
+  FillConsoleOutputCharacterA(output_, ' ', static_cast<DWORD>(window_.columns), at, &done);
+  FillConsoleOutputAttribute(output_, initial_.wAttributes, static_cast<DWORD>(window_.columns), at,
+                             &done);
+  if (row >= window_.rows - window_.place.reservedRows) return;
+  const int y = modelPlace(row, window_.place.y, window_.place.fixedRows);
+  for (int column = 0; column < window_.columns; ++column) {
+    const int x = modelPlace(column, window_.place.x, window_.place.fixedColumns);
+    if (x < screen_.rowWidth(y) && screen_.cell(x, y).written) writeCell(screen_, x, y);
+  }
 }
 
 void WindowsConsoleDevice::showStatus(const StatusArea& area) {
@@ -397,7 +387,8 @@ std::string WindowsConsoleDevice::readTypedEquation() {
   for (;;) {
     drawTypedLine();
     frame();
-    placeConsoleCursor(screen_.cursorX(), screen_.cursorY());
+    if (const std::optional<COORD> at = placeOf(screen_.cursorX(), screen_.cursorY()))
+      placeConsoleCursor(at->X, at->Y);
     KEY_EVENT_RECORD key{};
     if (!readKey(key)) return finish(prompt_->editor.line());
     const char byte = key.uChar.AsciiChar;
@@ -427,7 +418,9 @@ void WindowsConsoleDevice::restoreConsole() {
   SetConsoleCursorInfo(output_, &initialCursor_);
   CONSOLE_SCREEN_BUFFER_INFO info{};
   if (!GetConsoleScreenBufferInfo(output_, &info)) return;
-  const int below = screen_.lowestWrittenRow() + 1;
+  const int lowest = screen_.lowestWrittenRow();
+  const int below =
+      lowest < 0 ? 0 : lowestViewRow(lowest, window_.place.y, window_.place.fixedRows, INT_MAX) + 1;
   if (below < info.dwSize.Y) {
     placeConsoleCursor(0, below);
   } else {

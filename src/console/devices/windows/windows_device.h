@@ -1,13 +1,13 @@
 // The Windows console device, for standard output that is a Windows console. Every drawing goes
 // to the real console with the console's own calls as it is made, each cell written at its
-// place (so that the console window never jumps to a cursor moved outside it); the screen
-// model beside it
-// holds what the console shows of the run (the cells within its buffer), and cells are read
-// back from the model, so that the status lines the device puts on the console never find their
-// way into the drawing. The model also lets the viewer show an earlier step and come back.
+// place in the console window (so that the window never jumps to a cursor moved outside it);
+// the screen model beside it holds the whole drawing, and cells are read back from the model,
+// so that the status lines the device puts on the console never find their way into the
+// drawing. The model also lets the viewer show an earlier step and come back.
 // A console window smaller than the drawing says on its last row how much room the drawing
-// needs, and where the buffer is larger than the window the window follows where the run
-// writes. A typed equation is read key by key and edited with the line editor.
+// needs and shows, at the buffer's corner, a window of the model composed as on a terminal:
+// the panel's columns and the text rows kept, the rest following the step shown. A typed
+// equation is read key by key and edited with the line editor.
 #pragma once
 
 #include <windows.h>
@@ -25,7 +25,6 @@ class WindowsConsoleDevice : public ViewedDevice {
   explicit WindowsConsoleDevice(HANDLE output);
 
   void setTextAttribute(std::uint16_t attribute) override;
-  void setCursorPosition(int x, int y) override;
   void write(std::string_view text) override;
   void hideCursor() override;
   void sleep(int milliseconds) override;
@@ -61,10 +60,11 @@ class WindowsConsoleDevice : public ViewedDevice {
   void follow();
   // The columns of the console window (80 when the console cannot say).
   int windowColumns() const;
-  // The status text or the notice on `row`, over the window's width.
-  void writeStatusLine(const std::string& text, int row, const SMALL_RECT& window);
-  // The room the drawing shown needs, the cells beyond the buffer included.
-  Room roomNeeded() const;
+  // The status text or the notice on `row`, over the window's `columns`.
+  void writeStatusLine(const std::string& text, int row, int columns);
+  // Where model cell (x, y) stands in the console window; none where the window does not show
+  // it.
+  std::optional<COORD> placeOf(int x, int y) const;
   // The equation typed at the console, edited with the line editor.
   std::string readTypedEquation();
   void drawTypedLine();
@@ -78,15 +78,17 @@ class WindowsConsoleDevice : public ViewedDevice {
   HANDLE keyboard_ = INVALID_HANDLE_VALUE;
   CONSOLE_SCREEN_BUFFER_INFO initial_{};
   CONSOLE_CURSOR_INFO initialCursor_{};
-  // Text lands on the console only at a place inside the buffer; at one outside it (a cell
-  // beyond its columns or rows) it is dropped.
-  bool positioned_ = true;
   Clock::time_point lastKeyLook_{};
   Clock::time_point lastFrame_{};
-  // The status lines (on buffer rows) and the cell the window follows.
+  // The status lines (on the window's rows) and the window of the model it shows.
   FollowedView followed_;
-  // The room asked for by the texts, or their parts, that lay beyond the buffer.
-  Room dropped_;
+  struct ConsoleWindow {
+    ViewWindow place;
+    int columns = 0;
+    int rows = 0;
+    bool operator==(const ConsoleWindow&) const = default;
+  };
+  ConsoleWindow window_;
   // The line being typed, while it is.
   std::optional<TypedLine> prompt_;
 };
