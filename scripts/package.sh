@@ -25,7 +25,8 @@ dpkg-deb -x "$deb" "$root"
 "$root/usr/bin/onp" '(2+3)*4=' 0 0 0 </dev/null | grep -q 'RESULT: 20'
 contents=$(dpkg-deb -c "$deb")
 for path in ./usr/bin/onp ./usr/share/man/man1/onp.1.gz ./usr/share/doc/onp/copyright \
-  ./usr/share/doc/onp/changelog.gz ./usr/share/doc/onp/README.md; do
+  ./usr/share/doc/onp/changelog.gz ./usr/share/doc/onp/README.md \
+  ./usr/share/doc/onp/doc/guide.md; do
   grep -q " $path\$" <<<"$contents" || { echo "$deb lacks $path"; exit 1; }
 done
 echo "$deb: no lintian error; runs; holds its manual page, copyright and changelog"
@@ -37,7 +38,7 @@ rm -f build-win/onp-*-win64.zip
 (cd build-win && cpack -G ZIP >/dev/null)
 zip=$(ls build-win/onp-*-win64.zip)
 listing=$(unzip -Z1 "$zip")
-for name in onp.exe README.md LICENSE; do
+for name in onp.exe README.md LICENSE doc/guide.md; do
   grep -qx "$name" <<<"$listing" || { echo "$zip lacks $name"; exit 1; }
 done
-echo "$zip: holds onp.exe, README.md and LICENSE"
+echo "$zip: holds onp.exe, README.md, LICENSE and the guide"

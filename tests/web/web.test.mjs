@@ -18,7 +18,7 @@ const dumpProgram = process.env.ONP_MEMORY_SCREEN_DUMP ??
     path.join(root, 'build-test-plain/tests/memory_screen_dump');
 const onpProgram = process.env.ONP_PROGRAM ?? path.join(root, 'build-test-plain/onp');
 const figuresFile = process.env.ONP_WEB_FIGURES ?? path.join(root, 'build-web/web-figures.txt');
-// The pictures go to build-web/; ONP_UPDATE_PICTURES=1 puts them in doc/ for the README.
+// The pictures go to build-web/; ONP_UPDATE_PICTURES=1 puts them in doc/ for the guide.
 const pictureFolder = path.join(root, process.env.ONP_UPDATE_PICTURES === '1' ? 'doc' : 'build-web');
 const pageUrl = pathToFileURL(pageFile).href;
 const axeSource = fs.readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
@@ -1300,10 +1300,10 @@ describe('embedding', () => {
     await closePage(record);
   });
 
-  test('the README\'s <iframe> line shows the run inside its frame', async () => {
-    const readme = fs.readFileSync(path.join(root, 'README.md'), 'utf8');
+  test('the guide\'s <iframe> line shows the run inside its frame', async () => {
+    const readme = fs.readFileSync(path.join(root, 'doc', 'guide.md'), 'utf8');
     const iframe = /<iframe src="onp\.html\?[^"]*embed=1[^"]*"[^>]*><\/iframe>/.exec(readme);
-    assert.ok(iframe, 'the README has an <iframe> line');
+    assert.ok(iframe, 'the guide has an <iframe> line');
     const host = path.join(path.dirname(pageFile), 'embed-check.html');
     fs.writeFileSync(host, `<!doctype html><html lang="en"><title>embed</title><p>A course page.</p>\n${iframe[0]}\n`);
     const record = await openPage('', { url: pathToFileURL(host).href, viewport: { width: 1100, height: 900 } });
@@ -1460,7 +1460,7 @@ describe('the page', () => {
     await closePage(record);
   });
 
-  // The pictures of the README: the final wait of (2+3)*4= on a laptop in the dark scheme and
+  // The pictures of the guide: the final wait of (2+3)*4= on a laptop in the dark scheme and
   // on a phone in the light one.
   const kPictures = [
     ['onp-web.png', { width: 1366, height: 768 }, 'dark'],
