@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <climits>
+#include <utility>
 
 #include "version.h"
 
@@ -22,79 +23,97 @@ int parseDelay(const std::optional<std::string>& text) {
                   : static_cast<int>(magnitude);
 }
 
+namespace {
+// What one option asks; false when it is no option (the equation begins there).
+enum class OptionRead { Taken, NotAnOption, Failed };
+
+// Makes `line` the error `message`.
+OptionRead fail(CommandLine& line, std::string message) {
+  line.command = Command::Error;
+  line.error = std::move(message);
+  return OptionRead::Failed;
+}
+
+// --width=N: a number of columns, at least 1.
+OptionRead readWidth(CommandLine& line, const std::string& option) {
+  int columns = 0;
+  const char* end = option.data() + option.size();
+  const auto [stop, error] = std::from_chars(option.data() + 8, end, columns);
+  if (error != std::errc() || stop != end || columns < 1)
+    return fail(line, "option '--width' needs a number of columns, such as --width=80");
+  line.width = columns;
+  return OptionRead::Taken;
+}
+
+// Reads the option at `arguments[i]` into `line`; an option with a value moves `i` past it.
+OptionRead readOption(CommandLine& line, const std::vector<std::string>& arguments,
+                      std::size_t& i) {
+  const std::string& option = arguments[i];
+  if (option == "--help" || option == "-h") {
+    line.command = Command::Help;
+  } else if (option == "--version") {
+    line.command = Command::Version;
+  } else if (option == "--no-color") {
+    line.noColour = true;
+  } else if (option == "--explain" || option == "--explain=text") {
+    line.explain = ExplainFormat::Text;
+  } else if (option == "--explain=markdown") {
+    line.explain = ExplainFormat::Markdown;
+  } else if (option == "--explain=json") {
+    line.explain = ExplainFormat::Json;
+  } else if (option.rfind("--explain=", 0) == 0) {
+    return fail(line, "unknown table format in '" + option + "': text, markdown or json");
+  } else if (option.rfind("--width=", 0) == 0) {
+    return readWidth(line, option);
+  } else if (option == "--record") {
+    if (++i == arguments.size()) return fail(line, "option '--record' needs a file name");
+    line.recordFile = arguments[i];
+  } else if (option.rfind("--", 0) == 0) {
+    return fail(line, "unknown option '" + option + "'");
+  } else {
+    return OptionRead::NotAnOption;
+  }
+  return OptionRead::Taken;
+}
+
+// The options that do not go together, and one after the equation (it would silently become a
+// delay); false with the error in `line`.
+bool optionsAgree(CommandLine& line, const std::vector<std::string>& arguments,
+                  std::size_t equation) {
+  if (line.explain && line.recordFile) {
+    fail(line, "options '--explain' and '--record' do not go together");
+  } else if (line.width && !line.explain) {
+    fail(line, "option '--width' goes with '--explain'");
+  } else {
+    for (std::size_t k = equation + 1; k < arguments.size(); ++k) {
+      if (arguments[k].rfind("--", 0) == 0) {
+        fail(line, "option '" + arguments[k] + "' after the equation: options come first");
+        break;
+      }
+    }
+  }
+  return line.command != Command::Error;
+}
+}  // namespace
+
 CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
   CommandLine line;
   std::size_t i = 0;
   // Options: arguments that begin with "--", and -h. One "-" is an equation's sign or "-".
   for (; i < arguments.size(); ++i) {
-    const std::string& option = arguments[i];
-    if (option == "--") {
+    if (arguments[i] == "--") {
       ++i;
       break;
     }
-    if (option == "--help" || option == "-h") {
-      line.command = Command::Help;
-    } else if (option == "--version") {
-      line.command = Command::Version;
-    } else if (option == "--no-color") {
-      line.noColour = true;
-    } else if (option == "--explain" || option == "--explain=text") {
-      line.explain = ExplainFormat::Text;
-    } else if (option == "--explain=markdown") {
-      line.explain = ExplainFormat::Markdown;
-    } else if (option == "--explain=json") {
-      line.explain = ExplainFormat::Json;
-    } else if (option.rfind("--explain=", 0) == 0) {
-      line.command = Command::Error;
-      line.error = "unknown table format in '" + option + "': text, markdown or json";
-      return line;
-    } else if (option.rfind("--width=", 0) == 0) {
-      int columns = 0;
-      const char* digits = option.data() + 8;
-      const auto [end, error] = std::from_chars(digits, option.data() + option.size(), columns);
-      if (error != std::errc() || end != option.data() + option.size() || columns < 1) {
-        line.command = Command::Error;
-        line.error = "option '--width' needs a number of columns, such as --width=80";
-        return line;
-      }
-      line.width = columns;
-    } else if (option == "--record") {
-      if (++i == arguments.size()) {
-        line.command = Command::Error;
-        line.error = "option '--record' needs a file name";
-        return line;
-      }
-      line.recordFile = arguments[i];
-    } else if (option.rfind("--", 0) == 0) {
-      line.command = Command::Error;
-      line.error = "unknown option '" + option + "'";
-      return line;
-    } else {
-      break;
-    }
+    const OptionRead read = readOption(line, arguments, i);
+    if (read == OptionRead::Failed) return line;
+    if (read == OptionRead::NotAnOption) break;
   }
-  if (line.explain && line.recordFile) {
-    line.command = Command::Error;
-    line.error = "options '--explain' and '--record' do not go together";
-    return line;
-  }
-  if (line.width && !line.explain) {
-    line.command = Command::Error;
-    line.error = "option '--width' goes with '--explain'";
-    return line;
-  }
+  if (!optionsAgree(line, arguments, i)) return line;
   const auto argument = [&](std::size_t k) -> std::optional<std::string> {
     if (i + k < arguments.size()) return arguments[i + k];
     return std::nullopt;
   };
-  // After the equation come the delays; an option there would silently become one.
-  for (std::size_t k = i + 1; k < arguments.size(); ++k) {
-    if (arguments[k].rfind("--", 0) == 0) {
-      line.command = Command::Error;
-      line.error = "option '" + arguments[k] + "' after the equation: options come first";
-      return line;
-    }
-  }
   line.options.equation = argument(0);
   if (line.options.equation == "-") line.options.equation.reset();
   line.options.validationDelay = parseDelay(argument(1));

@@ -161,51 +161,43 @@ std::string encode(const StepLog::Steps& steps) {
   return out.take();
 }
 
-// The block's steps back from its bytes; their cells only `withCells`.
-StepLog::Steps decode(const std::string& raw, int first, int count, bool withCells) {
-  StepLog::Steps steps;
-  steps.first = first;
-  Reader reader{raw};
-  int position = 0;
-  int delay = 0;
-  std::size_t end = 0;
-  for (int k = 0; k < count; ++k) {
-    StepLog::Head head{};
-    head.stage = static_cast<std::uint8_t>(reader.number());
-    head.position = position + static_cast<int>(reader.signedNumber());
-    head.character = reader.byte();
-    head.delay = delay + static_cast<int>(reader.signedNumber());
-    end += reader.number();
-    head.end = end;
-    const std::size_t length = std::min<std::size_t>(reader.number(), raw.size() - reader.at);
-    head.textAt = static_cast<std::uint32_t>(steps.texts.size());
-    head.textLength = static_cast<std::uint32_t>(length);
-    steps.texts.append(raw, reader.at, length);
-    reader.at += length;
-    head.depth = static_cast<std::uint32_t>(reader.number());
-    const auto stackByte = static_cast<unsigned char>(reader.byte());
-    head.valueStack = (stackByte & 0x80) != 0;
-    head.stackCount = static_cast<std::uint8_t>(stackByte & 0x7F);
-    head.stackAt = static_cast<std::uint32_t>(steps.stacks.size());
-    for (std::uint8_t i = 0; i < head.stackCount; ++i)
-      steps.stacks.push_back(static_cast<int>(reader.signedNumber()));
-    head.focus.x = static_cast<int>(reader.signedNumber());
-    head.focus.y = static_cast<int>(reader.signedNumber());
-    head.focus.stackRow = static_cast<int>(reader.signedNumber());
-    position = head.position;
-    delay = head.delay;
-    steps.heads.push_back(head);
-  }
-  steps.withCells = withCells;
-  if (!withCells) return steps;
-  steps.changes.reserve(end);
+// One step's head back from its bytes, its texts and stack entries into `steps`; `previous` is
+// the head before it (the numbers are differences from its).
+StepLog::Head readHead(Reader& reader, StepLog::Steps& steps, const StepLog::Head& previous) {
+  StepLog::Head head{};
+  head.stage = static_cast<std::uint8_t>(reader.number());
+  head.position = previous.position + static_cast<int>(reader.signedNumber());
+  head.character = reader.byte();
+  head.delay = previous.delay + static_cast<int>(reader.signedNumber());
+  head.end = previous.end + reader.number();
+  const std::size_t length = std::min<std::size_t>(reader.number(), reader.raw.size() - reader.at);
+  head.textAt = static_cast<std::uint32_t>(steps.texts.size());
+  head.textLength = static_cast<std::uint32_t>(length);
+  steps.texts.append(reader.raw, reader.at, length);
+  reader.at += length;
+  head.depth = static_cast<std::uint32_t>(reader.number());
+  const auto stackByte = static_cast<unsigned char>(reader.byte());
+  head.valueStack = (stackByte & 0x80) != 0;
+  head.stackCount = static_cast<std::uint8_t>(stackByte & 0x7F);
+  head.stackAt = static_cast<std::uint32_t>(steps.stacks.size());
+  for (std::uint8_t i = 0; i < head.stackCount; ++i)
+    steps.stacks.push_back(static_cast<int>(reader.signedNumber()));
+  head.focus.x = static_cast<int>(reader.signedNumber());
+  head.focus.y = static_cast<int>(reader.signedNumber());
+  head.focus.stackRow = static_cast<int>(reader.signedNumber());
+  return head;
+}
+
+// The cells of the steps whose heads `steps` holds, back from the bytes after the heads.
+void readCells(Reader& reader, StepLog::Steps& steps) {
+  steps.changes.reserve(steps.heads.empty() ? 0 : steps.heads.back().end);
   std::vector<int> rowStart;
   std::size_t begin = 0;
   for (const StepLog::Head& head : steps.heads) {
     int y = 0;
     int x = 0;
     bool rowBegun = false;
-    for (std::size_t i = begin; i < head.end && reader.at < raw.size(); ++i) {
+    for (std::size_t i = begin; i < head.end && reader.at < reader.raw.size(); ++i) {
       const long long dy = reader.signedNumber();
       if (dy != 0 || !rowBegun) {
         y += static_cast<int>(dy);
@@ -222,6 +214,20 @@ StepLog::Steps decode(const std::string& raw, int first, int count, bool withCel
     }
     begin = head.end;
   }
+}
+
+// The block's steps back from its bytes; their cells only `withCells`.
+StepLog::Steps decode(const std::string& raw, int first, int count, bool withCells) {
+  StepLog::Steps steps;
+  steps.first = first;
+  Reader reader{raw};
+  StepLog::Head previous{};
+  for (int k = 0; k < count; ++k) {
+    previous = readHead(reader, steps, previous);
+    steps.heads.push_back(previous);
+  }
+  steps.withCells = withCells;
+  if (withCells) readCells(reader, steps);
   return steps;
 }
 }  // namespace

@@ -213,9 +213,56 @@ void Viewer::moveTo(int step, Clock::duration& remaining) {
   pace_.endAt(device_.now() + remaining);
 }
 
+bool Viewer::togglePause(Clock::duration& remaining) {
+  const auto now = device_.now();
+  if (paused_) {
+    paused_ = false;
+    pace_.endAt(now + remaining);
+  } else {
+    paused_ = true;
+    remaining = std::max(pace_.deadline() - now, Clock::duration::zero());
+  }
+  return true;
+}
+
+bool Viewer::stepForward(int live, Clock::duration& remaining) {
+  paused_ = true;
+  if (position_ == live) {
+    // The run itself goes on to its next pause; the time paused is not counted.
+    pace_.restart(device_.now());
+    return false;
+  }
+  moveTo(position_ + 1, remaining);
+  return true;
+}
+
+bool Viewer::stepBack(Clock::duration& remaining) {
+  paused_ = true;
+  if (position_ > 1) {
+    moveTo(position_ - 1, remaining);
+  } else {
+    notice_ = "at the first step";
+  }
+  return true;
+}
+
+bool Viewer::goTo(int live, bool atEnd, Clock::duration& remaining) {
+  const int step = std::max(device_.requestedStep(), 1);
+  paused_ = true;
+  if (step <= live) {
+    moveTo(step, remaining);
+    return true;
+  }
+  if (atEnd) return true;  // no step lies beyond the end
+  // Later than the live step: the run goes on, without waiting, up to it.
+  moveTo(live, remaining);
+  target_ = step;
+  pace_.restart(device_.now());
+  return false;
+}
+
 bool Viewer::handle(Control control, int live, bool atEnd, Clock::duration& remaining) {
   const bool atTheEnd = atEnd && position_ == live;
-  const auto now = device_.now();
   // '?' turns the pages of help; any other key puts them away, and at the end does only that.
   const bool helpShown = help_ > 0;
   help_ = control == Control::Help ? (help_ + 1) % (kHelpPageCount + 1) : 0;
@@ -226,61 +273,27 @@ bool Viewer::handle(Control control, int live, bool atEnd, Clock::duration& rema
       moveTo(position_ + 1, remaining);
       return true;
     case Control::PlayPause:
-      if (atTheEnd) return false;
-      if (paused_) {
-        paused_ = false;
-        pace_.endAt(now + remaining);
-      } else {
-        paused_ = true;
-        remaining = std::max(pace_.deadline() - now, Clock::duration::zero());
-      }
-      return true;
+      return !atTheEnd && togglePause(remaining);
     case Control::Other:
       if (atTheEnd) return false;                // any other key ends the run
       if (delayOf(position_) >= 0) return true;  // a key that is no control is ignored
-      [[fallthrough]];                           // in step mode it steps forward
+      return stepForward(live, remaining);       // in step mode it steps forward
     case Control::Forward:
-      if (atTheEnd) return false;
-      paused_ = true;
-      if (position_ == live) {
-        // The run itself goes on to its next pause; the time paused is not counted.
-        pace_.restart(now);
-        return false;
-      }
-      moveTo(position_ + 1, remaining);
-      return true;
+      return !atTheEnd && stepForward(live, remaining);
     case Control::Back:
-      paused_ = true;
-      if (position_ > 1) {
-        moveTo(position_ - 1, remaining);
-      } else {
-        notice_ = "at the first step";
-      }
-      return true;
+      return stepBack(remaining);
     case Control::Faster:
     case Control::Slower:
     case Control::NormalSpeed:
       if (atTheEnd) return false;
       handleSpeed(control);
-      if (!paused_) flashUntil_ = now + kFlash;  // the new speed is shown for a moment
+      if (!paused_) flashUntil_ = device_.now() + kFlash;  // the new speed is shown for a moment
       return true;
     case Control::Restart:
       moveTo(1, remaining);
       return true;
-    case Control::GoTo: {
-      const int step = std::max(device_.requestedStep(), 1);
-      paused_ = true;
-      if (step <= live) {
-        moveTo(step, remaining);
-        return true;
-      }
-      if (atEnd) return true;  // no step lies beyond the end
-      // Later than the live step: the run goes on, without waiting, up to it.
-      moveTo(live, remaining);
-      target_ = step;
-      pace_.restart(now);
-      return false;
-    }
+    case Control::GoTo:
+      return goTo(live, atEnd, remaining);
     case Control::Quit:
     case Control::Help:
       return true;

@@ -104,6 +104,11 @@ class Viewer {
   // Handles one key; false when the run itself is to go on (or end, at the end).
   bool handle(Control control, int live, bool atEnd, Clock::duration& remaining);
   void moveTo(int step, Clock::duration& remaining);
+  // The controls that move the run; false when the run itself is to go on.
+  bool togglePause(Clock::duration& remaining);
+  bool stepForward(int live, Clock::duration& remaining);
+  bool stepBack(Clock::duration& remaining);
+  bool goTo(int live, bool atEnd, Clock::duration& remaining);
   void updateStatus(bool atEnd);
   // The status area of a paused step, with the run's number of steps when it is known.
   StatusArea pausedArea(std::optional<int> count);
