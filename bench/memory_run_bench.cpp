@@ -4,9 +4,9 @@
 
 #include "../tests/step_screens.h"
 #include "console/console.h"
-#include "console/devices/memory/memory_device.h"
-#include "driver.h"
+#include "devices/memory/memory_device.h"
 #include "equations.h"
+#include "run/driver.h"
 
 namespace {
 void RunOnMemoryDevice(benchmark::State& state) {

@@ -25,10 +25,10 @@
 #include "../tests/step_screens.h"
 #include "../tests/temp_file.h"
 #include "console/console.h"
-#include "console/devices/memory/memory_device.h"
-#include "console/devices/terminal/terminal_device.h"
-#include "driver.h"
+#include "devices/memory/memory_device.h"
+#include "devices/terminal/terminal_device.h"
 #include "equations.h"
+#include "run/driver.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;

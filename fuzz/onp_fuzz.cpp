@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/devices/memory/memory_device.h"
-#include "driver.h"
+#include "devices/memory/memory_device.h"
 #include "explain/explained_run.h"
-#include "pipeline/characters.h"
-#include "pipeline/converter.h"
+#include "run/driver.h"
+#include "stages/converter.h"
+#include "steps/characters.h"
 
 namespace {
 // The rules of a valid equation, written out again.

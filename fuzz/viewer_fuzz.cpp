@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "console/devices/memory/screen_difference.h"
+#include "screen/screen_difference.h"
 #include "scripted_device.h"
 #include "step_screens.h"
 

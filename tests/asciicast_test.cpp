@@ -1,6 +1,6 @@
 // The recording's encoding byte for byte, the recorder's lines and clocks, and the terminal a
 // recording without one is made for.
-#include "console/devices/recording/asciicast.h"
+#include "devices/recording/asciicast.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -9,10 +9,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "console/devices/recording/recorder.h"
-#include "console/devices/recording/recording_device.h"
-#include "driver.h"
+#include "devices/recording/recorder.h"
+#include "devices/recording/recording_device.h"
 #include "json_value.h"
+#include "run/driver.h"
 
 TEST(Asciicast, JsonStrings) {
   const std::pair<std::string, std::string> cases[] = {

@@ -1,8 +1,8 @@
-#include "console/devices/web/browser_keys.h"
+#include "devices/web/browser_keys.h"
 
 #include <gtest/gtest.h>
 
-#include "console/devices/terminal/keys.h"
+#include "input/keys.h"
 
 TEST(BrowserKey, IsTheTerminalsBytesForTheKey) {
   const struct {

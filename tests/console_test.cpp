@@ -1,5 +1,5 @@
-#include "console/devices/memory/screen_model.h"
 #include "memory_screen.h"
+#include "screen/screen_model.h"
 
 using ConsolePrimitives = OnMemoryDevice;
 

@@ -1,7 +1,7 @@
-#include "pipeline/converter.h"
+#include "stages/converter.h"
 
-#include "driver.h"
 #include "memory_screen.h"
+#include "run/driver.h"
 
 TEST(Priority, MultiplicationAndDivisionRankAboveAdditionAndSubtraction) {
   EXPECT_EQ(priority('*'), 2);

@@ -1,9 +1,9 @@
-#include "pipeline/evaluator.h"
+#include "stages/evaluator.h"
 
 #include <climits>
 
-#include "driver.h"
 #include "memory_screen.h"
+#include "run/driver.h"
 
 TEST(ApplyOperator, ThirtyTwoBitArithmetic) {
   struct Case {

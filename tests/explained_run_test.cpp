@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "console/screen_layout.h"
-#include "pipeline/characters.h"
 #include "step_screens.h"
+#include "steps/characters.h"
 
 namespace {
 std::string trimmed(std::string text) {

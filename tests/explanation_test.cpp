@@ -1,6 +1,6 @@
 // The explanation of each step, as the stages report it through the console layer: runs of the
 // real program on the memory device, the steps picked by their names.
-#include "console/explanation.h"
+#include "steps/explanation.h"
 
 #include <gtest/gtest.h>
 

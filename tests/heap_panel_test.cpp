@@ -1,7 +1,7 @@
 #include "console/heap_panel.h"
 
-#include "driver.h"
 #include "memory_screen.h"
+#include "run/driver.h"
 
 class HeapPanel : public OnPanel {
  protected:

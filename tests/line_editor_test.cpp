@@ -1,11 +1,11 @@
 // The typed line's editing, key by key, as a shell edits a line.
-#include "console/devices/prompt/line_editor.h"
+#include "input/line_editor.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "console/devices/terminal/keys.h"
+#include "input/keys.h"
 
 namespace {
 // Keys as a terminal sends them.

@@ -9,11 +9,11 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/devices/memory/memory_device.h"
 #include "console/heap_panel.h"
-#include "driver.h"
-#include "pipeline/characters.h"
+#include "devices/memory/memory_device.h"
+#include "run/driver.h"
 #include "step_screens.h"
+#include "steps/characters.h"
 
 class OnMemoryDevice : public ::testing::Test {
  protected:

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "console/viewer/viewed_device.h"
+#include "viewer/viewed_device.h"
 
 // A key pressed when the clock reaches `at` milliseconds (or at the first wait after that);
 // keys pressed at the same moment come as one burst.

@@ -1,6 +1,6 @@
 // The stack as the status area names it, against the panel of the same step's screen: the
 // entries from the bottom, and a clause wherever the panel shows them otherwise.
-#include "console/viewer/stack_sentence.h"
+#include "log/stack_sentence.h"
 
 #include <gtest/gtest.h>
 

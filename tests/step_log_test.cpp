@@ -1,7 +1,7 @@
 // The step log: steps encoded into blocks and compressed, then shown again by undoing and
 // redoing them. Random steps over several blocks must come back exactly: each step's name,
 // delay and explanation, and the screen of every step, whichever way it is reached.
-#include "console/viewer/step_log.h"
+#include "log/step_log.h"
 
 #include <gtest/gtest.h>
 

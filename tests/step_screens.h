@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/devices/memory/memory_device.h"
-#include "driver.h"
+#include "devices/memory/memory_device.h"
+#include "run/driver.h"
 
 // Runs the run of `options` on `device`.
 inline int runOn(ConsoleDevice& device, const RunOptions& options) {

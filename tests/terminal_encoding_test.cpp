@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "console/devices/terminal/ansi_encoding.h"
-#include "console/devices/terminal/keys.h"
+#include "input/keys.h"
+#include "screen/ansi_encoding.h"
 
 namespace {
 class TerminalEncoding : public ::testing::Test {

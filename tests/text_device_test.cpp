@@ -1,4 +1,4 @@
-#include "console/devices/text/text_device.h"
+#include "devices/text/text_device.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "pipeline/validator.h"
+#include "stages/validator.h"
 
 #include <cctype>
 

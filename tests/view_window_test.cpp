@@ -1,14 +1,14 @@
 // The window of the screen model that a device smaller than the drawing shows: the room the
 // drawing needs, the cell followed, the window's place and the status lines' rows.
-#include "console/devices/view/view_window.h"
+#include "screen/view_window.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 
-#include "console/devices/view/followed_view.h"
 #include "console/screen_layout.h"
-#include "console/viewer/step_focus.h"
+#include "devices/view/followed_view.h"
+#include "log/step_focus.h"
 
 namespace {
 ScreenModel screenWith(

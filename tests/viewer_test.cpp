@@ -6,9 +6,9 @@
 #include <numeric>
 
 #include "console/console.h"
-#include "console/devices/memory/memory_device.h"
-#include "console/devices/memory/screen_difference.h"
-#include "driver.h"
+#include "devices/memory/memory_device.h"
+#include "run/driver.h"
+#include "screen/screen_difference.h"
 #include "scripted_device.h"
 #include "step_screens.h"
 

@@ -1,6 +1,6 @@
 // The web device off the browser: its page (web_page.h) is played by this test, which keeps
 // the cells it is sent, the states, and plays a person at the key waits.
-#include "console/devices/web/web_device.h"
+#include "devices/web/web_device.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/devices/memory/memory_device.h"
-#include "console/devices/web/web_page.h"
-#include "driver.h"
+#include "devices/memory/memory_device.h"
+#include "devices/web/web_page.h"
+#include "run/driver.h"
 #include "step_screens.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "console/device.h"
-#include "console/explanation.h"
+#include "steps/explanation.h"
 
 // The device in use: main chooses it from what standard output is and puts it here before the
 // run; tests put a device of their own. A null handle is an invalid one: drawing does nothing,

@@ -10,20 +10,7 @@
 #include <string>
 #include <string_view>
 
-// How a stored byte is shown: printable ASCII as itself, every other byte as '?', so that no
-// byte of input can ever act as a control sequence.
-inline char displayByte(char c) {
-  const auto u = static_cast<unsigned char>(c);
-  return u >= 32 && u < 127 ? c : '?';
-}
-
-// `text` with each byte as displayByte shows it: a message that quotes an argument, a path or
-// a typed byte can never send a control sequence to the terminal.
-inline std::string shownText(std::string_view text) {
-  std::string shown(text);
-  for (char& c : shown) c = displayByte(c);
-  return shown;
-}
+#include "text/shown_text.h"
 
 // Runs the whole run once more on the device in hConsole: how a device that lets the viewer
 // step back gets the screen of an earlier step.
@@ -31,7 +18,7 @@ using RunReplay = std::function<void()>;
 
 // The step that the next pause ends (or the end of the run, which the final key wait shows):
 // the stage, the 1-based position of its character in the stage's input (0: none), that
-// character, and what the step does and why, in the forms of console/explanation.h (empty when
+// character, and what the step does and why, in the forms of steps/explanation.h (empty when
 // the step did nothing to explain).
 struct StepLabel {
   const char* stage = "";

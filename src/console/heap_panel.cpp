@@ -4,7 +4,7 @@
 
 #include "console/console.h"
 #include "console/screen_layout.h"
-#include "pipeline/characters.h"
+#include "steps/characters.h"
 
 namespace {
 constexpr int kPanelWidth = kFrameRight - kFrameLeft + 1;

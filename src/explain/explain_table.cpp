@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "console/device.h"
-#include "console/devices/recording/asciicast.h"
-#include "console/run_stack.h"
-#include "console/wrap_words.h"
+#include "steps/run_stack.h"
+#include "text/json_string.h"
+#include "text/wrap_words.h"
 
 namespace {
 constexpr std::size_t kColumns = 7;

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "command_line.h"
 #include "explain/explained_run.h"
+#include "run/command_line.h"
 
 // How the table is laid out: the text table fits `width` columns (a long cell wraps inside its
 // column); JSON rows keep the last `longest` characters of the ONP string and the stack (0:

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "console/console.h"
-#include "console/devices/memory/memory_device.h"
-#include "console/run_stack.h"
-#include "driver.h"
+#include "devices/memory/memory_device.h"
+#include "run/driver.h"
+#include "steps/run_stack.h"
 
 std::string ExplainedStep::stackText() const {
   std::string text;

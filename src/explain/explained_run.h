@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "command_line.h"
+#include "run/command_line.h"
 
 struct ExplainedStep {
   int step = 0;       // its number, from 1; 0: the end of the run

@@ -11,11 +11,11 @@
 #include "../palette_index.h"
 #include "../step_screens.h"
 #include "console/console.h"
-#include "console/devices/memory/memory_device.h"
-#include "console/devices/terminal/ansi_encoding.h"
-#include "console/devices/view/view_window.h"
-#include "driver.h"
+#include "devices/memory/memory_device.h"
 #include "pty_terminal.h"
+#include "run/driver.h"
+#include "screen/ansi_encoding.h"
+#include "screen/view_window.h"
 
 // The screen of the same run on the memory device.
 inline ScreenModel memoryScreen(const std::vector<std::string>& arguments,

@@ -10,7 +10,7 @@
 
 #include "../spawn_program.h"
 #include "../temp_file.h"
-#include "console/devices/text/text_device.h"
+#include "devices/text/text_device.h"
 #include "screen_compare.h"
 
 namespace {

@@ -19,9 +19,9 @@
 #include "../step_screens.h"
 #include "../terminal/emulator.h"
 #include "console/console.h"
-#include "console/devices/memory/memory_device.h"
-#include "console/devices/view/view_window.h"
-#include "driver.h"
+#include "devices/memory/memory_device.h"
+#include "run/driver.h"
+#include "screen/view_window.h"
 
 namespace {
 using Shown = Emulator::Shown;

@@ -1,0 +1,404 @@
+#include "devices/terminal/terminal_device.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+
+#include "devices/recording/recorder.h"
+#include "input/keys.h"
+#include "platform/posix_signals.h"
+#include "platform/standard_input.h"
+
+namespace {
+// How long the rest of an escape sequence may take to arrive after its Esc.
+constexpr auto kEscapeWait = std::chrono::milliseconds(30);
+
+// Whether the terminal's characters are UTF-8, as the locale's variables say (the first one
+// set of LC_ALL, LC_CTYPE, LANG): only then is the area's ellipsis sent as one character.
+bool localeIsUtf8() {
+  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* value = std::getenv(name);
+    if (!value || !*value) continue;
+    std::string text(value);
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text.find("utf-8") != std::string::npos || text.find("utf8") != std::string::npos;
+  }
+  return false;
+}
+}  // namespace
+
+TerminalDevice::TerminalDevice(int outputFd, bool colour, std::unique_ptr<Recorder> recorder)
+    : outputFd_(outputFd), recorder_(std::move(recorder)) {
+  view_.colour = colour;
+  followed_.ellipsis = localeIsUtf8() ? "\u2026" : "...";
+  if (recorder_) {
+    readTerminalSize();
+    recorder_->start(view_.columns, view_.rows, RecordingClock::Real);
+  }
+}
+
+TerminalDevice::~TerminalDevice() {
+  if (begun_ && !ended_) restoreTerminal();
+}
+
+void TerminalDevice::takeConsole() {
+  begun_ = true;
+  watchSignals();
+  readTerminalSize();
+  screen_.trackChanges(true);
+  screen_.keepFigures();  // the room the drawing needs is asked at every frame
+  ttyFd_ = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  modesSaved_ = ttyFd_ >= 0 && ::tcgetattr(ttyFd_, &savedModes_) == 0;
+  enterRunModes();
+}
+
+void TerminalDevice::enterRunModes() {
+  if (!modesSaved_) return;
+  termios modes = savedModes_;
+  // No echo and no line editing: keys come one by one and never land on the drawing.
+  // Ctrl-C and Ctrl-Z still raise their signals.
+  modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+  modes.c_cc[VMIN] = 1;
+  modes.c_cc[VTIME] = 0;
+  ::tcsetattr(ttyFd_, TCSANOW, &modes);
+}
+
+void TerminalDevice::readTerminalSize() {
+  winsize size{};
+  if (::ioctl(outputFd_, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
+    view_.columns = size.ws_col;
+    view_.rows = size.ws_row;
+  }
+}
+
+void TerminalDevice::send(const std::string& bytes) {
+  if (bytes.empty()) return;
+  if (recorder_) recorder_->output(bytes);
+  bytesSent_ += static_cast<long long>(bytes.size());
+  ++writesSent_;
+  std::size_t sent = 0;
+  while (sent < bytes.size()) {
+    const ssize_t n = ::write(outputFd_, bytes.data() + sent, bytes.size() - sent);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;  // the terminal has gone: nothing more can be shown
+    sent += static_cast<std::size_t>(n);
+  }
+}
+
+void TerminalDevice::sendFrame(std::string bytes, int rows) {
+  // A frame that changes several rows is shown whole where the terminal can.
+  frameMarkBytes_ += encodeFrame(bytes, rows);
+  send(bytes);
+}
+
+bool TerminalDevice::follow() {
+  StepFocus focus = shownFocus();
+  if (prompt_) {
+    // While the line is typed the view holds its whole field.
+    const CellAt at = ::typedLineFocus(*prompt_, view_.columns);
+    focus = {at.x, at.y, -1};
+  }
+  const ViewWindow window = followed_.follow(focus, roomNeeded(screen_), view_.columns, view_.rows,
+                                             true, prompt_.has_value());
+  // Rows that become reserved or free are drawn again with the status lines.
+  const bool moved = window.x != view_.originX || window.y != view_.originY ||
+                     window.fixedColumns != view_.fixedColumns ||
+                     window.fixedRows != view_.fixedRows;
+  view_.originX = window.x;
+  view_.originY = window.y;
+  view_.fixedColumns = window.fixedColumns;
+  view_.fixedRows = window.fixedRows;
+  view_.reservedRows = window.reservedRows;
+  return moved;
+}
+
+int TerminalDevice::encodeWindow(std::string& bytes) {
+  view_.coveredRow = -1;
+  encodeRedraw(screen_, view_, bytes);
+  followed_.statusShown = followed_.noticeShown = {};  // the clear took them
+  encodeStatusLines(bytes);
+  return 2;
+}
+
+void TerminalDevice::encodeStatusLines(std::string& bytes) {
+  // The rows the lines leave are given back in full, the covered ones included.
+  view_.coveredRow = -1;
+  const int shown = std::max(view_.rows - view_.reservedRows, 0);
+  const int lowest = screen_.lowestWrittenRow();
+  followed_.placeLines(
+      lowest < 0 ? -1 : lowestViewRow(lowest, view_.originY, view_.fixedRows, shown), view_.columns,
+      view_.rows, 0, [&](int row) { encodeRow(screen_, row, view_, bytes); },
+      [&](const std::string& text, int row) {
+        encodeStatus(text, row, view_, bytes, followed_.ellipsis);
+      });
+  view_.coveredRow = followed_.statusShown.row;
+  view_.coveredRows = static_cast<int>(followed_.statusShown.lines.size());
+}
+
+void TerminalDevice::redraw() {
+  readTerminalSize();
+  if (prompt_) drawTypedLine();
+  std::string bytes;
+  screen_.takeChanges();
+  follow();
+  const int rows = encodeWindow(bytes);
+  encodeCursor(screen_, view_, bytes);
+  sendFrame(std::move(bytes), rows);
+}
+
+void TerminalDevice::presentClear() {
+  redraw();
+}
+
+void TerminalDevice::flush() {
+  std::vector<ScreenModel::Change> changes = screen_.takeChanges();
+  std::string bytes;
+  int rows = 0;
+  if (follow()) {
+    rows = encodeWindow(bytes);
+  } else {
+    rows = encodeChanges(screen_, std::move(changes), view_, bytes);
+    const StatusLines before = followed_.statusShown;
+    encodeStatusLines(bytes);
+    if (followed_.statusShown != before)
+      rows += static_cast<int>(before.lines.size() + followed_.statusShown.lines.size());
+  }
+  encodeCursor(screen_, view_, bytes);
+  sendFrame(std::move(bytes), rows);
+  lastFlush_ = Clock::now();
+}
+
+void TerminalDevice::handleSignals() {
+  if (const int signal = endingSignal()) {
+    flush();
+    restoreTerminal();
+    endBySignal(signal);
+  }
+  if (takeSuspend()) {
+    // The shell gets the terminal as it was; on return the run's modes and drawing come back.
+    flush();
+    restoreTerminal();
+    suspendNow();
+    enterRunModes();
+    takeResize();
+    redraw();
+    viewer_.restartPace();
+  }
+  if (takeResize()) redraw();
+}
+
+void TerminalDevice::restoreTerminal() {
+  std::string bytes;
+  // The status lines leave no trace: their rows get the model's cells back.
+  view_.reservedRows = 0;
+  view_.coveredRow = -1;
+  followed_.removeLines([&](int row) { encodeRow(screen_, row, view_, bytes); });
+  encodeRestore(screen_, view_, bytes);
+  send(bytes);
+  if (modesSaved_) ::tcsetattr(ttyFd_, TCSADRAIN, &savedModes_);
+}
+
+void TerminalDevice::pauseBegins(int milliseconds) {
+  if (milliseconds != 0 || Clock::now() - lastFlush_ >= kFrameInterval) flush();
+  if (recorder_) recorder_->pause();
+}
+
+void TerminalDevice::nameStep(const StepLabel& label) {
+  ViewedDevice::nameStep(label);
+  if (recorder_) recorder_->nameStep(markerLabel(label));
+}
+
+std::vector<Control> TerminalDevice::waitControls(std::optional<Clock::time_point> deadline) {
+  const auto now = Clock::now();
+  // A zero-delay pause looks for keys no more often than a frame.
+  if (deadline && *deadline <= now && now - lastKeyLook_ < kFrameInterval) return {};
+  lastKeyLook_ = now;
+  flush();
+  if (ttyFd_ < 0) {
+    if (!deadline) return {Control::NoKeyboard};
+    while (waitFor(-1, *deadline) == WaitResult::Signal) handleSignals();
+    return {};
+  }
+  std::vector<Control> controls;
+  for (;;) {
+    const std::string key = readKey(deadline);
+    if (key.empty()) {
+      if (deadline) return {};
+      return {Control::NoKeyboard};  // the terminal has gone
+    }
+    if (!isMouseReport(key)) {
+      controls.push_back(controlFor(key));
+      break;
+    }
+  }
+  // The rest of a burst: every whole key that is already there.
+  readWaitingBytes();
+  for (std::string next = takeKey(); !next.empty(); next = takeKey()) {
+    if (!isMouseReport(next)) controls.push_back(controlFor(next));
+  }
+  return controls;
+}
+
+void TerminalDevice::stayResponsive() {
+  handleSignals();
+  if (ttyFd_ < 0) return;
+  readWaitingBytes();
+  // A quit key among those read ends the run now; the others wait for their turn.
+  for (std::string key = keyBytes_.take(); !key.empty(); key = keyBytes_.take()) {
+    if (controlFor(key) == Control::Quit) quit();
+    keysRead_.push_back(std::move(key));
+  }
+}
+
+void TerminalDevice::presentChanges() {
+  // Steps shown again in quick succession (played again after r) reach the terminal a frame at
+  // a time, as the first play did; the next wait sends what is left.
+  if (Clock::now() - lastFlush_ >= kFrameInterval) flush();
+}
+
+void TerminalDevice::present(const ScreenModel& from, const ScreenModel& to) {
+  std::string bytes;
+  const bool moved = follow();
+  int rows = 0;
+  if (moved) {
+    rows = encodeWindow(bytes);
+  } else {
+    rows = encodeDifference(from, to, view_, bytes);
+    // What `from` changed that the terminal was not sent yet.
+    rows = std::max(rows, encodeChanges(to, from.pendingChanges(), view_, bytes));
+  }
+  encodeStatusLines(bytes);
+  encodeCursor(screen_, view_, bytes);
+  sendFrame(std::move(bytes), rows);
+}
+
+void TerminalDevice::stepShown(int, const LoggedStep& step) {
+  // The recording's markers follow the steps shown, earlier ones included.
+  if (!recorder_ || step.stage.empty()) return;
+  recorder_->nameStep(markerLabel(step.label()));
+  recorder_->pause();
+}
+
+void TerminalDevice::showStatus(const StatusArea& area) {
+  // What the model changed goes with the area, so that the area never runs ahead of the
+  // drawing it speaks of.
+  followed_.status = area;
+  flush();
+}
+
+void TerminalDevice::quit() {
+  flush();
+  restoreTerminal();
+  ended_ = true;
+  std::_Exit(0);
+}
+
+std::string TerminalDevice::takeKey() {
+  if (keysRead_.empty()) return keyBytes_.take();
+  std::string key = std::move(keysRead_.front());
+  keysRead_.pop_front();
+  return key;
+}
+
+void TerminalDevice::readWaitingBytes() {
+  for (;;) {
+    pollfd ready{ttyFd_, POLLIN, 0};
+    if (::poll(&ready, 1, 0) <= 0 || !(ready.revents & POLLIN)) return;
+    char bytes[4096];
+    const ssize_t n = ::read(ttyFd_, bytes, sizeof bytes);
+    if (n <= 0) return;
+    keyBytes_.append({bytes, static_cast<std::size_t>(n)});
+  }
+}
+
+std::string TerminalDevice::readKey(std::optional<Clock::time_point> deadline) {
+  for (;;) {
+    if (std::string key = takeKey(); !key.empty()) return key;
+    // Bytes that end inside a key: the rest comes at once or not at all (a lone Esc).
+    const bool partial = !keyBytes_.empty();
+    const WaitResult result = partial    ? waitFor(ttyFd_, Clock::now() + kEscapeWait)
+                              : deadline ? waitFor(ttyFd_, *deadline)
+                                         : waitFor(ttyFd_);
+    if (result == WaitResult::Signal) {
+      handleSignals();
+      continue;
+    }
+    if (result == WaitResult::Deadline) return keyBytes_.takeAll();
+    char bytes[4096];
+    const ssize_t n = ::read(ttyFd_, bytes, sizeof bytes);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (n <= 0) return {};
+    keyBytes_.append({bytes, static_cast<std::size_t>(n)});
+  }
+}
+
+void TerminalDevice::keyWaitBegins(KeyWait which) {
+  flush();
+  if (recorder_) recorder_->pause();
+  if (ttyFd_ < 0) return;
+  if (which == KeyWait::First) {
+    // What was typed before the run is not for it.
+    ::tcflush(ttyFd_, TCIFLUSH);
+  } else {
+    // The keys pressed during the animation are read, not lost: a quit key among them ends
+    // the run; the others are dropped, so that an impatient key cannot skip the result.
+    stayResponsive();
+  }
+  keyBytes_.clear();
+  keysRead_.clear();
+}
+
+void TerminalDevice::drawTypedLine() {
+  const TypedField field = layOutField(*prompt_, view_.columns);
+  screen_.moveCursor(prompt_->x, prompt_->y);
+  screen_.write(field.cells);
+  const int end = prompt_->x + prompt_->shown;
+  if (field.erased > 0) screen_.erase(end, prompt_->y, field.erased);
+  screen_.moveCursor(field.cursorX, prompt_->y);
+}
+
+std::string TerminalDevice::readTypedEquation() {
+  prompt_ = TypedLine{{}, screen_.cursorX(), screen_.cursorY()};
+  followed_.status = {kPromptText};
+  const auto finish = [&](std::string word) {
+    // Row 1 shows the equation alone, from where the typing began.
+    prompt_->editor.clear();
+    drawTypedLine();
+    screen_.write(word);
+    prompt_.reset();
+    followed_.status = {};
+    return word;
+  };
+  for (;;) {
+    drawTypedLine();
+    flush();
+    const std::string key = readKey();
+    if (key.empty()) return finish(prompt_->editor.line());  // the terminal has gone
+    const TypedKey typed = pressKey(*prompt_, editKeyFor(key), key);
+    if (std::holds_alternative<QuitTyping>(typed)) quit();
+    if (const std::string* word = std::get_if<std::string>(&typed)) return finish(*word);
+  }
+}
+
+std::string TerminalDevice::readWord() {
+  if (ttyFd_ >= 0 && ::isatty(STDIN_FILENO)) return readTypedEquation();
+  flush();
+  std::string word = ::readWord(STDIN_FILENO, [this] { handleSignals(); });
+  write(word);
+  return word;
+}
+
+bool TerminalDevice::endRun() {
+  flush();
+  restoreTerminal();
+  ended_ = true;
+  const bool recorded = !recorder_ || recorder_->finish();
+  if (const int signal = endingSignal()) endBySignal(signal);  // one that came at the very end
+  return recorded;
+}

@@ -1,0 +1,158 @@
+#include "devices/web/web_device.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "devices/web/web_page.h"
+#include "input/keys.h"
+#include "screen/screen_difference.h"
+
+namespace {
+// The longest timer a browser keeps (a longer one fires at once); a longer wait takes several.
+constexpr double kLongestTimer = 2147483647;
+
+void addCell(std::vector<std::int32_t>& cells, int x, int y, const Cell& cell) {
+  cells.insert(cells.end(), {x, y, cell.written ? displayByte(cell.ch) : ' ',
+                             cell.written ? static_cast<std::int32_t>(cell.attribute) : -1});
+}
+}  // namespace
+
+WebDevice::WebDevice(bool keysPressed) : keysPressed_(keysPressed) {
+  screen_.trackChanges(true);
+}
+
+void WebDevice::state(const char* state) {
+  if (state_ == state) return;
+  state_ = state;
+  pageStatus(state);
+}
+
+void WebDevice::flush() {
+  if (frozen_) return;
+  std::vector<std::int32_t> cells;
+  for (const ScreenModel::Change& change : screen_.takeChanges()) {
+    const Cell& cell = screen_.cell(change.x, change.y);
+    if (cell.looksLike(change.before)) continue;  // written back as it was
+    addCell(cells, change.x, change.y, cell);
+  }
+  if (cells.empty() && !cleared_) return;
+  pageShow(cells.data(), static_cast<int>(cells.size() / 4), cleared_ ? 1 : 0);
+  cleared_ = false;
+}
+
+void WebDevice::requestStep(int k) {
+  std::string request(1, '\0');
+  request.append(std::to_string(k));
+  pushKey(std::move(request));
+}
+
+Control WebDevice::controlOf(const std::string& key) {
+  if (key.empty() || key[0] != '\0') return controlFor(key);
+  requested_ = std::atoi(key.c_str() + 1);
+  return Control::GoTo;
+}
+
+void WebDevice::stepInView(int k, bool paused) {
+  if (!frozen_) pageStep(k, paused ? 1 : 0);
+}
+
+void WebDevice::pushKey(std::string key) {
+  keys_.push_back(std::move(key));
+  pageWake();
+}
+
+std::optional<std::string> WebDevice::nextKey(std::optional<Clock::time_point> deadline) {
+  for (;;) {
+    if (!keys_.empty()) {
+      std::string key = std::move(keys_.front());
+      keys_.pop_front();
+      return key;
+    }
+    if (cancelled_) return std::nullopt;
+    double milliseconds = -1;
+    if (deadline) {
+      const auto now = Clock::now();
+      if (now >= *deadline) return std::nullopt;
+      milliseconds = std::chrono::duration<double, std::milli>(*deadline - now).count();
+      if (milliseconds < 1) milliseconds = 0;  // below a timer's grain: one turn of the loop
+      if (milliseconds > kLongestTimer) milliseconds = kLongestTimer;
+    }
+    pageWait(milliseconds);
+    lastYield_ = Clock::now();
+  }
+}
+
+std::vector<Control> WebDevice::waitControls(std::optional<Clock::time_point> deadline) {
+  const auto now = Clock::now();
+  const std::vector<Control> none =
+      deadline ? std::vector<Control>{} : std::vector<Control>{Control::NoKeyboard};
+  if (cancelled_) return none;
+  if (deadline && *deadline <= now) {
+    // No time to wait: drawn, and the browser given its turn, once a frame at most.
+    if (now - lastYield_ < kFrameInterval) return {};
+    flush();
+    pageWait(0);
+    lastYield_ = Clock::now();
+    if (keys_.empty() || !keysPressed_) return {};
+  }
+  flush();
+  if (!keysPressed_) {
+    if (!deadline) return none;
+    keys_.clear();
+    nextKey(deadline);  // nobody presses a key: only the time passes
+    return {};
+  }
+  const std::optional<std::string> key = nextKey(deadline);
+  if (!key) return none;
+  // The rest of a burst: every key the page has handed over already.
+  std::vector<Control> controls = {controlOf(*key)};
+  for (; !keys_.empty(); keys_.pop_front()) controls.push_back(controlOf(keys_.front()));
+  return controls;
+}
+
+void WebDevice::present(const ScreenModel& from, const ScreenModel& to) {
+  std::vector<std::int32_t> cells;
+  forEachDifference(from, to, INT_MAX, INT_MAX,
+                    [&](int x, int y) { addCell(cells, x, y, to.cell(x, y)); });
+  if (!cells.empty() && !frozen_) pageShow(cells.data(), static_cast<int>(cells.size() / 4), 0);
+}
+
+void WebDevice::showStatus(const StatusArea& area) {
+  if (!frozen_) pageStatusLine(oneLine(area).c_str());
+}
+
+void WebDevice::quit() {
+  // A page cannot end its program: the run goes on to its end without waiting, and what is
+  // shown now stays.
+  flush();
+  frozen_ = true;
+  cancel();
+}
+
+void WebDevice::pauseBegins(int milliseconds) {
+  if (milliseconds != 0) flush();
+}
+
+void WebDevice::keyWaitBegins(KeyWait) {
+  flush();
+  keys_.clear();                         // only a key pressed from now on counts
+  asked_ = keysPressed_ && !cancelled_;  // somebody is there to press it
+}
+
+void WebDevice::keyAwaited(std::optional<KeyWait> which) {
+  if (!asked_) return;
+  state(!which ? "running" : *which == KeyWait::First ? "start" : "wait");
+}
+
+void WebDevice::cancel() {
+  cancelled_ = true;
+  pageWake();
+}
+
+bool WebDevice::endRun() {
+  flush();
+  state("ended");
+  return true;
+}

@@ -1,0 +1,67 @@
+// The web device, for the page built with emscripten. The screen model is the truth; whenever
+// time can pass (a pause, a key wait, the end) the cells that changed go to the page, which
+// draws them at its next frame. Waiting gives the browser its turn (web_page.h), and keys come
+// from the page into a queue that the viewer's controls read, as on a terminal.
+#pragma once
+
+#include <chrono>
+#include <deque>
+#include <optional>
+#include <string>
+
+#include "viewer/viewed_device.h"
+
+class WebDevice : public ViewedDevice {
+ public:
+  // `keysPressed` false: nobody is there to press a key (a test), so a key wait passes at
+  // once, as on the text device.
+  explicit WebDevice(bool keysPressed = true);
+
+  bool endRun() override;
+
+  // A key from the page, as a terminal's bytes (browser_keys.h); kept until it is read.
+  void pushKey(std::string key);
+  // Step k asked for by the page (a row of its table), taken in turn with the keys.
+  void requestStep(int k);
+  // The next key pressed, waiting for it until `deadline` (none: for as long as it takes);
+  // nothing when the deadline comes first or the run has been cancelled.
+  std::optional<std::string> nextKey(std::optional<Clock::time_point> deadline);
+  // From now on no wait of this run waits, so the run draws its way to the end at once.
+  void cancel();
+
+ private:
+  // What the viewer asks of the device.
+  Clock::time_point now() override { return Clock::now(); }
+  std::vector<Control> waitControls(std::optional<Clock::time_point> deadline) override;
+  void showStatus(const StatusArea& area) override;
+  // The page's explanation line says what each step does.
+  bool explainsWhilePlaying() const override { return false; }
+  void quit() override;
+  void keyAwaited(std::optional<KeyWait> which) override;
+  void stepInView(int k, bool paused) override;
+  int requestedStep() override { return requested_; }
+  // What a key of the queue asks: a key's control, or GoTo for a step asked for.
+  Control controlOf(const std::string& key);
+
+  // What the viewed device leaves to the page.
+  void presentClear() override { cleared_ = true; }
+  void pauseBegins(int milliseconds) override;
+  void presentChanges() override { flush(); }
+  void present(const ScreenModel& from, const ScreenModel& to) override;
+  void keyWaitBegins(KeyWait which) override;
+  // The page always gives the equation; there is no standard input to read it from.
+  std::string readWord() override { return {}; }
+
+  void flush();
+  void state(const char* state);
+
+  bool keysPressed_;
+  bool cancelled_ = false;
+  bool frozen_ = false;           // after quit: nothing more is shown
+  bool cleared_ = false;          // the page has yet to hear of a clear
+  bool asked_ = false;            // somebody is asked for the key of the key wait going on
+  std::deque<std::string> keys_;  // a step asked for is a NUL and its number: no key is that
+  int requested_ = 0;
+  Clock::time_point lastYield_{};
+  std::string state_;
+};

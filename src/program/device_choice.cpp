@@ -1,0 +1,173 @@
+#include "program/device_choice.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "console/console.h"
+#include "devices/memory/memory_device.h"
+#include "devices/text/text_device.h"
+#include "run/driver.h"
+
+namespace {
+bool environmentSays(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0';
+}
+
+// The milliseconds the run of `options` waits, counted on the memory device.
+long long waitsOf(const RunOptions& options) {
+  MemoryDevice memory(options.equation.value_or(""));
+  UseDevice use(memory);
+  runEquation(options);
+  return memory.waitedMilliseconds();
+}
+
+std::string seconds(long long milliseconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f s", static_cast<double>(milliseconds) / 1000);
+  return text;
+}
+
+// The text device, with a note of when the screen comes for whoever watches standard error.
+DeviceChoice textDevice(CommandLine& line, const StandardStreams& streams) {
+  DeviceChoice choice{std::make_unique<TextDevice>(), {}, {}};
+  if (!streams.errorIsTerminal) return choice;
+  // Both runs must draw the same equation: one from standard input is read first.
+  if (!line.options.equation) line.options.equation = standardInputWord();
+  choice.note = waitNote(line.options);
+  return choice;
+}
+}  // namespace
+
+std::string waitNote(const RunOptions& options) {
+  const long long waits = waitsOf(options);
+  if (waits <= 0) return {};
+  std::string note = "the screen will be written in " + seconds(waits);
+  if (options.validationDelay > 0 || options.conversionDelay > 0 || options.evaluationDelay > 0) {
+    RunOptions atOnce = options;
+    atOnce.validationDelay = atOnce.conversionDelay = atOnce.evaluationDelay = 0;
+    const long long fixed = waitsOf(atOnce);
+    note += fixed > 0 ? "; delays of 0 write it in " + seconds(fixed)
+                      : std::string("; delays of 0 write it at once");
+  }
+  return note;
+}
+
+#ifdef _WIN32
+#include <iostream>
+
+#include "devices/windows/windows_device.h"
+
+std::string standardInputWord() {
+  std::string word;
+  std::cin >> word;
+  return word;
+}
+
+StandardStreams standardStreams() {
+  StandardStreams streams;
+  DWORD mode = 0;
+  streams.outputIsTerminal = GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0;
+  streams.errorIsTerminal = GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode) != 0;
+  streams.noColourAsked = environmentSays("NO_COLOR");
+  return streams;
+}
+
+DeviceChoice chooseDevice(CommandLine& line, const StandardStreams& streams) {
+  if (line.recordFile) return {nullptr, "recording is not available on Windows", {}};
+  if (streams.outputIsTerminal)
+    return {std::make_unique<WindowsConsoleDevice>(GetStdHandle(STD_OUTPUT_HANDLE)), {}, {}};
+  return textDevice(line, streams);
+}
+
+#else
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "devices/recording/recorder.h"
+#include "devices/recording/recording_device.h"
+#include "devices/terminal/terminal_device.h"
+#include "platform/standard_input.h"
+
+std::string standardInputWord() {
+  return readWord(STDIN_FILENO, [] {});
+}
+
+namespace {
+void holdClosedStandardStreams() {
+  for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+    if (::fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
+      ::open("/dev/null", fd == STDERR_FILENO ? O_WRONLY : O_RDONLY);
+    }
+  }
+}
+
+// The final screen of the run on the memory device: what the drawing's size is.
+ScreenModel dryRun(const RunOptions& options) {
+  MemoryDevice memory;
+  UseDevice use(memory);
+  runEquation(options);
+  return memory.screen();
+}
+
+// The recorder of `path` ("-": standard output), opened; none, with the reason, when it cannot
+// be.
+std::unique_ptr<Recorder> openRecorder(const std::string& path, const StandardStreams& streams,
+                                       std::string& error) {
+  auto recorder = std::make_unique<Recorder>();
+  if (path == "-") {
+    if (streams.outputIsTerminal) {
+      error = "cannot record to standard output while it is a terminal";
+      return nullptr;
+    }
+    recorder->openStandardOutput();
+    return recorder;
+  }
+  if (!recorder->open(path)) {
+    error = "cannot record to '" + path +
+            "': " + (errno == ENXIO ? "nothing reads that FIFO" : std::strerror(errno));
+    return nullptr;
+  }
+  return recorder;
+}
+}  // namespace
+
+StandardStreams standardStreams() {
+  holdClosedStandardStreams();
+  StandardStreams streams;
+  streams.outputIsTerminal = ::isatty(STDOUT_FILENO) != 0;
+  const char* term = std::getenv("TERM");
+  streams.canPlaceCursor = term != nullptr && *term != '\0' && std::strcmp(term, "dumb") != 0;
+  streams.noColourAsked = environmentSays("NO_COLOR");
+  streams.errorIsTerminal = ::isatty(STDERR_FILENO) != 0;
+  return streams;
+}
+
+DeviceChoice chooseDevice(CommandLine& line, const StandardStreams& streams) {
+  const bool colour = !line.noColour && !streams.noColourAsked;
+  const bool terminal = streams.outputIsTerminal && streams.canPlaceCursor;
+  if (!line.recordFile) {
+    if (terminal) return {std::make_unique<TerminalDevice>(STDOUT_FILENO, colour), {}, {}};
+    return textDevice(line, streams);
+  }
+  std::string error;
+  std::unique_ptr<Recorder> recorder = openRecorder(*line.recordFile, streams, error);
+  if (!recorder) return {nullptr, error, {}};
+  const char* term = std::getenv("TERM");
+  if (terminal) {
+    recorder->describe(recordingTitle(line.options.equation), term ? term : "");
+    return {std::make_unique<TerminalDevice>(STDOUT_FILENO, colour, std::move(recorder)), {}, {}};
+  }
+  // Both runs must draw the same equation: one from standard input is read first.
+  if (!line.options.equation) line.options.equation = standardInputWord();
+  recorder->describe(recordingTitle(line.options.equation), term ? term : "");
+  const bool toStandardOutput = *line.recordFile == "-";
+  return {std::make_unique<RecordingDevice>(std::move(recorder), dryRun(line.options), colour,
+                                            !toStandardOutput),
+          {},
+          {}};
+}
+#endif

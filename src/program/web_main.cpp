@@ -1,0 +1,77 @@
+// The page's entry (web/shell.html calls these): runs one equation on the web device and hands
+// it the keys pressed on the page.
+#include <emscripten/emscripten.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "console/console.h"
+#include "devices/web/browser_keys.h"
+#include "devices/web/web_device.h"
+#include "explain/explain_table.h"
+#include "explain/explained_run.h"
+#include "run/driver.h"
+
+namespace {
+WebDevice* running = nullptr;  // the device of the run going on
+}  // namespace
+
+EM_JS(void, pageRunDone, (int code), { Module.onpPage.done(code); });
+
+extern "C" {
+// Runs the equation (`length` bytes) with the three delays read as the command line reads them;
+// the page hears of the end through Module.onpPage.done. `keysPressed` 0: the key waits pass
+// by themselves.
+EMSCRIPTEN_KEEPALIVE void onp_run(const char* equation, int length, const char* validationDelay,
+                                  const char* conversionDelay, const char* evaluationDelay,
+                                  int keysPressed) {
+  RunOptions options;
+  options.equation = std::string(equation, static_cast<std::size_t>(length));
+  options.validationDelay = parseDelay(std::string(validationDelay));
+  options.conversionDelay = parseDelay(std::string(conversionDelay));
+  options.evaluationDelay = parseDelay(std::string(evaluationDelay));
+  WebDevice device(keysPressed != 0);
+  running = &device;
+  int code = 0;
+  {
+    UseDevice use(device);
+    code = runEquation(options);
+  }
+  running = nullptr;
+  pageRunDone(code);
+}
+
+// A key pressed on the page, by its browser name; 1 when the program takes that key (the page
+// then keeps it from the browser), 0 when it does not.
+EMSCRIPTEN_KEEPALIVE int onp_key(const char* name) {
+  std::string key = browserKey(name);
+  if (key.empty()) return 0;
+  if (running) running->pushKey(std::move(key));
+  return 1;
+}
+
+// Ends the run going on quickly: its waits return at once.
+EMSCRIPTEN_KEEPALIVE void onp_cancel() {
+  if (running) running->cancel();
+}
+
+// Shows step k of the run going on, as a row of the page's table asks.
+EMSCRIPTEN_KEEPALIVE void onp_show_step(int k) {
+  if (running) running->requestStep(k);
+}
+
+// The table of every step of the equation (`length` bytes), as --explain=json prints it, in a
+// buffer the page frees with _free.
+EMSCRIPTEN_KEEPALIVE char* onp_explain(const char* equation, int length) {
+  RunOptions options;
+  options.equation = std::string(equation, static_cast<std::size_t>(length));
+  // Written a row at a time, each cut as the page's table shows it: no row is kept whole.
+  std::string table;
+  writeExplanation(options, ExplainFormat::Json, {0, kLongestColumn},
+                   [&](std::string_view piece) { table += piece; });
+  char* copy = static_cast<char*>(std::malloc(table.size() + 1));
+  if (copy) std::memcpy(copy, table.c_str(), table.size() + 1);
+  return copy;
+}
+}

@@ -1,0 +1,161 @@
+#include "run/command_line.h"
+
+#include <charconv>
+#include <climits>
+#include <utility>
+
+#include "version.h"
+
+int parseDelay(const std::optional<std::string>& text) {
+  if (!text) return kDefaultDelay;
+  const char* begin = text->data();
+  const char* const end = begin + text->size();
+  while (begin != end && (*begin == ' ' || (*begin >= '\t' && *begin <= '\r'))) ++begin;
+  const bool negative = begin != end && *begin == '-';
+  if (begin != end && (*begin == '+' || *begin == '-')) ++begin;
+  if (begin == end || *begin < '0' || *begin > '9') return kDefaultDelay;
+  unsigned long long magnitude = 0;  // read without its sign, so that "-0" and INT_MIN fit
+  const auto [stop, error] = std::from_chars(begin, end, magnitude);
+  static_cast<void>(stop);
+  const unsigned long long limit = negative ? 1ULL + INT_MAX : INT_MAX;
+  if (error == std::errc::result_out_of_range || magnitude > limit) magnitude = limit;
+  return negative ? static_cast<int>(-static_cast<long long>(magnitude))
+                  : static_cast<int>(magnitude);
+}
+
+namespace {
+// What one option asks; false when it is no option (the equation begins there).
+enum class OptionRead { Taken, NotAnOption, Failed };
+
+// Makes `line` the error `message`.
+OptionRead fail(CommandLine& line, std::string message) {
+  line.command = Command::Error;
+  line.error = std::move(message);
+  return OptionRead::Failed;
+}
+
+// --width=N: a number of columns, at least 1.
+OptionRead readWidth(CommandLine& line, const std::string& option) {
+  int columns = 0;
+  const char* end = option.data() + option.size();
+  const auto [stop, error] = std::from_chars(option.data() + 8, end, columns);
+  if (error != std::errc() || stop != end || columns < 1)
+    return fail(line, "option '--width' needs a number of columns, such as --width=80");
+  line.width = columns;
+  return OptionRead::Taken;
+}
+
+// Reads the option at `arguments[i]` into `line`; an option with a value moves `i` past it.
+OptionRead readOption(CommandLine& line, const std::vector<std::string>& arguments,
+                      std::size_t& i) {
+  const std::string& option = arguments[i];
+  if (option == "--help" || option == "-h") {
+    line.command = Command::Help;
+  } else if (option == "--version") {
+    line.command = Command::Version;
+  } else if (option == "--no-color") {
+    line.noColour = true;
+  } else if (option == "--explain" || option == "--explain=text") {
+    line.explain = ExplainFormat::Text;
+  } else if (option == "--explain=markdown") {
+    line.explain = ExplainFormat::Markdown;
+  } else if (option == "--explain=json") {
+    line.explain = ExplainFormat::Json;
+  } else if (option.rfind("--explain=", 0) == 0) {
+    return fail(line, "unknown table format in '" + option + "': text, markdown or json");
+  } else if (option.rfind("--width=", 0) == 0) {
+    return readWidth(line, option);
+  } else if (option == "--record") {
+    if (++i == arguments.size()) return fail(line, "option '--record' needs a file name");
+    line.recordFile = arguments[i];
+  } else if (option.rfind("--", 0) == 0) {
+    return fail(line, "unknown option '" + option + "'");
+  } else {
+    return OptionRead::NotAnOption;
+  }
+  return OptionRead::Taken;
+}
+
+// The options that do not go together, and one after the equation (it would silently become a
+// delay); false with the error in `line`.
+bool optionsAgree(CommandLine& line, const std::vector<std::string>& arguments,
+                  std::size_t equation) {
+  if (line.explain && line.recordFile) {
+    fail(line, "options '--explain' and '--record' do not go together");
+  } else if (line.width && !line.explain) {
+    fail(line, "option '--width' goes with '--explain'");
+  } else {
+    for (std::size_t k = equation + 1; k < arguments.size(); ++k) {
+      if (arguments[k].rfind("--", 0) == 0) {
+        fail(line, "option '" + arguments[k] + "' after the equation: options come first");
+        break;
+      }
+    }
+  }
+  return line.command != Command::Error;
+}
+}  // namespace
+
+CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
+  CommandLine line;
+  std::size_t i = 0;
+  // Options: arguments that begin with "--", and -h. One "-" is an equation's sign or "-".
+  for (; i < arguments.size(); ++i) {
+    if (arguments[i] == "--") {
+      ++i;
+      break;
+    }
+    const OptionRead read = readOption(line, arguments, i);
+    if (read == OptionRead::Failed) return line;
+    if (read == OptionRead::NotAnOption) break;
+  }
+  if (!optionsAgree(line, arguments, i)) return line;
+  const auto argument = [&](std::size_t k) -> std::optional<std::string> {
+    if (i + k < arguments.size()) return arguments[i + k];
+    return std::nullopt;
+  };
+  line.options.equation = argument(0);
+  if (line.options.equation == "-") line.options.equation.reset();
+  line.options.validationDelay = parseDelay(argument(1));
+  line.options.conversionDelay = parseDelay(argument(2));
+  line.options.evaluationDelay = parseDelay(argument(3));
+  return line;
+}
+
+std::string usageText() {
+  return "Usage: onp [OPTION]... [EQUATION [VDELAY [CDELAY [EDELAY]]]]\n"
+         "\n"
+         "Shows, step by step, how an equation such as (2+3)*4= is validated, converted to\n"
+         "ONP (reverse Polish notation) and computed on a stack.\n"
+         "\n"
+         "  EQUATION  single digits, + - * /, brackets and a closing =; without it, or as\n"
+         "            -, the equation is read as one word from standard input\n"
+         "  VDELAY    milliseconds after each character of the validation\n"
+         "  CDELAY    milliseconds after each character of the conversion\n"
+         "  EDELAY    milliseconds after each character of the evaluation\n"
+         "\n"
+         "A missing delay, or one that is not a number, is 250 ms. A negative delay is step\n"
+         "mode: that stage waits for a key instead of pausing.\n"
+         "\n"
+         "Options (before the equation; -- ends them):\n"
+         "  -h, --help       print this help and exit\n"
+         "      --version    print the version and exit\n"
+         "      --no-color   draw without colour (as does a non-empty NO_COLOR)\n"
+         "      --record FILE  write the run to FILE as an asciicast v2 recording (- for\n"
+         "                     standard output, when that is no terminal)\n"
+         "      --explain[=FORMAT]  print every step of the run, what it does and why, as a\n"
+         "                   table at once, without drawing or waits; FORMAT is text (the\n"
+         "                   default), markdown or json\n"
+         "      --width=N    the text table fits N columns (default: the terminal's width,\n"
+         "                   80 when standard output is no terminal)\n"
+         "\n"
+         "Keys: any key starts the run and ends it at the end. During the run: Space\n"
+         "pause/go on, Right or . step, Left or , step back, + - speed, 1 speed x1, Home or\n"
+         "r restart, q or Esc end, ? the keys. Ctrl-C stops at once, Ctrl-Z suspends.\n"
+         "Exit status: 0; death by the signal when one ends the run (128 + its number);\n"
+         "1 when the screen could not be written out; 2 for a wrong command line.\n";
+}
+
+std::string versionText() {
+  return std::string("onp ") + kVersion + "\n";
+}

@@ -1,0 +1,21 @@
+// How the program's bytes are shown on every device: printable ASCII as itself, every other byte
+// as '?', so that no byte of input can ever act as a control sequence.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// How a stored byte is shown: printable ASCII as itself, every other byte as '?', so that no
+// byte of input can ever act as a control sequence.
+inline char displayByte(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return u >= 32 && u < 127 ? c : '?';
+}
+
+// `text` with each byte as displayByte shows it: a message that quotes an argument, a path or
+// a typed byte can never send a control sequence to the terminal.
+inline std::string shownText(std::string_view text) {
+  std::string shown(text);
+  for (char& c : shown) c = displayByte(c);
+  return shown;
+}

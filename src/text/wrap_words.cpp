@@ -1,0 +1,51 @@
+#include "text/wrap_words.h"
+
+#include <algorithm>
+
+namespace {
+// Where the line that starts at `from` ends, at most `width` characters on: after the last
+// word that fits, or at the width when the first word alone is wider.
+std::size_t lineEnd(std::string_view text, std::size_t from, std::size_t width) {
+  if (text.size() - from <= width) return text.size();
+  const std::size_t limit = from + width;
+  if (text[limit] == ' ') return limit;
+  const std::size_t blank = text.rfind(' ', limit);
+  return blank != std::string_view::npos && blank > from ? blank : limit;
+}
+}  // namespace
+
+std::vector<std::string> wrapWords(std::string_view text, std::size_t width) {
+  width = std::max<std::size_t>(width, 1);
+  std::vector<std::string> lines;
+  std::size_t at = 0;
+  while (at < text.size() && text[at] == ' ') ++at;
+  while (at < text.size()) {
+    const std::size_t end = lineEnd(text, at, width);
+    std::string line(text.substr(at, end - at));
+    line.erase(line.find_last_not_of(' ') + 1);
+    lines.push_back(std::move(line));
+    at = end;
+    while (at < text.size() && text[at] == ' ') ++at;
+  }
+  if (lines.empty()) lines.emplace_back();
+  return lines;
+}
+
+std::vector<std::string> wrapWords(std::string_view text, std::size_t width, std::size_t lines,
+                                   std::string_view ellipsis, std::size_t ellipsisWidth,
+                                   bool* cut) {
+  std::vector<std::string> wrapped = wrapWords(text, width);
+  const bool tooLong = lines > 0 && wrapped.size() > lines;
+  if (cut) *cut = tooLong;
+  if (!tooLong) return wrapped;
+  wrapped.resize(lines);
+  // The last line keeps the words that leave room for the ellipsis.
+  std::string& last = wrapped.back();
+  const std::size_t room = width > ellipsisWidth ? width - ellipsisWidth : 0;
+  if (last.size() > room) {
+    std::vector<std::string> shorter = wrapWords(last, std::max<std::size_t>(room, 1));
+    last = room == 0 ? std::string() : shorter.front();
+  }
+  last += ellipsis;
+  return wrapped;
+}

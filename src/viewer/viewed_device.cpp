@@ -1,0 +1,97 @@
+#include "viewer/viewed_device.h"
+
+#include "log/stack_sentence.h"
+#include "log/step_focus.h"
+
+void ViewedDevice::beginRun(const RunReplay& replay) {
+  viewer_.setReplay(replay);
+  takeConsole();
+  viewer_.restartPace();
+}
+
+void ViewedDevice::clearScreen() {
+  ScreenDevice::clearScreen();
+  presentClear();
+  viewer_.restartPace();
+}
+
+void ViewedDevice::firstKeyWait() {
+  keyWaitBegins(KeyWait::First);
+  viewer_.firstKeyWait();
+  keyWaitEnds(KeyWait::First);
+}
+
+void ViewedDevice::finalKeyWait() {
+  closeStep(label_, 0, true);  // the end of the run, after the last pause, as the stage named it
+  keyWaitBegins(KeyWait::Final);
+  viewer_.finalKeyWait();
+  keyWaitEnds(KeyWait::Final);
+}
+
+void ViewedDevice::sleep(int milliseconds) {
+  closeStep(label_, milliseconds);
+  pauseBegins(milliseconds);
+  viewer_.pause(milliseconds);
+}
+
+void ViewedDevice::nameStep(const StepLabel& label) {
+  label_ = label;
+}
+
+std::string ViewedDevice::readEquation() {
+  std::string word = readWord();
+  viewer_.setEquation(word);
+  viewer_.restartPace();  // the time the equation took to come is not counted
+  return word;
+}
+
+void ViewedDevice::closeStep(const StepLabel& label, int milliseconds, bool end) {
+  screen_.takeStepChanges(stepChanges_);
+  const bool first = stepLog_.count() == 0;
+  liveFocus_ = first ? firstStepFocus(screen_, label.stack.size())
+                     : stepFocus(stepChanges_, screen_, end, label.stack.size());
+  stepLog_.append(label, milliseconds, stepChanges_, screen_, liveFocus_);
+  shown_ = stepLog_.count();
+  label_ = {};
+  if (shown_ == 1) {
+    // The first step is kept as its screen, which the steps after it change: its own changes
+    // (the whole drawing so far, the equation among it) are never listed.
+    firstStep_ = screen_.snapshot();
+    firstStepCells_ = 0;
+    for (int y = 0; y < firstStep_->rowCount(); ++y)
+      firstStepCells_ += static_cast<std::size_t>(firstStep_->rowWidth(y));
+    screen_.logSteps(true);
+  }
+}
+
+std::string ViewedDevice::stackOfStep(int k) {
+  if (k != shown_) return {};  // the panel is read as the model shows it
+  return stackSentence(stepLog_.step(k), screen_);
+}
+
+StepFocus ViewedDevice::shownFocus() {
+  if (shown_ == stepLog_.count()) return liveFocus_;
+  return stepLog_.focus(shown_);
+}
+
+void ViewedDevice::showStep(int k) {
+  if (k < 1 || k > stepLog_.count() || k == shown_) return;
+  if (k < shown_ && firstStep_ &&
+      firstStepCells_ + stepLog_.changesBetween(1, k) < stepLog_.changesBetween(k, shown_)) {
+    // Far back: from the first step's screen, the model's cursor and colour kept as they are.
+    presentChanges();
+    ScreenModel before = std::move(screen_);
+    screen_ = firstStep_->snapshot();
+    screen_.moveCursor(before.cursorX(), before.cursorY());
+    screen_.setAttribute(before.attribute());
+    screen_.setCursorVisible(before.cursorVisible());
+    screen_.trackChanges(before.tracksChanges());
+    screen_.logSteps(true);
+    shown_ = 1;
+    present(before, screen_);
+  }
+  for (; shown_ > k; --shown_) stepLog_.undo(shown_, screen_);
+  while (shown_ < k) stepLog_.redo(++shown_, screen_);
+  presentChanges();
+  stepShown(k, stepLog_.step(k));
+}

@@ -1,0 +1,71 @@
+// The devices a person watches (the terminal, the Windows console, the web page and the tests'
+// scripted device) share this base. The screen model is the truth; the base keeps the run's
+// steps in a step log as they are played, owns the viewer, which acts at every pause and key
+// wait, and moves the model to whichever step the viewer shows. Each device adds only what is
+// its own: how it presents cells, shows the status line, waits for keys until a deadline and
+// quits.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "console/screen_device.h"
+#include "log/step_log.h"
+#include "viewer/viewer.h"
+
+class ViewedDevice : public ScreenDevice, protected ViewerDevice {
+ public:
+  void beginRun(const RunReplay& replay) override;
+  void clearScreen() override;
+  void firstKeyWait() override;
+  void finalKeyWait() override;
+  void sleep(int milliseconds) override;
+  void nameStep(const StepLabel& label) override;
+  std::string readEquation() override;
+
+  // The memory the steps kept take, in bytes.
+  std::size_t stepLogBytes() const { return stepLog_.memoryBytes(); }
+
+ protected:
+  // The log's entry the model shows: a step, or the end of the run.
+  int shownStep() const { return shown_; }
+  // Where a window smaller than the drawing looks at the step shown.
+  StepFocus shownFocus();
+
+  // What each device does itself. The run takes the console (its modes, keyboard, signals).
+  virtual void takeConsole() {}
+  // The screen was cleared: the device shows it blank.
+  virtual void presentClear() {}
+  // A pause of the live run begins: what the run drew reaches the device. A pause of zero
+  // milliseconds may leave it for the next frame.
+  virtual void pauseBegins(int milliseconds) = 0;
+  // The cells the model listed as changed since the device last looked reach it.
+  virtual void presentChanges() = 0;
+  // The device shows `to` where it showed `from`, a screen of its own (the model was replaced).
+  virtual void present(const ScreenModel& from, const ScreenModel& to) = 0;
+  // An earlier or later step than the live one is shown: step k of the log, named `step`.
+  virtual void stepShown(int, const LoggedStep&) {}
+  // A key wait begins (what was drawn is shown, keys pressed before it are dropped) or ends.
+  virtual void keyWaitBegins(KeyWait which) = 0;
+  virtual void keyWaitEnds(KeyWait) {}
+  // One whitespace-delimited word from standard input, left shown at the cursor.
+  virtual std::string readWord() = 0;
+
+ private:
+  void showStep(int k) final;
+  std::string stackOfStep(int k) final;
+  // The step that has just ended goes into the log.
+  void closeStep(const StepLabel& label, int milliseconds, bool end = false);
+
+  StepLog stepLog_;
+  std::vector<ScreenModel::Change> stepChanges_;  // the last step's, its room kept for the next
+  // The screen of the first step: a restart from far on is reached from it.
+  std::optional<ScreenModel> firstStep_;
+  std::size_t firstStepCells_ = 0;
+  int shown_ = 0;
+  StepFocus liveFocus_;  // of the newest step
+  StepLabel label_;
+
+ protected:
+  Viewer viewer_{*this, stepLog_};
+};

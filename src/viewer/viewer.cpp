@@ -1,0 +1,355 @@
+#include "viewer/viewer.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "console/console.h"
+#include "viewer/step_counter.h"
+
+namespace {
+constexpr int kFastest = 4;   // x16
+constexpr int kSlowest = -4;  // x1/16
+// How long a speed changed while playing stays on the status line.
+constexpr Clock::duration kFlash = std::chrono::milliseconds(1500);
+
+std::string speedText(int speed) {
+  std::string text = speed >= 0 ? "x" : "x1/";
+  text += std::to_string(1 << (speed >= 0 ? speed : -speed));
+  return text;
+}
+
+// What '?' shows, a page at each press: the keys, then what the parts of the screen and its
+// colours mean, then the step shown in full. Each fits the 80 columns of a small terminal.
+const char* const kHelpPages[] = {
+    "Space pause  Right . step  Left , back  + - 1 speed  r restart  q end  ? more",
+    "^ the character read  light green: checked  light red: a fault  ? more",
+    "the panel: the stack  > <: its next free slot  top left: its depth  ? more",
+    "the step in full  ? close",
+};
+constexpr int kHelpPageCount = static_cast<int>(std::size(kHelpPages));
+// While the run plays, a step whose pause is at least this long shows what it does.
+constexpr Clock::duration kReadable = std::chrono::seconds(1);
+}  // namespace
+
+Clock::duration Viewer::scaled(int milliseconds) const {
+  const auto delay = std::chrono::duration_cast<Clock::duration>(
+      std::chrono::milliseconds(std::max(milliseconds, 0)));
+  return speed_ >= 0 ? delay / (1 << speed_) : delay * (1 << -speed_);
+}
+
+int Viewer::stepCount() {
+  if (!stepCount_) {
+    StepCounter counter(equation_, [this] { device_.stayResponsive(); });
+    if (replay_) {
+      UseDevice use(counter);
+      replay_();
+    }
+    stepCount_ = counter.pauses();
+  }
+  return *stepCount_;
+}
+
+int Viewer::delayOf(int step) {
+  if (step < 1 || step > steps()) return 0;
+  return log_.delay(step);
+}
+
+std::vector<Control> Viewer::nextControls(std::optional<Clock::time_point> deadline) {
+  if (pending_.empty()) return device_.waitControls(deadline);
+  std::vector<Control> controls(pending_.begin(), pending_.end());
+  pending_.clear();
+  return controls;
+}
+
+void Viewer::firstKeyWait() {
+  ended_ = false;
+  previousDelay_ = 0;
+  pending_.clear();
+  device_.keyAwaited(KeyWait::First);
+  for (bool started = false; !started;) {
+    device_.showStatus(help_ > 0 ? StatusArea{kHelpPages[help_ - 1]}
+                                 : StatusArea{"press any key to start"});
+    const std::vector<Control> controls = device_.waitControls(std::nullopt);
+    for (std::size_t i = 0; i < controls.size() && !started; ++i) {
+      const Control control = controls[i];
+      if (control == Control::Help) {
+        help_ = (help_ + 1) % (kHelpPageCount + 1);  // a page of help, and the wait goes on
+        continue;
+      }
+      if (control == Control::Quit) {
+        device_.showStatus({});
+        device_.quit();
+      }
+      handleSpeed(control);
+      started = true;
+      // Keys pressed with the one that starts the run act in it.
+      pending_.assign(controls.begin() + static_cast<long>(i) + 1, controls.end());
+    }
+  }
+  help_ = 0;
+  device_.showStatus({});
+  device_.keyAwaited(std::nullopt);
+  restartPace();
+}
+
+void Viewer::pause(int milliseconds) {
+  // A stage in step mode starts paused; the timed stage after it plays again.
+  if (milliseconds >= 0 && previousDelay_ < 0) paused_ = false;
+  previousDelay_ = milliseconds;
+  position_ = steps();
+  if (milliseconds < 0) paused_ = true;  // step mode
+  pace_.next(scaled(milliseconds), device_.now());
+  // On the way to a step asked for, the run plays on at once (keys still taken), and pauses
+  // there.
+  const bool onTheWay = target_ > position_;
+  if (onTheWay) {
+    paused_ = false;
+    pace_.restart(device_.now());
+  } else if (target_ != 0) {
+    target_ = 0;
+    paused_ = true;
+  }
+  view(false);
+  if (onTheWay && target_ != 0) paused_ = true;
+}
+
+void Viewer::finalKeyWait() {
+  ended_ = true;
+  target_ = 0;
+  pending_.clear();  // keys pressed during the animation never end the final wait
+  position_ = log_.count();
+  paused_ = false;
+  flashUntil_.reset();
+  view(true);
+  device_.showStatus({});
+  device_.keyAwaited(std::nullopt);
+}
+
+std::string Viewer::stepText(const LoggedStep& step) {
+  std::string text = step.explanation;
+  const std::string stack = device_.stackOfStep(position_);
+  if (!stack.empty()) text += (text.empty() ? "" : "  ") + stack;
+  return text;
+}
+
+std::string Viewer::stepName(const LoggedStep& step) const {
+  std::string text = "step " + std::to_string(position_);
+  const std::string name = describeStep(step.label());
+  if (!name.empty()) text += "  " + name;
+  return text;
+}
+
+StatusArea Viewer::pausedArea(std::optional<int> count) {
+  std::string state = "paused  ";
+  state += speedText(speed_);
+  state += "  step ";
+  state += std::to_string(position_);
+  if (count) state += " of " + std::to_string(*count);
+  const LoggedStep step = log_.step(position_);
+  const std::string name = describeStep(step.label());
+  if (!name.empty()) state += "  " + name;
+  if (!notice_.empty()) state += "  " + notice_;
+  state += "  (? keys)";
+  return {state, stepText(step)};
+}
+
+StatusArea Viewer::playingArea() {
+  if (flashUntil_) return {"speed " + speedText(speed_)};
+  if (!device_.explainsWhilePlaying() || position_ < 1 || scaled(delayOf(position_)) < kReadable)
+    return {};
+  const LoggedStep step = log_.step(position_);
+  return {stepName(step) + "  (? keys)", step.explanation};
+}
+
+StatusArea Viewer::helpPage(int page) {
+  if (page < kHelpPageCount) return {kHelpPages[page - 1]};
+  // The step shown, whole: what the area's three rows may have cut.
+  const LoggedStep step = log_.step(position_);
+  const bool end = ended_ && position_ == log_.count();
+  const std::string shown = end ? "the end" : stepName(step);
+  return {shown + "  " + kHelpPages[page - 1], stepText(step), true};
+}
+
+void Viewer::updateStatus(bool atEnd) {
+  StatusArea area;
+  if (help_ > 0) {
+    area = helpPage(help_);
+  } else if (atEnd && position_ == log_.count()) {
+    area = {"press any key to end  (Left: step back, r: again, ? keys)",
+            log_.step(position_).explanation};
+  } else if (paused_) {
+    if (!stepCount_) {
+      // Counting a long run's steps takes a while: the pause is shown at once, the count after.
+      const StatusArea uncounted = pausedArea(std::nullopt);
+      if (uncounted != status_) device_.showStatus(status_ = uncounted);
+    }
+    area = pausedArea(stepCount());
+  } else {
+    area = playingArea();
+  }
+  if (area != status_) {
+    status_ = area;
+    device_.showStatus(area);
+  }
+  if (inView_ != std::pair(position_, paused_)) {
+    inView_ = {position_, paused_};
+    device_.stepInView(position_, paused_);
+  }
+}
+
+void Viewer::handleSpeed(Control control) {
+  const int delay = delayOf(position_);
+  const auto before = scaled(delay);
+  if (control == Control::Faster) speed_ = std::min(speed_ + 1, kFastest);
+  if (control == Control::Slower) speed_ = std::max(speed_ - 1, kSlowest);
+  if (control == Control::NormalSpeed) speed_ = 0;
+  // The step keeps the part of its pause already past.
+  pace_.endAt(pace_.deadline() + scaled(delay) - before);
+}
+
+void Viewer::moveTo(int step, Clock::duration& remaining) {
+  position_ = step;
+  remaining = scaled(delayOf(step));
+  pace_.endAt(device_.now() + remaining);
+}
+
+bool Viewer::togglePause(Clock::duration& remaining) {
+  const auto now = device_.now();
+  if (paused_) {
+    paused_ = false;
+    pace_.endAt(now + remaining);
+  } else {
+    paused_ = true;
+    remaining = std::max(pace_.deadline() - now, Clock::duration::zero());
+  }
+  return true;
+}
+
+bool Viewer::stepForward(int live, Clock::duration& remaining) {
+  paused_ = true;
+  if (position_ == live) {
+    // The run itself goes on to its next pause; the time paused is not counted.
+    pace_.restart(device_.now());
+    return false;
+  }
+  moveTo(position_ + 1, remaining);
+  return true;
+}
+
+bool Viewer::stepBack(Clock::duration& remaining) {
+  paused_ = true;
+  if (position_ > 1) {
+    moveTo(position_ - 1, remaining);
+  } else {
+    notice_ = "at the first step";
+  }
+  return true;
+}
+
+bool Viewer::goTo(int live, bool atEnd, Clock::duration& remaining) {
+  const int step = std::max(device_.requestedStep(), 1);
+  paused_ = true;
+  if (step <= live) {
+    moveTo(step, remaining);
+    return true;
+  }
+  if (atEnd) return true;  // no step lies beyond the end
+  // Later than the live step: the run goes on, without waiting, up to it.
+  moveTo(live, remaining);
+  target_ = step;
+  pace_.restart(device_.now());
+  return false;
+}
+
+bool Viewer::handle(Control control, int live, bool atEnd, Clock::duration& remaining) {
+  const bool atTheEnd = atEnd && position_ == live;
+  // '?' turns the pages of help; any other key puts them away, and at the end does only that.
+  const bool helpShown = help_ > 0;
+  help_ = control == Control::Help ? (help_ + 1) % (kHelpPageCount + 1) : 0;
+  if (helpShown && atTheEnd && control != Control::Help) return true;
+  switch (control) {
+    case Control::NoKeyboard:
+      if (position_ == live) return false;
+      moveTo(position_ + 1, remaining);
+      return true;
+    case Control::PlayPause:
+      return !atTheEnd && togglePause(remaining);
+    case Control::Other:
+      if (atTheEnd) return false;                // any other key ends the run
+      if (delayOf(position_) >= 0) return true;  // a key that is no control is ignored
+      return stepForward(live, remaining);       // in step mode it steps forward
+    case Control::Forward:
+      return !atTheEnd && stepForward(live, remaining);
+    case Control::Back:
+      return stepBack(remaining);
+    case Control::Faster:
+    case Control::Slower:
+    case Control::NormalSpeed:
+      if (atTheEnd) return false;
+      handleSpeed(control);
+      if (!paused_) flashUntil_ = device_.now() + kFlash;  // the new speed is shown for a moment
+      return true;
+    case Control::Restart:
+      moveTo(1, remaining);
+      return true;
+    case Control::GoTo:
+      return goTo(live, atEnd, remaining);
+    case Control::Quit:
+    case Control::Help:
+      return true;
+  }
+  return true;
+}
+
+void Viewer::view(bool atEnd) {
+  const int live = log_.count();
+  // What is left of the shown step's pause while paused: all of it after a move.
+  Clock::duration remaining = scaled(delayOf(position_));
+  bool awaiting = false;  // the end is shown and the person is asked for a key
+  updateStatus(atEnd);
+  for (;;) {
+    const bool atTheEnd = atEnd && position_ == live;
+    if (atTheEnd != awaiting) {
+      awaiting = atTheEnd;
+      device_.keyAwaited(awaiting ? std::optional(KeyWait::Final) : std::nullopt);
+    }
+    const bool waiting = paused_ || atTheEnd;
+    std::optional<Clock::time_point> deadline;
+    if (!waiting) deadline = pace_.deadline();
+    if (flashUntil_) deadline = deadline ? std::min(*deadline, *flashUntil_) : *flashUntil_;
+    const std::vector<Control> controls = nextControls(deadline);
+    const auto now = device_.now();
+    if (controls.empty()) {
+      if (flashUntil_ && now >= *flashUntil_) {
+        flashUntil_.reset();
+        updateStatus(atEnd);
+      }
+      if (waiting || now < pace_.deadline()) continue;
+      // The step's time is up.
+      if (position_ == live) return;
+      ++position_;
+      device_.showStep(position_);
+      pace_.next(scaled(delayOf(position_)), now);
+      updateStatus(atEnd);
+      continue;
+    }
+    // A quit key is taken at once, whatever came before it.
+    if (std::find(controls.begin(), controls.end(), Control::Quit) != controls.end()) {
+      device_.showStatus({});
+      device_.quit();
+      return;
+    }
+    notice_.clear();
+    target_ = 0;  // a key of the person's own ends the way to a step asked for
+    const int before = position_;
+    bool goOn = false;
+    for (std::size_t i = 0; i < controls.size() && !goOn; ++i) {
+      goOn = !handle(controls[i], live, atEnd, remaining);
+      if (goOn) pending_.assign(controls.begin() + static_cast<long>(i) + 1, controls.end());
+    }
+    // A burst of keys shows the step it leads to once.
+    if (position_ != before) device_.showStep(position_);
+    if (goOn) return;
+    updateStatus(atEnd);
+  }
+}
