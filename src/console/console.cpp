@@ -70,9 +70,9 @@ void delay(int milliseconds) {
   if (hConsole) hConsole->sleep(milliseconds);
 }
 
-void nameStep(const char* stage, int position, char character) {
+void nameStep(Stage stage, int position, char character) {
   if (hConsole) {
-    StepLabel label{stage, position, character, {}};
+    StepLabel label{stageName(stage), position, character, {}};
     if (hConsole->readsExplanations()) {
       label.explanation = explainStep(runNotes->actions, runNotes->onp);
       // Each stage has a stack of its own.

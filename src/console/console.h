@@ -8,6 +8,7 @@
 
 #include "console/device.h"
 #include "steps/explanation.h"
+#include "steps/stage.h"
 
 // The device in use: main chooses it from what standard output is and puts it here before the
 // run; tests put a device of their own. A null handle is an invalid one: drawing does nothing,
@@ -70,7 +71,7 @@ void delay(int milliseconds);
 // Names the step that the next delay ends, or at the end of the run what the final key wait
 // shows: the stage, the 1-based position of its character (0: none) and that character. The
 // device gets with it the explanation of the actions reported since the last nameStep.
-void nameStep(const char* stage, int position, char character);
+void nameStep(Stage stage, int position, char character);
 // Reports what the step going on does, for its explanation; draws nothing.
 void report(const StepAction& action);
 // The actions reported since the last nameStep: during a device's nameStep, those of the step

@@ -5,6 +5,7 @@
 #include "console/screen_layout.h"
 #include "steps/characters.h"
 #include "steps/run_stack.h"
+#include "steps/stage.h"
 
 namespace {
 // What the panel shows in `slot`: its glyphs between the frame's sides, blanks trimmed. A cell
@@ -50,7 +51,8 @@ std::string entries(const LoggedStep& step) {
 }  // namespace
 
 std::string stackSentence(const LoggedStep& step, const ScreenModel& screen) {
-  if (step.stage != "conversion" && step.stage != "evaluation") return {};
+  if (step.stage != stageName(Stage::Conversion) && step.stage != stageName(Stage::Evaluation))
+    return {};
   const std::size_t depth = step.depth;
   const std::size_t from = depth - std::min(depth, step.stackTop.size());
   std::string sentence = "stack: ";

@@ -34,7 +34,7 @@ int runEquation(const RunOptions& options) {
   gotoxy(statusColumn(length), kEquationRow);
   print("(checking...)");
   if (!validate(equation, options.validationDelay)) return finish();
-  nameStep("validation", 0, 0);
+  nameStep(Stage::Validation, 0, 0);
   delay(1000);
   color(kWhite, kBlack);
   gotoxy(kLabelColumn, kMessageRow);

@@ -102,7 +102,7 @@ struct Conversion {
       heapPointer(depth);
       --depth;
     }
-    nameStep("conversion", j + 1, '=');
+    nameStep(Stage::Conversion, j + 1, '=');
     delay(500);
     color(kRed, kBlack);
     gotoxy(kEquationColumn + n - 1, kCaretRow);
@@ -111,7 +111,7 @@ struct Conversion {
     showResult();
     heapPointer(0);
     report(OnpComplete{});
-    nameStep("conversion", j + 1, '=');
+    nameStep(Stage::Conversion, j + 1, '=');
     delay(1000);
   }
 };
@@ -141,7 +141,7 @@ std::string stringToONP(std::string_view equation, int conversionDelay) {
       return conversion.result;
     }
     conversion.showResult();
-    nameStep("conversion", j + 1, c);
+    nameStep(Stage::Conversion, j + 1, c);
     delay(conversionDelay);
   }
   return conversion.result;

@@ -55,8 +55,9 @@ struct Evaluation {
     const int left = stack[d - 2];
     const int right = stack[d - 1];
     if (op == '/' && right == 0) return reportFailure(j, Failure::DivisionByZero, left);
-    const int result = applyOperator(op, left, right);
-    report(Applied{op, left, right, result});
+    const std::int64_t exact = exactResult(op, left, right);
+    const int result = wrap(exact);
+    report(Applied{op, left, right, result, exact});
     stack.pop_back();
     stack.pop_back();
     drawEntry(d - 2, "  ");
@@ -89,7 +90,7 @@ struct Evaluation {
     print(reason);
     color(kWhite, kBlack);
     report(OperationFailed{failure, onp[j], j + 1, left, depth()});
-    nameStep("evaluation", j + 1, onp[j]);
+    nameStep(Stage::Evaluation, j + 1, onp[j]);
     return false;
   }
 
@@ -100,30 +101,34 @@ struct Evaluation {
     if (stack.empty()) {
       print("(no value)");
       report(Finished{});
-      nameStep("evaluation", 0, 0);
+      nameStep(Stage::Evaluation, 0, 0);
       return 0;
     }
     print(stack.back());
     report(Finished{stack.back(), std::span(stack).first(stack.size() - 1)});
-    nameStep("evaluation", 0, 0);
+    nameStep(Stage::Evaluation, 0, 0);
     return stack.back();
   }
 };
 }  // namespace
 
-int applyOperator(char op, int left, int right) {
+std::int64_t exactResult(char op, int left, int right) {
   const std::int64_t l = left;
   const std::int64_t r = right;
   switch (op) {
     case '+':
-      return wrap(l + r);
+      return l + r;
     case '-':
-      return wrap(l - r);
+      return l - r;
     case '*':
-      return wrap(l * r);
+      return l * r;
     default:
-      return left == INT_MIN && right == -1 ? INT_MIN : left / right;
+      return l / r;  // toward zero; in 64 bits the most negative int over -1 fits
   }
+}
+
+int applyOperator(char op, int left, int right) {
+  return wrap(exactResult(op, left, right));
 }
 
 int calculateONP(std::string_view onp, int evaluationDelay) {
@@ -141,7 +146,7 @@ int calculateONP(std::string_view onp, int evaluationDelay) {
     } else {
       report(Skipped{c});
     }
-    nameStep("evaluation", j + 1, c);
+    nameStep(Stage::Evaluation, j + 1, c);
     delay(evaluationDelay);
   }
   return evaluation.printResult();

@@ -2,6 +2,7 @@
 // panel, marking each consumed character, and prints the result on row 5.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 // The top value once the whole string is processed. 0 when the evaluation fails (a division by
@@ -12,3 +13,6 @@ int calculateONP(std::string_view onp, int evaluationDelay);
 // around, the quotient is truncated toward zero, and the most negative int divided by -1 gives
 // the most negative int. The divisor of '/' must not be 0.
 int applyOperator(char op, int left, int right);
+// The same without the wrap: the exact value in 64 bits, which the step's sentence compares
+// with the 32-bit one.
+std::int64_t exactResult(char op, int left, int right);

@@ -49,7 +49,7 @@ bool reportTooShort(std::string_view equation) {
   print(kTooShort);
   color(kWhite, kBlack);
   report(Rejected{Fault::TooShort, 0, static_cast<int>(equation.size()), 0, kTooShort});
-  nameStep("validation", 0, 0);
+  nameStep(Stage::Validation, 0, 0);
   return false;
 }
 
@@ -80,7 +80,7 @@ bool reportFailure(std::string_view equation, int i, Fault fault) {
   const std::string message = kInvalidCharacter + std::string(1, displayByte(c)) + kAtPosition +
                               std::to_string(i + 1) + reason;
   report(Rejected{fault, c, i + 1, before(equation, i), message});
-  nameStep("validation", i + 1, c);
+  nameStep(Stage::Validation, i + 1, c);
   return false;
 }
 
@@ -109,7 +109,7 @@ bool validate(std::string_view equation, int validationDelay) {
       drawAccepted(c, i);
       if (--brackets < 0) return reportFailure(equation, i, Fault::UnmatchedBracket);
       report(Accepted{c, before(equation, i), brackets});
-      nameStep("validation", i + 1, c);
+      nameStep(Stage::Validation, i + 1, c);
       delay(validationDelay);
       continue;
     } else if (isOperator(c)) {
@@ -120,7 +120,7 @@ bool validate(std::string_view equation, int validationDelay) {
     }
     drawAccepted(c, i);
     report(Accepted{c, before(equation, i), brackets});
-    nameStep("validation", i + 1, c);
+    nameStep(Stage::Validation, i + 1, c);
     delay(validationDelay);
   }
   if (equation.back() != '=') return reportFailure(equation, length - 1, Fault::NoEqualsMark);

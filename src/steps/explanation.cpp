@@ -193,31 +193,14 @@ void explain(Sentence& s, const ValuePushed& v) {
 }
 
 void explain(Sentence& s, const Applied& a) {
-  const std::int64_t l = a.left;
-  const std::int64_t r = a.right;
-  std::int64_t exact = 0;
-  switch (a.op) {
-    case '+':
-      exact = l + r;
-      break;
-    case '-':
-      exact = l - r;
-      break;
-    case '*':
-      exact = l * r;
-      break;
-    default:
-      exact = l / r;
-      break;
-  }
   s.add({"pop ", a.right, " and ", a.left});
   // The order matters for - and /: the left operand is the deeper value.
   s.add({});
   if (a.op == '-' || a.op == '/') s.extend({a.left, " was pushed first, so "});
   s.extend({a.left, " ", Named{a.op}, " ", a.right, " = ", a.result});
-  if (exact != a.result) {
-    s.extend({" (", static_cast<long long>(exact), " wrapped around in 32 bits)"});
-  } else if (a.op == '/' && l % r != 0) {
+  if (a.exact != a.result) {
+    s.extend({" (", a.exact, " wrapped around in 32 bits)"});
+  } else if (a.op == '/' && a.exact * a.right != a.left) {
     s.extend({" (truncated toward zero)"});
   }
   s.add({"push ", a.result});

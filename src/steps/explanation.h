@@ -3,11 +3,13 @@
 // clauses joined by "; ", such as "pop * to ONP: priority 2 >= 1 of -; push -: stack empty".
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "steps/run_stack.h"
+#include "steps/stage.h"
 #include "steps/step_actions.h"
 
 // Where the ONP string's characters came from: characters[i] is character positions[i]
@@ -23,7 +25,7 @@ struct OnpSources {
 struct RunNotes {
   std::vector<StepAction> actions;
   OnpSources onp;
-  std::string stage;  // the stage of the step named last, whose stack `stack` is
+  std::optional<Stage> stage;  // the stage of the step named last, whose stack `stack` is
   RunStack stack;
 };
 

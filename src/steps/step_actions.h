@@ -86,12 +86,14 @@ struct ValuePushed {
   int value;
 };
 
-// The evaluation pops `right` and then `left` and pushes `left op right`, which is `result`.
+// The evaluation pops `right` and then `left` and pushes `left op right`, which is `result` in
+// 32 bits and `exact` without the wrap (the quotient truncated toward zero in both).
 struct Applied {
   char op;
   int left;
   int right;
   int result;
+  long long exact;
 };
 
 // The evaluation passes over `character` (a '(' written into the ONP string).
