@@ -24,7 +24,7 @@ set(below_devices/recording devices/text)
 set(below_devices/terminal devices/recording devices/view)
 set(below_devices/web viewer)
 set(below_devices/windows devices/text devices/view)
-set(below_run stages)
+set(below_run stages input)
 set(below_explain run devices/memory)
 set(below_program explain devices/terminal devices/windows devices/web)
 

@@ -4,6 +4,8 @@
 #include <climits>
 #include <utility>
 
+#include "input/key_table.h"
+#include "text/wrap_words.h"
 #include "version.h"
 
 int parseDelay(const std::optional<std::string>& text) {
@@ -122,6 +124,18 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
   return line;
 }
 
+namespace {
+// The keys' paragraph of the usage text, from the key table, in lines of at most 80 columns.
+std::string keysText() {
+  const std::string text =
+      "Keys: any key starts the run and ends it at the end. During the run: " + keysUsageList() +
+      ". Ctrl-C stops at once, Ctrl-Z suspends.";
+  std::string lines;
+  for (const std::string& line : wrapWords(text, 80)) lines += line + "\n";
+  return lines;
+}
+}  // namespace
+
 std::string usageText() {
   return "Usage: onp [OPTION]... [EQUATION [VDELAY [CDELAY [EDELAY]]]]\n"
          "\n"
@@ -148,10 +162,8 @@ std::string usageText() {
          "                   default), markdown or json\n"
          "      --width=N    the text table fits N columns (default: the terminal's width,\n"
          "                   80 when standard output is no terminal)\n"
-         "\n"
-         "Keys: any key starts the run and ends it at the end. During the run: Space\n"
-         "pause/go on, Right or . step, Left or , step back, + - speed, 1 speed x1, Home or\n"
-         "r restart, q or Esc end, ? the keys. Ctrl-C stops at once, Ctrl-Z suspends.\n"
+         "\n" +
+         keysText() +
          "Exit status: 0; death by the signal when one ends the run (128 + its number);\n"
          "1 when the screen could not be written out; 2 for a wrong command line.\n";
 }

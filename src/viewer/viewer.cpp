@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "console/console.h"
+#include "input/key_table.h"
 #include "viewer/step_counter.h"
 
 namespace {
@@ -20,8 +21,8 @@ std::string speedText(int speed) {
 
 // What '?' shows, a page at each press: the keys, then what the parts of the screen and its
 // colours mean, then the step shown in full. Each fits the 80 columns of a small terminal.
-const char* const kHelpPages[] = {
-    "Space pause  Right . step  Left , back  + - 1 speed  r restart  q end  ? more",
+const std::string kHelpPages[] = {
+    keysHelpLine(),
     "^ the character read  light green: checked  light red: a fault  ? more",
     "the panel: the stack  > <: its next free slot  top left: its depth  ? more",
     "the step in full  ? close",
