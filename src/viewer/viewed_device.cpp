@@ -18,14 +18,12 @@ void ViewedDevice::clearScreen() {
 void ViewedDevice::firstKeyWait() {
   keyWaitBegins(KeyWait::First);
   viewer_.firstKeyWait();
-  keyWaitEnds(KeyWait::First);
 }
 
 void ViewedDevice::finalKeyWait() {
   closeStep(label_, 0, true);  // the end of the run, after the last pause, as the stage named it
   keyWaitBegins(KeyWait::Final);
   viewer_.finalKeyWait();
-  keyWaitEnds(KeyWait::Final);
 }
 
 void ViewedDevice::sleep(int milliseconds) {

@@ -45,9 +45,10 @@ class ViewedDevice : public ScreenDevice, protected ViewerDevice {
   virtual void present(const ScreenModel& from, const ScreenModel& to) = 0;
   // An earlier or later step than the live one is shown: step k of the log, named `step`.
   virtual void stepShown(int, const LoggedStep&) {}
-  // A key wait begins (what was drawn is shown, keys pressed before it are dropped) or ends.
+  // A key wait begins: what was drawn is shown, keys pressed before it are dropped.
   virtual void keyWaitBegins(KeyWait which) = 0;
-  virtual void keyWaitEnds(KeyWait) {}
+  // Time spent away from the run (suspended) is not counted in its pauses.
+  void restartPace() { viewer_.restartPace(); }
   // One whitespace-delimited word from standard input, left shown at the cursor.
   virtual std::string readWord() = 0;
 
@@ -66,6 +67,5 @@ class ViewedDevice : public ScreenDevice, protected ViewerDevice {
   StepFocus liveFocus_;  // of the newest step
   StepLabel label_;
 
- protected:
   Viewer viewer_{*this, stepLog_};
 };

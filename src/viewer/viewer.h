@@ -28,8 +28,8 @@ class ViewerDevice {
  public:
   virtual ~ViewerDevice() = default;
 
-  // The device's clock: real time, or the memory device's count of the waits.
-  virtual Clock::time_point now() = 0;
+  // The device's clock: real time, unless the device counts its waits (the tests').
+  virtual Clock::time_point now() { return Clock::now(); }
   // Waits for keys until `deadline` (none: without a deadline): the keys pressed by then, at
   // least one, with every other key already there (a burst is taken whole); none at the
   // deadline.

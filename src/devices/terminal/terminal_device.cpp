@@ -188,7 +188,7 @@ void TerminalDevice::handleSignals() {
     enterRunModes();
     takeResize();
     redraw();
-    viewer_.restartPace();
+    restartPace();
   }
   if (takeResize()) redraw();
 }

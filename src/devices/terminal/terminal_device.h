@@ -42,7 +42,6 @@ class TerminalDevice : public ViewedDevice {
 
  private:
   // What the viewer asks of the device.
-  Clock::time_point now() override { return Clock::now(); }
   std::vector<Control> waitControls(std::optional<Clock::time_point> deadline) override;
   void showStatus(const StatusArea& area) override;
   [[noreturn]] void quit() override;

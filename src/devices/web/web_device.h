@@ -31,7 +31,6 @@ class WebDevice : public ViewedDevice {
 
  private:
   // What the viewer asks of the device.
-  Clock::time_point now() override { return Clock::now(); }
   std::vector<Control> waitControls(std::optional<Clock::time_point> deadline) override;
   void showStatus(const StatusArea& area) override;
   // The page's explanation line says what each step does.
