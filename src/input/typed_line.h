@@ -4,9 +4,12 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
+#include <vector>
 
 #include "input/line_editor.h"
 #include "screen/view_window.h"
@@ -38,3 +41,23 @@ struct KeepTyping {};
 struct QuitTyping {};
 using TypedKey = std::variant<KeepTyping, std::string, QuitTyping>;
 TypedKey pressKey(TypedLine& line, EditKey key, std::string_view bytes);
+
+// A key read while the line is typed: what it does to the line, and its bytes.
+using EditKeyPress = std::pair<EditKey, std::string>;
+
+// Typing the equation, on every device that shows it in a field: shows the line with `show()`,
+// takes the keys `nextKeys()` gives (none: the input has gone, the line is given as it is)
+// until one gives the line, and calls `quit()` (which does not return) for Esc. The line given.
+template <class Show, class NextKeys, class Quit>
+std::string typeEquation(TypedLine& line, Show show, NextKeys nextKeys, Quit quit) {
+  for (;;) {
+    show();
+    const std::optional<std::vector<EditKeyPress>> keys = nextKeys();
+    if (!keys) return line.editor.line();
+    for (const auto& [key, bytes] : *keys) {
+      const TypedKey typed = pressKey(line, key, bytes);
+      if (std::holds_alternative<QuitTyping>(typed)) quit();
+      if (const std::string* word = std::get_if<std::string>(&typed)) return *word;
+    }
+  }
+}

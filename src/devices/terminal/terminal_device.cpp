@@ -375,15 +375,19 @@ std::string TerminalDevice::readTypedEquation() {
     followed_.status = {};
     return word;
   };
-  for (;;) {
-    drawTypedLine();
-    flush();
-    const std::string key = readKey();
-    if (key.empty()) return finish(prompt_->editor.line());  // the terminal has gone
-    const TypedKey typed = pressKey(*prompt_, editKeyFor(key), key);
-    if (std::holds_alternative<QuitTyping>(typed)) quit();
-    if (const std::string* word = std::get_if<std::string>(&typed)) return finish(*word);
-  }
+  return finish(typeEquation(
+      *prompt_,
+      [&] {
+        drawTypedLine();
+        flush();
+      },
+      [&]() -> std::optional<std::vector<EditKeyPress>> {
+        std::string key = readKey();
+        if (key.empty()) return std::nullopt;  // the terminal has gone
+        const EditKey edit = editKeyFor(key);
+        return std::vector<EditKeyPress>{{edit, std::move(key)}};
+      },
+      [&] { quit(); }));
 }
 
 std::string TerminalDevice::readWord() {

@@ -384,20 +384,23 @@ std::string WindowsConsoleDevice::readTypedEquation() {
     followed_.status = {};
     return word;
   };
-  for (;;) {
-    drawTypedLine();
-    frame();
-    if (const std::optional<COORD> at = placeOf(screen_.cursorX(), screen_.cursorY()))
-      placeConsoleCursor(at->X, at->Y);
-    KEY_EVENT_RECORD key{};
-    if (!readKey(key)) return finish(prompt_->editor.line());
-    const char byte = key.uChar.AsciiChar;
-    for (WORD i = 0; i < std::max<WORD>(key.wRepeatCount, 1); ++i) {
-      const TypedKey typed = pressKey(*prompt_, editKeyFor(key), std::string_view(&byte, 1));
-      if (std::holds_alternative<QuitTyping>(typed)) quit();
-      if (const std::string* word = std::get_if<std::string>(&typed)) return finish(*word);
-    }
-  }
+  return finish(typeEquation(
+      *prompt_,
+      [&] {
+        drawTypedLine();
+        frame();
+        if (const std::optional<COORD> at = placeOf(screen_.cursorX(), screen_.cursorY()))
+          placeConsoleCursor(at->X, at->Y);
+      },
+      [&]() -> std::optional<std::vector<EditKeyPress>> {
+        KEY_EVENT_RECORD key{};
+        if (!readKey(key)) return std::nullopt;
+        // A key held down comes once with its count of repeats.
+        const std::string byte(1, key.uChar.AsciiChar);
+        return std::vector<EditKeyPress>(std::max<WORD>(key.wRepeatCount, 1),
+                                         {editKeyFor(key), byte});
+      },
+      [&] { quit(); }));
 }
 
 std::string WindowsConsoleDevice::readWord() {
