@@ -47,9 +47,9 @@ class ScriptedDevice : public ViewedDevice {
   void quit() override { quitted_ = true; }
 
   void pauseBegins(int) override {}
-  void presentChanges() override {}
-  void present(const ScreenModel&, const ScreenModel&) override {}
-  void keyWaitBegins(KeyWait) override {}
+  void showChangedCells() override {}
+  void showScreenInstead(const ScreenModel&, const ScreenModel&) override {}
+  void prepareKeyWait(KeyWait) override {}
   std::string readWord() override;
 
   std::istringstream input_;

@@ -11,18 +11,18 @@ void ViewedDevice::beginRun(const RunReplay& replay) {
 
 void ViewedDevice::clearScreen() {
   ScreenDevice::clearScreen();
-  presentClear();
+  showBlank();
   viewer_.restartPace();
 }
 
 void ViewedDevice::firstKeyWait() {
-  keyWaitBegins(KeyWait::First);
+  prepareKeyWait(KeyWait::First);
   viewer_.firstKeyWait();
 }
 
 void ViewedDevice::finalKeyWait() {
   closeStep(label_, 0, true);  // the end of the run, after the last pause, as the stage named it
-  keyWaitBegins(KeyWait::Final);
+  prepareKeyWait(KeyWait::Final);
   viewer_.finalKeyWait();
 }
 
@@ -77,7 +77,7 @@ void ViewedDevice::showStep(int k) {
   if (k < shown_ && firstStep_ &&
       firstStepCells_ + stepLog_.changesBetween(1, k) < stepLog_.changesBetween(k, shown_)) {
     // Far back: from the first step's screen, the model's cursor and colour kept as they are.
-    presentChanges();
+    showChangedCells();
     ScreenModel before = std::move(screen_);
     screen_ = firstStep_->snapshot();
     screen_.moveCursor(before.cursorX(), before.cursorY());
@@ -86,10 +86,10 @@ void ViewedDevice::showStep(int k) {
     screen_.trackChanges(before.tracksChanges());
     screen_.logSteps(true);
     shown_ = 1;
-    present(before, screen_);
+    showScreenInstead(before, screen_);
   }
   for (; shown_ > k; --shown_) stepLog_.undo(shown_, screen_);
   while (shown_ < k) stepLog_.redo(++shown_, screen_);
-  presentChanges();
-  stepShown(k, stepLog_.step(k));
+  showChangedCells();
+  markStepShown(k, stepLog_.step(k));
 }

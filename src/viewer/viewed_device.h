@@ -35,18 +35,18 @@ class ViewedDevice : public ScreenDevice, protected ViewerDevice {
   // What each device does itself. The run takes the console (its modes, keyboard, signals).
   virtual void takeConsole() {}
   // The screen was cleared: the device shows it blank.
-  virtual void presentClear() {}
+  virtual void showBlank() {}
   // A pause of the live run begins: what the run drew reaches the device. A pause of zero
   // milliseconds may leave it for the next frame.
   virtual void pauseBegins(int milliseconds) = 0;
   // The cells the model listed as changed since the device last looked reach it.
-  virtual void presentChanges() = 0;
+  virtual void showChangedCells() = 0;
   // The device shows `to` where it showed `from`, a screen of its own (the model was replaced).
-  virtual void present(const ScreenModel& from, const ScreenModel& to) = 0;
+  virtual void showScreenInstead(const ScreenModel& from, const ScreenModel& to) = 0;
   // An earlier or later step than the live one is shown: step k of the log, named `step`.
-  virtual void stepShown(int, const LoggedStep&) {}
+  virtual void markStepShown(int, const LoggedStep&) {}
   // A key wait begins: what was drawn is shown, keys pressed before it are dropped.
-  virtual void keyWaitBegins(KeyWait which) = 0;
+  virtual void prepareKeyWait(KeyWait which) = 0;
   // Time spent away from the run (suspended) is not counted in its pauses.
   void restartPace() { viewer_.restartPace(); }
   // One whitespace-delimited word from standard input, left shown at the cursor.

@@ -66,7 +66,7 @@ void Viewer::firstKeyWait() {
   ended_ = false;
   previousDelay_ = 0;
   pending_.clear();
-  device_.keyAwaited(KeyWait::First);
+  device_.announceKeyWait(KeyWait::First);
   for (bool started = false; !started;) {
     device_.showStatus(help_ > 0 ? StatusArea{kHelpPages[help_ - 1]}
                                  : StatusArea{"press any key to start"});
@@ -89,7 +89,7 @@ void Viewer::firstKeyWait() {
   }
   help_ = 0;
   device_.showStatus({});
-  device_.keyAwaited(std::nullopt);
+  device_.announceKeyWait(std::nullopt);
   restartPace();
 }
 
@@ -123,7 +123,7 @@ void Viewer::finalKeyWait() {
   flashUntil_.reset();
   view(true);
   device_.showStatus({});
-  device_.keyAwaited(std::nullopt);
+  device_.announceKeyWait(std::nullopt);
 }
 
 std::string Viewer::stepText(const LoggedStep& step) {
@@ -194,7 +194,7 @@ void Viewer::updateStatus(bool atEnd) {
   }
   if (inView_ != std::pair(position_, paused_)) {
     inView_ = {position_, paused_};
-    device_.stepInView(position_, paused_);
+    device_.announceStep(position_, paused_);
   }
 }
 
@@ -312,7 +312,7 @@ void Viewer::view(bool atEnd) {
     const bool atTheEnd = atEnd && position_ == live;
     if (atTheEnd != awaiting) {
       awaiting = atTheEnd;
-      device_.keyAwaited(awaiting ? std::optional(KeyWait::Final) : std::nullopt);
+      device_.announceKeyWait(awaiting ? std::optional(KeyWait::Final) : std::nullopt);
     }
     const bool waiting = paused_ || atTheEnd;
     std::optional<Clock::time_point> deadline;

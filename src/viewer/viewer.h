@@ -43,12 +43,12 @@ class ViewerDevice {
   virtual void quit() = 0;
   // The run waits for the person at one of its key waits, with its start or its end shown;
   // none: it plays (or is paused) again.
-  virtual void keyAwaited(std::optional<KeyWait>) {}
+  virtual void announceKeyWait(std::optional<KeyWait>) {}
   // A long piece of work goes on (counting the run's steps): the device looks at its signals
   // and keys now and then, so that an ending signal or a quit key ends the run at once.
   virtual void stayResponsive() {}
   // The step shown is step k (the number of steps plus one: the end), paused or playing.
-  virtual void stepInView(int, bool) {}
+  virtual void announceStep(int, bool) {}
   // The stack after step k, the step shown, as a sentence (stack_sentence.h); empty: none.
   virtual std::string stackOfStep(int) { return {}; }
   // False for a device that explains each step beside its status line (the page): the area

@@ -152,7 +152,7 @@ void TerminalDevice::redraw() {
   sendFrame(std::move(bytes), rows);
 }
 
-void TerminalDevice::presentClear() {
+void TerminalDevice::showBlank() {
   redraw();
 }
 
@@ -256,13 +256,13 @@ void TerminalDevice::stayResponsive() {
   }
 }
 
-void TerminalDevice::presentChanges() {
+void TerminalDevice::showChangedCells() {
   // Steps shown again in quick succession (played again after r) reach the terminal a frame at
   // a time, as the first play did; the next wait sends what is left.
   if (Clock::now() - lastFlush_ >= kFrameInterval) flush();
 }
 
-void TerminalDevice::present(const ScreenModel& from, const ScreenModel& to) {
+void TerminalDevice::showScreenInstead(const ScreenModel& from, const ScreenModel& to) {
   std::string bytes;
   const bool moved = follow();
   int rows = 0;
@@ -278,7 +278,7 @@ void TerminalDevice::present(const ScreenModel& from, const ScreenModel& to) {
   sendFrame(std::move(bytes), rows);
 }
 
-void TerminalDevice::stepShown(int, const LoggedStep& step) {
+void TerminalDevice::markStepShown(int, const LoggedStep& step) {
   // The recording's markers follow the steps shown, earlier ones included.
   if (!recorder_ || step.stage.empty()) return;
   recorder_->nameStep(markerLabel(step.label()));
@@ -338,7 +338,7 @@ std::string TerminalDevice::readKey(std::optional<Clock::time_point> deadline) {
   }
 }
 
-void TerminalDevice::keyWaitBegins(KeyWait which) {
+void TerminalDevice::prepareKeyWait(KeyWait which) {
   flush();
   if (recorder_) recorder_->pause();
   if (ttyFd_ < 0) return;

@@ -49,12 +49,12 @@ class TerminalDevice : public ViewedDevice {
 
   // What the viewed device leaves to the terminal.
   void takeConsole() override;
-  void presentClear() override;
-  void presentChanges() override;
+  void showBlank() override;
+  void showChangedCells() override;
   void pauseBegins(int milliseconds) override;
-  void present(const ScreenModel& from, const ScreenModel& to) override;
-  void stepShown(int k, const LoggedStep& step) override;
-  void keyWaitBegins(KeyWait which) override;
+  void showScreenInstead(const ScreenModel& from, const ScreenModel& to) override;
+  void markStepShown(int k, const LoggedStep& step) override;
+  void prepareKeyWait(KeyWait which) override;
   std::string readWord() override;
   // Puts the terminal into the mode of the run: no echo, no line editing.
   void enterRunModes();

@@ -54,7 +54,7 @@ Control WebDevice::controlOf(const std::string& key) {
   return Control::GoTo;
 }
 
-void WebDevice::stepInView(int k, bool paused) {
+void WebDevice::announceStep(int k, bool paused) {
   if (!frozen_) pageStep(k, paused ? 1 : 0);
 }
 
@@ -112,7 +112,7 @@ std::vector<Control> WebDevice::waitControls(std::optional<Clock::time_point> de
   return controls;
 }
 
-void WebDevice::present(const ScreenModel& from, const ScreenModel& to) {
+void WebDevice::showScreenInstead(const ScreenModel& from, const ScreenModel& to) {
   std::vector<std::int32_t> cells;
   forEachDifference(from, to, INT_MAX, INT_MAX,
                     [&](int x, int y) { addCell(cells, x, y, to.cell(x, y)); });
@@ -135,13 +135,13 @@ void WebDevice::pauseBegins(int milliseconds) {
   if (milliseconds != 0) flush();
 }
 
-void WebDevice::keyWaitBegins(KeyWait) {
+void WebDevice::prepareKeyWait(KeyWait) {
   flush();
   keys_.clear();                         // only a key pressed from now on counts
   asked_ = keysPressed_ && !cancelled_;  // somebody is there to press it
 }
 
-void WebDevice::keyAwaited(std::optional<KeyWait> which) {
+void WebDevice::announceKeyWait(std::optional<KeyWait> which) {
   if (!asked_) return;
   state(!which ? "running" : *which == KeyWait::First ? "start" : "wait");
 }

@@ -36,18 +36,18 @@ class WebDevice : public ViewedDevice {
   // The page's explanation line says what each step does.
   bool explainsWhilePlaying() const override { return false; }
   void quit() override;
-  void keyAwaited(std::optional<KeyWait> which) override;
-  void stepInView(int k, bool paused) override;
+  void announceKeyWait(std::optional<KeyWait> which) override;
+  void announceStep(int k, bool paused) override;
   int requestedStep() override { return requested_; }
   // What a key of the queue asks: a key's control, or GoTo for a step asked for.
   Control controlOf(const std::string& key);
 
   // What the viewed device leaves to the page.
-  void presentClear() override { cleared_ = true; }
+  void showBlank() override { cleared_ = true; }
   void pauseBegins(int milliseconds) override;
-  void presentChanges() override { flush(); }
-  void present(const ScreenModel& from, const ScreenModel& to) override;
-  void keyWaitBegins(KeyWait which) override;
+  void showChangedCells() override { flush(); }
+  void showScreenInstead(const ScreenModel& from, const ScreenModel& to) override;
+  void prepareKeyWait(KeyWait which) override;
   // The page always gives the equation; there is no standard input to read it from.
   std::string readWord() override { return {}; }
 

@@ -145,7 +145,7 @@ void WindowsConsoleDevice::hideCursor() {
   SetConsoleCursorInfo(output_, &info);
 }
 
-void WindowsConsoleDevice::presentClear() {
+void WindowsConsoleDevice::showBlank() {
   CONSOLE_SCREEN_BUFFER_INFO info{};
   if (GetConsoleScreenBufferInfo(output_, &info)) {
     const DWORD cells = static_cast<DWORD>(info.dwSize.X) * static_cast<DWORD>(info.dwSize.Y);
@@ -262,7 +262,7 @@ std::vector<Control> WindowsConsoleDevice::waitControls(std::optional<Clock::tim
   }
 }
 
-void WindowsConsoleDevice::presentChanges() {
+void WindowsConsoleDevice::showChangedCells() {
   // A step shown again: its cells reach the console, and the window follows them.
   const std::vector<ScreenModel::Change> changes = screen_.takeChanges();
   for (const ScreenModel::Change& change : changes) {
@@ -283,7 +283,7 @@ void WindowsConsoleDevice::writeCell(const ScreenModel& screen, int x, int y) {
   WriteConsoleOutputAttribute(output_, &attribute, 1, *at, &done);
 }
 
-void WindowsConsoleDevice::present(const ScreenModel& from, const ScreenModel& to) {
+void WindowsConsoleDevice::showScreenInstead(const ScreenModel& from, const ScreenModel& to) {
   CONSOLE_SCREEN_BUFFER_INFO info{};
   if (!GetConsoleScreenBufferInfo(output_, &info)) return;
   forEachDifference(from, to, info.dwSize.X, info.dwSize.Y,
@@ -322,7 +322,7 @@ void WindowsConsoleDevice::pauseBegins(int milliseconds) {
   if (milliseconds != 0 || Clock::now() - lastFrame_ >= kFrameInterval) frame();
 }
 
-void WindowsConsoleDevice::keyWaitBegins(KeyWait which) {
+void WindowsConsoleDevice::prepareKeyWait(KeyWait which) {
   frame();
   if (keyboard_ == INVALID_HANDLE_VALUE) return;
   if (which == KeyWait::First) {

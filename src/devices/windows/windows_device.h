@@ -38,11 +38,11 @@ class WindowsConsoleDevice : public ViewedDevice {
 
   // What the viewed device leaves to the console.
   void takeConsole() override;
-  void presentClear() override;
+  void showBlank() override;
   void pauseBegins(int milliseconds) override;
-  void presentChanges() override;
-  void present(const ScreenModel& from, const ScreenModel& to) override;
-  void keyWaitBegins(KeyWait which) override;
+  void showChangedCells() override;
+  void showScreenInstead(const ScreenModel& from, const ScreenModel& to) override;
+  void prepareKeyWait(KeyWait which) override;
   std::string readWord() override;
 
   // The next key's control; none for an event that is no key press.
