@@ -1,0 +1,124 @@
+  // The wiring of the page: the palette, the fields, the buttons and the keys.
+  // A part of the page's one script function (shell.html), joined into it at build.
+  function setPalette(name) {
+    const palette = name === 'classic' ? 'classic' : 'clear';
+    paletteEl.value = palette;
+    screenEl.classList.toggle('classic', palette === 'classic');
+    screenEl.classList.toggle('clear', palette === 'clear');
+  }
+
+  function ready() {
+    const query = queryParameters();
+    const text = (name) => new TextDecoder().decode(query.get(name));
+    linkKeysNone = query.has('keys') && text('keys') === 'none';
+    if (query.has('palette')) setPalette(text('palette'));
+    const embed = query.has('embed') && text('embed') === '1';
+    document.body.classList.toggle('embed', embed);
+    if (query.has('delays')) {
+      const delays = text('delays').split(',');
+      fields.slice(1).forEach((f, i) => { f.value = i < delays.length ? delays[i] : ''; });
+    }
+    if (query.has('eq')) {
+      linkEquation = query.get('eq');
+      fields[0].value = fieldText(linkEquation);
+    }
+    // An edit makes the fields the run: the link's own bytes and its keys=none go.
+    for (const field of fields) {
+      field.addEventListener('input', () => {
+        if (field === fields[0]) linkEquation = null;
+        linkKeysNone = false;
+        updateLink();
+      });
+    }
+    paletteEl.addEventListener('change', () => {
+      setPalette(paletteEl.value);
+      updateLink();
+    });
+    document.getElementById('run').addEventListener('submit', (event) => {
+      event.preventDefault();
+      linkKeysNone = false;
+      updateLink();
+      requestRun(fromFields());
+    });
+    for (const button of document.querySelectorAll('[data-key]')) {
+      button.addEventListener('click', () => sendKey(button.dataset.key));
+    }
+    // The table: a click or Enter on a row shows its step; the arrows and the page keys move
+    // between rows (a key the table takes goes no further); a button at an end lists the rows
+    // beyond it, the first of them focused.
+    startServer();
+    stepsDetails.open = matchMedia('(min-width: 1200px)').matches;
+    stepsDetails.addEventListener('toggle', () => {
+      currentRow = null;
+      requestFrame();
+    });
+    stepsRows.addEventListener('click', (event) => {
+      const more = event.target.closest('button[data-to]');
+      if (more) {
+        focusRow(Number(more.dataset.to));
+        return;
+      }
+      const row = event.target.closest('tr[data-index]');
+      if (row && window.getSelection().isCollapsed) showStep(Number(row.dataset.index) + 1);
+    });
+    stepsRows.addEventListener('keydown', (event) => {
+      const row = event.target.closest('tr[data-index]');
+      if (!row || event.ctrlKey || event.altKey || event.metaKey) return;
+      const i = Number(row.dataset.index);
+      const moves = { ArrowDown: 1, ArrowUp: -1, PageDown: 10, PageUp: -10 };
+      if (event.key === 'Enter') {
+        showStep(i + 1);
+      } else if (event.key in moves) {
+        focusRow(i + moves[event.key]);
+      } else {
+        return;
+      }
+      event.preventDefault();
+      event.stopPropagation();
+    });
+    // A copy of cells of the screen is of the page's model, complete where a line draws a part
+    // of its row.
+    document.addEventListener('copy', (event) => {
+      const ends = selectedCells();
+      if (!ends || !event.clipboardData) return;
+      event.clipboardData.setData('text/plain', selectedText(ends));
+      event.preventDefault();
+    });
+    // Scrolled past the cells drawn: the lines draw the ones in view at the next frame.
+    screenEl.addEventListener('scroll', () => {
+      if (viewLeft(screenEl.scrollLeft, screenEl.scrollTop)) requestFrame();
+    }, { passive: true });
+    // A click on the screen is a key, unless it ends a selection of its text.
+    screenEl.addEventListener('click', () => {
+      if (window.getSelection().isCollapsed) sendKey('Enter');
+    });
+    document.addEventListener('keydown', (event) => {
+      if (event.ctrlKey || event.altKey || event.metaKey || event.key === 'Tab') return;
+      const target = event.target;
+      if (target.closest && target.closest('input, textarea, select')) return;
+      if (target.closest && target.closest('button, a') && (event.key === 'Enter' || event.key === ' ')) return;
+      if (sendKey(event.key)) event.preventDefault();
+    });
+    // A status line that wraps onto more lines, or controls that wrap, may push the stage's
+    // bottom out of the window: while a run is under way the stage is brought back into view.
+    const refit = () => {
+      fitScreen();
+      requestFrame();  // the cells in view, and the column width, may have changed
+      if (current && stageEl.getBoundingClientRect().top >= 0) {
+        stageEl.scrollIntoView({ block: 'nearest', behavior: smooth() });
+      }
+    };
+    window.addEventListener('resize', refit);
+    const observer = new ResizeObserver(refit);
+    for (const part of [document.querySelector('.controls'), document.querySelector('.readout')]) {
+      observer.observe(part);
+    }
+    fitScreen();
+    updateLink();
+    // A link with an equation runs it, and so does an embedded page.
+    if (query.has('eq') || embed) {
+      requestRun(fromFields(linkKeysNone));
+    } else {
+      setState('ready');
+    }
+  }

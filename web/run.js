@@ -1,0 +1,158 @@
+  // A run on the C++ side, the keys sent to it, and the link of a run.
+  // A part of the page's one script function (shell.html), joined into it at build.
+  // The column of the labels, the result and the fault messages (screen_layout.h).
+  const kLabelColumn = 15;
+
+  function setState(s) {
+    state = s;
+    // At the final wait the view goes back to where the result or the fault is written.
+    if (s === 'wait') follow = kLabelColumn;
+    if (s === 'ended') runMs = Math.round(performance.now() - runStarted);
+    // keys=none: the page presses a key at the run's first wait for a key and at its last,
+    // once each, when the program waits for it.
+    const run = active;
+    if (run && run.autoKeys && (s === 'start' || s === 'wait') && !run.pressed[s]) {
+      run.pressed[s] = true;
+      queueMicrotask(() => { if (active === run) sendKey('Enter'); });
+    }
+    requestFrame();
+  }
+
+  function allocBytes(bytes) {
+    const pointer = Module._malloc(bytes.length + 1);
+    const heap = Module.HEAPU8 || HEAPU8;
+    heap.set(bytes, pointer);
+    heap[pointer + bytes.length] = 0;
+    return { pointer, length: bytes.length };
+  }
+
+  function allocString(text) {
+    return allocBytes(new TextEncoder().encode(text));
+  }
+
+  // One run; resolves when the C++ side has returned from it.
+  function runOnce(run) {
+    return new Promise((resolve) => {
+      const strings = [allocBytes(run.equation), ...run.delays.map(allocString)];
+      runDone = () => {
+        strings.forEach((s) => Module._free(s.pointer));
+        resolve();
+      };
+      active = run;
+      lastRun = run;
+      ++runNumber;
+      runStarted = performance.now();
+      setState('running');
+      inView = { step: 0, paused: false };
+      passed = [];
+      goingTo = 0;
+      spokenStatus = '';
+      resetExplanation();
+      askTable(run.equation);
+      Module._onp_run(strings[0].pointer, strings[0].length, strings[1].pointer,
+                      strings[2].pointer, strings[3].pointer, 1);
+    });
+  }
+
+  // A run asked for while another goes on ends that one quickly and then starts.
+  async function requestRun(run) {
+    next = run;
+    line = '';
+    screenEl.focus({ preventScroll: true });
+    stageEl.scrollIntoView({ block: 'nearest', behavior: smooth() });
+    if (current) {
+      Module._onp_cancel();
+      return;
+    }
+    while (next) {
+      const run = next;
+      next = null;
+      current = runOnce(run);
+      await current;
+      current = null;
+      active = null;
+    }
+  }
+
+  // The key, by its browser name, to the C++ side; true when it takes the key. With no run
+  // going on the keys are the browser's, but Restart runs the last run again.
+  function sendKey(name) {
+    if (!Module._onp_key) return false;
+    goingTo = 0;  // a key of the person's own ends the way to a step asked for
+    if (!current) {
+      if (!lastRun || (name !== 'r' && name !== 'Home')) return false;
+      requestRun({ ...lastRun, autoKeys: false, pressed: {} });
+      return true;
+    }
+    const s = allocString(name);
+    const taken = Module._onp_key(s.pointer) !== 0;
+    Module._free(s.pointer);
+    return taken;
+  }
+
+  // The run the fields describe now.
+  function fromFields(autoKeys = false) {
+    return {
+      equation: linkEquation || new TextEncoder().encode(fields[0].value),
+      delays: fields.slice(1).map((f) => f.value),
+      autoKeys,
+      pressed: {},
+    };
+  }
+
+  // Bytes in a query, as encodeURIComponent writes text.
+  function percentEncode(bytes) {
+    let out = '';
+    for (const byte of bytes) {
+      const ch = String.fromCharCode(byte);
+      out += /[A-Za-z0-9\-_.!~*'()]/.test(ch) ? ch : '%' + byte.toString(16).toUpperCase().padStart(2, '0');
+    }
+    return out;
+  }
+
+  // "Link to this run": the fields as they are now.
+  function updateLink() {
+    const run = fromFields();
+    let query = '?eq=' + percentEncode(run.equation) + '&delays=' +
+        run.delays.map(encodeURIComponent).join(',');
+    if (paletteEl.value !== 'clear') query += '&palette=' + paletteEl.value;
+    if (linkKeysNone) query += '&keys=none';
+    link.href = query;
+  }
+
+  // A query value as bytes: %XX is that byte, any other character its UTF-8 bytes ('+' stays a
+  // '+': it is an operator here, not a blank).
+  function queryBytes(value) {
+    const bytes = [];
+    const encoder = new TextEncoder();
+    for (let i = 0; i < value.length; ++i) {
+      if (value[i] === '%' && /^[0-9a-fA-F]{2}$/.test(value.slice(i + 1, i + 3))) {
+        bytes.push(parseInt(value.slice(i + 1, i + 3), 16));
+        i += 2;
+      } else {
+        const code = value.codePointAt(i);
+        const ch = String.fromCodePoint(code);
+        bytes.push(...encoder.encode(ch));
+        i += ch.length - 1;
+      }
+    }
+    return new Uint8Array(bytes);
+  }
+
+  function queryParameters() {
+    const parameters = new Map();
+    for (const part of location.search.slice(1).split('&')) {
+      if (!part) continue;
+      const at = part.indexOf('=');
+      const name = new TextDecoder().decode(queryBytes(at < 0 ? part : part.slice(0, at)));
+      parameters.set(name, queryBytes(at < 0 ? '' : part.slice(at + 1)));
+    }
+    return parameters;
+  }
+
+  // Text for a field: the bytes as UTF-8, a control character as its symbol (U+2400 on), which
+  // the field can hold and show.
+  function fieldText(bytes) {
+    return new TextDecoder().decode(bytes).replace(/[\u0000-\u001f\u007f]/g,
+        (ch) => String.fromCharCode(ch === '\u007f' ? 0x2421 : 0x2400 + ch.charCodeAt(0)));
+  }

@@ -1,0 +1,458 @@
+  // The page's screen, drawn from the cells the program sends.
+  // A part of the page's one script function (shell.html), joined into it at build.
+  const screenEl = document.getElementById('screen');
+  const stageEl = document.getElementById('stage');
+  const statusEl = document.getElementById('status');
+  const explanationEl = document.getElementById('explanation');
+  const spokenEl = document.getElementById('spoken');
+  const stepsDetails = document.getElementById('steps-details');
+  const stepsNote = document.getElementById('steps-note');
+  const stepsBox = document.getElementById('steps-box');
+  const stepsHint = document.getElementById('steps-hint');
+  const stepsCaption = document.getElementById('steps-caption');
+  const stepsRows = document.getElementById('steps-rows');
+  const fields = ['equation', 'vdelay', 'cdelay', 'edelay'].map((id) => document.getElementById(id));
+  const paletteEl = document.getElementById('palette');
+  const link = document.getElementById('link');
+  const messages = {
+    loading: 'Loading\u2026',
+    ready: 'Ready: press Start.',
+    start: 'Press a key or click the screen to start.',
+    running: 'Running.',
+  };
+
+  // What the screen shows, row by row: characters and attributes (-1: never written). This
+  // model holds every cell the program sent; the <pre> draws only the cells in and near the
+  // view, since Chromium lays out, shapes and rasters whatever its lines hold each time they
+  // change: a row of 100000 characters held the page up for half a second, and the 50000 rows
+  // of a stack 25000 deep for a second or two at every frame.
+  let rows = [];
+  let widest = 0;  // the widest row's width
+  let lines = [];  // the <span> of each row drawn, by row
+  let drawn = [];  // what each of them draws: its columns [from, to) and the column width
+  let dirty = new Set();
+  // The cells the lines draw: the columns [from, to) of the rows [top, bottom), the view and a
+  // margin around it, moved when the view leaves them, so that scrolling a little draws
+  // nothing anew.
+  let view = { from: 0, to: 0, top: 0, bottom: 0 };
+  // The blocks that stand for the rows above and below the lines, and what they stand for.
+  const above = document.createElement('span');
+  const below = document.createElement('span');
+  above.className = below.className = 'gap';
+  let arranged = { top: 0, end: 0 };  // the rows the lines are of
+  let gapSizes = '';
+  let clearPending = false;
+  let follow = -1;  // the column the view should show after this frame, or -1
+  let lastFollow = -Infinity;  // when the view was last asked to follow the caret
+  const kQuickSteps = 250;     // ms: moves closer than this are followed without smoothness
+  let state = 'loading';
+  let stateShown = '';
+  let line = '';  // the program's status line
+  let lineShown = null;
+  let runNumber = 0;
+  let runNumberShown = 0;
+  let frameRequested = false;
+  let runStarted = 0;
+  let runMs = 0;
+  let runDone = null;
+  let current = null;  // the promise of the run going on
+  let next = null;     // the run asked for next
+  let active = null;   // the run going on
+  let lastRun = null;
+
+  // The link's equation as its bytes, while the equation field still shows it unedited (a field
+  // cannot hold every byte: a line feed, a byte that is no UTF-8); and whether the link asked
+  // for keys=none, which holds for its own run only.
+  let linkEquation = null;
+  let linkKeysNone = false;
+
+  function requestFrame() {
+    if (frameRequested) return;
+    frameRequested = true;
+    requestAnimationFrame(draw);
+  }
+
+  function show(cells, clear) {
+    if (clear) {
+      rows = [];
+      widest = 0;
+      dirty.clear();
+      clearPending = true;
+    }
+    // During the run the view follows the caret ('^' on row 2 or 4) that moved last, else the
+    // rightmost cell that changed on rows 1 to 4 right of the panel.
+    let caret = -1;
+    let caretRow = 0;
+    let changed = -1;
+    for (let i = 0; i < cells.length; i += 4) {
+      const x = cells[i];
+      const y = cells[i + 1];
+      const row = rows[y] || (rows[y] = { ch: [], at: [] });
+      while (row.ch.length < x) {
+        row.ch.push(' ');
+        row.at.push(-1);
+      }
+      row.ch[x] = String.fromCharCode(cells[i + 2]);
+      row.at[x] = cells[i + 3];
+      if (row.ch.length > widest) widest = row.ch.length;
+      dirty.add(y);
+      if ((y === 2 || y === 4) && cells[i + 2] === 94 && y >= caretRow) {
+        caret = x;
+        caretRow = y;
+      } else if (y >= 1 && y <= 4 && x > 14 && x > changed) {
+        changed = x;
+      }
+    }
+    if (caret >= 0 || changed >= 0) follow = caret >= 0 ? caret : changed;
+    requestFrame();
+  }
+
+  // Columns beyond each side of the view and rows above and below it drawn as well, at least:
+  // an ordinary run's screen is drawn whole, and a long or deep one is drawn anew only after
+  // the view has moved this far.
+  const kMargin = 1000;
+  const kRowMargin = 100;
+  // The ends of a selection in the screen are kept drawn while they lie this near the view.
+  const kSelectionReach = 10 * kMargin;
+  const kSelectionRows = 10 * kRowMargin;
+
+  // The width of one column at the screen's font size now, measured on the screen's own text
+  // (a glyph's advance may be rounded at one size and not at another).
+  let cell = { size: '', width: 0 };
+  function cellWidth() {
+    const size = getComputedStyle(screenEl).fontSize;
+    if (cell.size !== size) {
+      const probe = document.createElement('span');
+      probe.style.cssText = 'position:absolute;visibility:hidden;white-space:pre';
+      probe.textContent = '0'.repeat(1000);
+      screenEl.append(probe);
+      cell = { size, width: probe.getBoundingClientRect().width / 1000 || 10 };
+      probe.remove();
+    }
+    return cell.width;
+  }
+
+  // The height of a row: a line (1.2em) in a layout unit (1/64 px), so that n rows are exactly
+  // n times as high.
+  function rowHeight() {
+    return Math.round(1.2 * parseFloat(getComputedStyle(screenEl).fontSize) * 64) / 64;
+  }
+
+  // The columns [first, last) and the rows [top, bottom) in view when the box is scrolled to
+  // (left, top).
+  function viewArea(left, top) {
+    const style = getComputedStyle(screenEl);
+    const width = cellWidth();
+    const height = rowHeight();
+    const x = left - parseFloat(style.paddingLeft);
+    const y = top - parseFloat(style.paddingTop);
+    return [Math.max(0, Math.floor(x / width)), Math.ceil((x + screenEl.clientWidth) / width),
+      Math.max(0, Math.floor(y / height)), Math.ceil((y + screenEl.clientHeight) / height)];
+  }
+
+  // Whether the view at (left, top) has left the cells drawn.
+  function viewLeft(left, top) {
+    const [first, last, high, low] = viewArea(left, top);
+    return first < view.from || last > view.to || high < view.top || low > view.bottom;
+  }
+
+  // Moves the cells drawn to hold the views at (left, top) and at (right, top), and all between
+  // them, with a margin, and the ends of a selection in the screen (`selection`, the cells of
+  // its two ends, or null), when these have left them; true when they moved.
+  function placeWindow(left, right, top, selection) {
+    let [first, , high, low] = viewArea(left, top);
+    let [, last] = viewArea(right, top);
+    if (selection) {
+      const columns = selection.map(([, x]) => x).filter(Number.isFinite);
+      const from = Math.min(first, ...columns);
+      const to = Math.max(last, ...columns.map((x) => x + 1));
+      if (to - from <= kSelectionReach) [first, last] = [from, to];
+      const ends = selection.map(([y]) => y);
+      const [up, down] = [Math.min(high, ...ends), Math.max(low, ...ends.map((y) => y + 1))];
+      if (down - up <= kSelectionRows) [high, low] = [up, down];
+    }
+    if (view.to > view.from && first >= view.from && last <= view.to && high >= view.top &&
+        low <= view.bottom) {
+      return false;
+    }
+    const margin = Math.max(kMargin, 2 * (last - first));
+    const rowMargin = Math.max(kRowMargin, 2 * (low - high));
+    view = {
+      from: Math.max(0, first - margin),
+      to: last + margin,
+      top: Math.max(0, high - rowMargin),
+      bottom: low + rowMargin,
+    };
+    return true;
+  }
+
+  // The columns [from, to) of row y that its line draws now.
+  function columnsOf(y) {
+    const length = rows[y] ? rows[y].ch.length : 0;
+    return [Math.min(view.from, length), Math.min(view.to, length)];
+  }
+
+  // Whether row y's line draws what the view and the column width `width` ask for.
+  function drawnAsNow(y, width) {
+    const [from, to] = columnsOf(y);
+    const d = drawn[y];
+    return d && d.from === from && d.to === to && d.width === width;
+  }
+
+  // The <pre> holds the block above, a line for each row of the view that the screen has, and
+  // the block below; a line that comes in is drawn, one that goes out is dropped. True when the
+  // lines changed.
+  function arrange(width, height) {
+    const end = Math.min(view.bottom, rows.length);
+    const top = Math.min(view.top, end);
+    const sizes = [top, end, rows.length, widest, width, height].join();
+    if (sizes !== gapSizes) {
+      gapSizes = sizes;
+      screenEl.style.setProperty('--row', height + 'px');
+      above.style.cssText = `display:block;height:${top * height}px;width:${widest * width}px`;
+      below.style.cssText = `display:block;height:${(rows.length - end) * height}px`;
+    }
+    const inPlace = screenEl.firstChild === above;
+    if (inPlace && top === arranged.top && end === arranged.end) return false;
+    lines.forEach((line, y) => {
+      if (y < top || y >= end) {
+        delete lines[y];
+        delete drawn[y];
+      }
+    });
+    for (let y = top; y < end; ++y) {
+      if (lines[y]) continue;
+      lines[y] = document.createElement('span');
+      lines[y].dataset.row = String(y);
+    }
+    if (inPlace && top === arranged.top && end > arranged.end) {
+      // Rows added below (a deeper stack): appended, the rest left as it is.
+      for (let y = arranged.end; y < end; ++y) below.before(lines[y]);
+    } else {
+      screenEl.replaceChildren(above, ...lines.slice(top, end), below);
+    }
+    arranged = { top, end };
+    return true;
+  }
+
+  // One row as runs of one attribute: a coloured <span> each, plain text where never written;
+  // only the columns it draws now, those left of them as padding, so that each cell stands
+  // where it would in the whole row.
+  function drawRow(y, width) {
+    const row = rows[y] || { ch: [], at: [] };
+    const [from, to] = columnsOf(y);
+    const parts = document.createDocumentFragment();
+    for (let x = from; x < to;) {
+      const at = row.at[x];
+      let end = x + 1;
+      while (end < to && row.at[end] === at) ++end;
+      const text = row.ch.slice(x, end).join('');
+      if (at < 0) {
+        parts.append(text);
+      } else {
+        const span = document.createElement('span');
+        span.className = 'f' + (at & 15) + ' b' + ((at >> 4) & 15);
+        span.textContent = text;
+        // A solid cell (the panel's frame: one colour on itself) shows no glyph: a screen
+        // reader would read its '#' or blank.
+        if ((at & 15) === ((at >> 4) & 15)) span.setAttribute('aria-hidden', 'true');
+        parts.append(span);
+      }
+      x = end;
+    }
+    const line = lines[y];
+    line.style.paddingLeft = from > 0 ? from * width + 'px' : '';
+    line.dataset.column = String(from);
+    line.replaceChildren(parts);
+    drawn[y] = { from, to, width };
+  }
+
+  // A point of the selection as a row and a column of the screen, or null outside it.
+  function cellAt(node, offset) {
+    if (!node || !screenEl.contains(node)) return null;
+    const drawnRows = Object.keys(lines).map(Number);
+    if (drawnRows.length === 0) return null;
+    const [top, last] = [drawnRows[0], drawnRows[drawnRows.length - 1]];
+    let child = node;
+    if (node === screenEl) {
+      child = screenEl.childNodes[offset] || below;  // the point stands before this child
+      if (child !== below) return child === above ? [top, 0] : [Number(child.dataset.row), 0];
+    }
+    while (child.parentNode !== screenEl) child = child.parentNode;
+    if (child === above) return [top, 0];
+    if (child === below || !child.dataset || !child.dataset.row) return [last, Infinity];
+    const y = Number(child.dataset.row);
+    const range = document.createRange();
+    range.setStart(child, 0);
+    range.setEnd(node, offset);
+    return [y, drawn[y].from + range.toString().length];
+  }
+
+  // The selection's two ends as rows and columns when both lie in the screen, else null.
+  function selectedCells() {
+    const selection = window.getSelection();
+    if (selection.rangeCount === 0 || selection.isCollapsed) return null;
+    const ends = [cellAt(selection.anchorNode, selection.anchorOffset),
+      cellAt(selection.focusNode, selection.focusOffset)];
+    return ends[0] && ends[1] ? ends : null;
+  }
+
+  // The text of the cells between two ends of a selection, from the page's model: what a copy
+  // of whole rows would give, though the lines draw a part of them.
+  function selectedText(ends) {
+    const [[y0, x0], [y1, x1]] = ends.sort((a, b) => a[0] - b[0] || a[1] - b[1]);
+    const text = [];
+    for (let y = y0; y <= y1; ++y) {
+      const ch = rows[y] ? rows[y].ch : [];
+      text.push(ch.slice(y === y0 ? x0 : 0, y === y1 ? x1 : ch.length).join(''));
+    }
+    return text.join('\n');
+  }
+
+  // The DOM point of a row and column, within what the lines draw now.
+  function pointAt([y, column]) {
+    const drawnRows = Object.keys(lines).map(Number);
+    if (drawnRows.length === 0) return [screenEl, 0];
+    if (y < drawnRows[0]) [y, column] = [drawnRows[0], 0];
+    if (y > drawnRows[drawnRows.length - 1]) [y, column] = [drawnRows[drawnRows.length - 1], Infinity];
+    const line = lines[y];
+    let offset = Math.max(drawn[y].from, Math.min(drawn[y].to, column)) - drawn[y].from;
+    const walker = document.createTreeWalker(line, NodeFilter.SHOW_TEXT);
+    for (let node; (node = walker.nextNode());) {
+      if (offset <= node.length) return [node, offset];
+      offset -= node.length;
+    }
+    return [line, line.childNodes.length];
+  }
+
+  function smooth() {
+    return matchMedia('(prefers-reduced-motion: no-preference)').matches ? 'smooth' : 'auto';
+  }
+
+  // The width of one column of the screen at a font size of 1px, measured once.
+  let columnWidth = 0;
+  function measureColumn() {
+    if (columnWidth) return columnWidth;
+    const probe = document.createElement('span');
+    probe.style.cssText = 'position:absolute;visibility:hidden;white-space:pre;font-size:100px';
+    probe.textContent = '0'.repeat(100);
+    screenEl.append(probe);
+    columnWidth = probe.getBoundingClientRect().width / 10000 || 0.6;
+    probe.remove();
+    return columnWidth;
+  }
+
+  // Where the box is to be scrolled to keep column `x` in view when the drawing is wider than
+  // the box, with as much as fits to its left (what has been scanned, the panel with the stack):
+  // the view's right edge stands two columns past it. Null when the drawing fits.
+  // Whether column x stands wholly in the screen's box when it is scrolled to `left`.
+  function columnInView(x, left) {
+    const width = cellWidth();
+    const start = parseFloat(getComputedStyle(screenEl).paddingLeft) + x * width;
+    return start >= left && start + width <= left + screenEl.clientWidth;
+  }
+
+  function followLeft(x) {
+    const style = getComputedStyle(screenEl);
+    const padding = parseFloat(style.paddingLeft) + parseFloat(style.paddingRight);
+    const width = cellWidth();
+    const scrollWidth = widest * width + padding;
+    if (scrollWidth <= screenEl.clientWidth) return null;
+    const inner = screenEl.clientWidth - padding;
+    const left = Math.max(0, Math.ceil((x + 3) * width - inner));
+    return Math.min(left, Math.floor(scrollWidth - screenEl.clientWidth));
+  }
+
+  // The screen's font: the console's 100 columns in the width the box has and its 29 rows in
+  // the height the window leaves, from 12px (legible; the box scrolls below that) to 24px.
+  const kColumns = 100;
+  const kRows = 29.5;
+  function fitScreen() {
+    const style = getComputedStyle(screenEl);
+    const across = parseFloat(style.paddingLeft) + parseFloat(style.paddingRight) +
+        parseFloat(style.borderLeftWidth) + parseFloat(style.borderRightWidth);
+    const down = parseFloat(style.paddingTop) + parseFloat(style.paddingBottom) +
+        parseFloat(style.borderTopWidth) + parseFloat(style.borderBottomWidth);
+    const width = stageEl.clientWidth - across;
+    const rest = stageEl.getBoundingClientRect().height - screenEl.getBoundingClientRect().height;
+    const height = window.innerHeight - rest - down;
+    const size = Math.min(width / (kColumns * measureColumn()), height / (kRows * 1.2));
+    const fitted = Math.max(12, Math.min(24, Math.floor(size * 4) / 4));
+    if (parseFloat(style.fontSize) !== fitted) screenEl.style.fontSize = fitted + 'px';
+  }
+
+  function draw() {
+    frameRequested = false;
+    if (clearPending) {
+      screenEl.textContent = '';
+      screenEl.scrollTo({ left: 0, top: 0, behavior: 'instant' });
+      lines = [];
+      drawn = [];
+      view = { from: 0, to: 0, top: 0, bottom: 0 };
+      arranged = { top: 0, end: 0 };
+      clearPending = false;
+    }
+    // The view stands where the caret asks, else where it is; the cells drawn hold it. A line
+    // is drawn anew when its row changed, when it comes into the view's rows, or when the view's
+    // columns or the column width have moved.
+    const width = cellWidth();
+    const now = performance.now();
+    // A caret that moves in quick steps is followed at once: a smooth scroll renewed at every
+    // step never gets under way, and the caret would run out of view.
+    const quick = follow >= 0 && now - lastFollow < kQuickSteps;
+    if (follow >= 0) lastFollow = now;
+    const target = follow >= 0 ? followLeft(follow) : null;
+    const left = screenEl.scrollLeft;
+    // During a run a caret already out of view is followed at once, whatever the pace: a
+    // smooth scroll would leave it out of view until it ends (a late frame makes a quick step
+    // look like one that comes alone).
+    const lost = follow >= 0 && state === 'running' && !columnInView(follow, left);
+    follow = -1;
+    // While the view scrolls smoothly to the caret, the cells on its way are drawn; a jump
+    // farther than the margin is made at once, as a smooth one would pass cells not drawn.
+    const far = target !== null && Math.abs(target - left) > kMargin * width;
+    const way = target === null ? [left, left]
+      : far ? [target, target] : [Math.min(left, target), Math.max(left, target)];
+    const selection = window.getSelection();
+    const ends = [[selection.anchorNode, selection.anchorOffset],
+      [selection.focusNode, selection.focusOffset]];
+    const kept = selection.rangeCount > 0 && !selection.isCollapsed
+      ? ends.map(([node, offset]) => cellAt(node, offset)) : [null, null];
+    placeWindow(way[0], way[1], screenEl.scrollTop, kept[0] && kept[1] ? kept : null);
+    const rearranged = arrange(width, rowHeight());
+    const redraw = [];
+    lines.forEach((line, y) => {
+      if (dirty.has(y) || !drawnAsNow(y, width)) redraw.push(y);
+    });
+    dirty.clear();
+    for (const y of redraw) drawRow(y, width);
+    // A selection in the screen outlives its lines drawn anew, as far as they still draw it.
+    if ((kept[0] || kept[1]) && (rearranged || redraw.length > 0)) {
+      const [anchor, focus] = kept.map((at, i) => (at ? pointAt(at) : ends[i]));
+      selection.setBaseAndExtent(anchor[0], anchor[1], focus[0], focus[1]);
+    }
+    if (target !== null && Math.abs(target - left) >= 1) {
+      screenEl.scrollTo({ left: target, behavior: far || quick || lost ? 'instant' : smooth() });
+    }
+    if (state !== stateShown || line !== lineShown || runNumber !== runNumberShown) {
+      stateShown = state;
+      lineShown = line;
+      runNumberShown = runNumber;
+      // The program's own status line (a key wait, a pause, the keys) comes first. At the final
+      // wait it is empty only while a replay (r, Home) plays.
+      const shown = state === 'wait' ? 'running' : state;
+      statusEl.textContent = line || (state === 'ended'
+        ? 'Finished in ' + (runMs / 1000).toFixed(2) + ' s.' : messages[shown]);
+      document.body.dataset.runMs = String(runMs);
+      document.body.dataset.run = String(runNumber);
+      document.body.dataset.state = state;
+    }
+    explain();
+    announce(statusEl.textContent);
+    drawTable();
+  }
+
+  function setLine(text) {
+    line = text;
+    requestFrame();
+  }

@@ -1,0 +1,407 @@
+  // The table of every step and its worker, the explanation line and the live region.
+  // A part of the page's one script function (shell.html), joined into it at build.
+  // The table of the run: onp --explain's rows (Module._onp_explain, JSON), one per step and
+  // one for the end. A long equation's table takes the program seconds and tens of megabytes, so
+  // a worker runs a copy of the program for it, keeps the rows and hands them over in chunks as
+  // the page asks for them: the page is never held up, and keeps only the chunks it uses.
+  const kChunk = 500;      // rows handed over at a time
+  const kWindow = 400;     // rows the table lists at most: a longer one lists those around a row
+  const kKeptChunks = 64;  // chunks the page keeps
+  const kPageLimit = 2000; // without a worker, the longest equation whose table the page makes
+
+  // The server of the table of an equation, in chunks of rows: in the worker, on the worker's
+  // copy of the program; without a worker, in the page, for equations up to `limit` bytes. The
+  // last row of each stage tells how the stage came out: those rows come with the table.
+  function tableServer(program, post, limit, chunk) {
+    let rows = [];
+    let id = 0;
+    return (message) => {
+      if (message.type === 'explain') {
+        id = message.id;
+        rows = [];
+        const bytes = message.equation;
+        if (bytes.length > limit) {
+          post({ type: 'table', id, count: -1 });
+          return;
+        }
+        const heap = program.HEAPU8 || HEAPU8;
+        const pointer = program._malloc(bytes.length + 1);
+        heap.set(bytes, pointer);
+        heap[pointer + bytes.length] = 0;
+        const result = program._onp_explain(pointer, bytes.length);
+        program._free(pointer);
+        const text = (program.UTF8ToString || UTF8ToString)(result);
+        program._free(result);
+        rows = JSON.parse(text);
+        const outcomes = [];
+        rows.forEach((row, i) => {
+          if (i === rows.length - 1 || rows[i + 1].stage !== row.stage) outcomes.push([i, row]);
+        });
+        post({ type: 'table', id, count: rows.length, outcomes, chunk: 0, rows: rows.slice(0, chunk) });
+      } else if (message.type === 'rows' && message.id === id) {
+        const from = message.chunk * chunk;
+        post({ type: 'rows', id, chunk: message.chunk, rows: rows.slice(from, from + chunk) });
+      }
+    };
+  }
+
+  // The worker's side, before the program's own script: it serves once the program is ready.
+  function tableWorker(chunk) {
+    const serve = tableServer(Module, (message) => postMessage(message), Infinity, chunk);
+    const waiting = [];
+    let ready = false;
+    Module.onRuntimeInitialized = () => {
+      ready = true;
+      postMessage({ type: 'ready' });
+      waiting.splice(0).forEach(serve);
+    };
+    onmessage = (event) => (ready ? serve(event.data) : waiting.push(event.data));
+  }
+
+  let post = null;          // a message to the table's server
+  let serverReady = false;  // the worker's copy of the program runs
+  let lastExplain = null;   // the last table asked for, asked again of the page if the worker fails
+
+  // The worker is the program's own script (the page's last one) behind tableWorker; a page that
+  // gets no worker makes short tables itself.
+  function startServer() {
+    const inPage = () => {
+      const serve = tableServer(Module, (message) => setTimeout(() => tableMessage(message)), kPageLimit, kChunk);
+      post = (message) => setTimeout(() => serve(message));
+    };
+    const program = document.scripts[document.scripts.length - 1];
+    try {
+      if (!program || !program.text.includes('_onp_explain')) throw new Error('no program');
+      const source = `var Module = {};\n${tableServer}\n(${tableWorker})(${kChunk});\n${program.text}`;
+      const worker = new Worker(URL.createObjectURL(new Blob([source], { type: 'text/javascript' })));
+      worker.onmessage = (event) => tableMessage(event.data);
+      worker.onerror = (event) => {
+        event.preventDefault();
+        worker.terminate();
+        if (serverReady) {
+          if (table) table.failed = true;
+          requestFrame();
+          serverReady = false;
+          startServer();  // a fresh worker for the next table
+        } else {
+          inPage();
+          if (lastExplain) post(lastExplain);
+        }
+      };
+      post = (message) => worker.postMessage(message);
+    } catch {
+      inPage();
+    }
+  }
+
+  // The table of the run going on: count null while it is being made, -1 when it is left out;
+  // the rows by chunk; the last row of each stage at once.
+  let table = null;
+  let tableIds = 0;
+
+  function sameBytes(a, b) {
+    return a.length === b.length && a.every((byte, i) => byte === b[i]);
+  }
+
+  function askTable(equation) {
+    if (table && !table.failed && sameBytes(table.equation, equation)) return;
+    table = { id: ++tableIds, equation, count: null, failed: false, outcomes: new Map(),
+      chunks: new Map(), asked: new Set() };
+    lastExplain = { type: 'explain', id: table.id, equation };
+    post(lastExplain);
+  }
+
+  function tableMessage(message) {
+    if (message.type === 'ready') serverReady = true;
+    if (!table || message.id !== table.id) return;
+    if (message.type === 'table') {
+      table.count = message.count;
+      table.outcomes = new Map(message.outcomes || []);
+    }
+    if (message.rows) {
+      table.chunks.set(message.chunk, message.rows);
+      table.asked.delete(message.chunk);
+      // The chunks farthest from the step shown go first.
+      const near = Math.floor(Math.max(0, inView.step - 1) / kChunk);
+      while (table.chunks.size > kKeptChunks) {
+        const far = [...table.chunks.keys()].reduce((a, b) => (Math.abs(b - near) > Math.abs(a - near) ? b : a));
+        table.chunks.delete(far);
+      }
+    }
+    requestFrame();
+  }
+
+  // Row i of the table (0 is step 1's, the last the end's), or null until it has come: then it
+  // is asked for.
+  function rowAt(i) {
+    if (!table || !(table.count > 0) || i < 0 || i >= table.count) return null;
+    const chunk = Math.floor(i / kChunk);
+    const rows = table.chunks.get(chunk);
+    if (rows) return rows[i - chunk * kChunk];
+    if (!table.asked.has(chunk)) {
+      table.asked.add(chunk);
+      post({ type: 'rows', id: table.id, chunk });
+    }
+    return table.outcomes.get(i) || null;
+  }
+
+  // The step in view, as the program tells it (k from 1; the number of steps plus one is the
+  // end), and whether it is paused there. The steps passed while playing, and a step shown
+  // paused, are kept as ranges [from, to] until the frame says the outcomes of the stages whose
+  // last steps are among them; on the way to a step asked for by the table (goingTo) nothing is
+  // said until it is there.
+  let inView = { step: 0, paused: false };
+  let passed = [];
+  let goingTo = 0;
+
+  function stepShown(k, paused) {
+    const before = inView.step;
+    inView = { step: k, paused };
+    if (paused) {
+      goingTo = 0;
+      if (k !== before) passed.push([k, k]);
+    } else if (!goingTo && k > before) {
+      const last = passed[passed.length - 1];
+      if (last && last[1] === before) {
+        last[1] = k;
+      } else {
+        passed.push([before + 1, k]);
+      }
+    }
+    requestFrame();
+  }
+
+  // What the screen reader hears (the live region): how each stage came out, when the run
+  // passes or shows its last step, and the status line when it changes (paused, it carries the
+  // explanation of the step shown); while a run plays, nothing else, so that a fast run says no
+  // more than that.
+  let spokenStatus = '';
+
+  // The ONP string with a blank between its characters: each is a number or an operator of its
+  // own, which a screen reader would otherwise read as one number ("23" for 2 and 3).
+  function spelled(onp) {
+    const cut = onp.startsWith('...') ? 3 : 0;
+    return onp.slice(0, cut) + onp.slice(cut).split('').join(' ');
+  }
+
+  function outcomeText(row) {
+    let text = row.stage.charAt(0).toUpperCase() + row.stage.slice(1) + ': ' + row.explanation;
+    if (row.stage === 'conversion') text += row.onp ? ': ' + spelled(row.onp) : ': the ONP string is empty';
+    return /[.!?]$/.test(text) ? text : text + '.';
+  }
+
+  function announce(statusText) {
+    // Until the table has come, what the steps passed did is not known: nothing is said, so that
+    // an outcome is never said after what came later (a short run may end first).
+    if (passed.length && table && table.count === null && !table.failed) return;
+    const parts = [];
+    if (passed.length && table) {
+      for (const [i, row] of table.outcomes) {
+        if (passed.some(([from, to]) => i + 1 >= from && i + 1 <= to)) parts.push(outcomeText(row));
+      }
+      passed = [];
+    }
+    if (statusText !== spokenStatus) {
+      spokenStatus = statusText;
+      parts.push(statusText);
+    }
+    if (parts.length) spokenEl.textContent = parts.join(' ');
+  }
+
+  // The explanation line: the row of the step in view. It keeps the height of its longest text
+  // during a run, so that the screen's font does not change as the explanations come and go.
+  let explanationLongest = 0;
+
+  function explain() {
+    const i = inView.step - 1;
+    const row = i >= 0 ? rowAt(i) : null;
+    if (i >= 0) rowAt(i + kChunk / 2);  // the next chunk before it is needed
+    const text = row ? row.explanation : '';
+    if (explanationEl.textContent === text) return;
+    explanationEl.textContent = text;
+    if (text.length > explanationLongest) {
+      explanationLongest = text.length;
+      explanationEl.style.minHeight = '';
+      explanationEl.style.minHeight = explanationEl.getBoundingClientRect().height + 'px';
+    }
+  }
+
+  function resetExplanation() {
+    explanationLongest = 0;
+    explanationEl.style.minHeight = '';
+    explanationEl.textContent = '';
+  }
+
+  // The table's rows on the page: those of [from, to), which hold the step shown unless the
+  // focus is in the table (its reader's place is kept), at most kWindow of them, with a button at
+  // either end of a longer table for the rows before and after them.
+  let listed = { id: 0, from: 0, to: 0, complete: false };  // what the rows hold
+  let listing = { from: 0, to: 0 };                          // what they are to hold
+  let rowEls = [];
+  let currentRow = null;
+  let lastMove = -Infinity;   // when the rows last moved to follow the step shown
+  let pendingFocus = -1;      // a row to focus once it is listed
+  const kFollowEvery = 250;   // ms: while a run plays, the rows move to follow it this often
+  let followTimer = 0;
+
+  // A character of the table as the screen shows it: a blank as ' ', a byte that is no
+  // printable ASCII as '?'.
+  function characterText(row) {
+    if (row.byte === null || row.byte === undefined) return '';
+    const ch = row.character === ' ' ? "' '" : row.character === null ? '?' : row.character;
+    return row.position + ': ' + ch;
+  }
+
+  // The step's number, or 'end' for the end of the run; the stack's entries from the bottom.
+  function stepText(row) {
+    return row.step === null ? 'end' : String(row.step);
+  }
+  function stackText(row) {
+    return Array.isArray(row.stack) ? row.stack.join(' ') : String(row.stack || '');
+  }
+
+  function equationText(bytes) {
+    const text = Array.from(bytes.slice(0, 41), (b) => (b >= 0x20 && b < 0x7f ? String.fromCharCode(b) : '?')).join('');
+    return text.length > 40 ? text.slice(0, 40) + '\u2026' : text;
+  }
+
+  function stepRow(i, row) {
+    const tr = document.createElement('tr');
+    tr.tabIndex = 0;
+    tr.dataset.index = String(i);
+    const th = document.createElement('th');
+    th.scope = 'row';
+    th.className = 'n';
+    th.textContent = stepText(row);
+    tr.append(th);
+    const cells = [[row.stage, 'stage'], [characterText(row), 'code at'], [row.explanation, 'why'],
+      [stackText(row), 'code stack'], [row.onp, 'code onp']];
+    for (const [text, className] of cells) {
+      const td = document.createElement('td');
+      td.className = className;
+      td.textContent = text;
+      tr.append(td);
+    }
+    return tr;
+  }
+
+  function moreRow(text, index) {
+    const tr = document.createElement('tr');
+    tr.className = 'more';
+    const td = document.createElement('td');
+    td.colSpan = 6;
+    const button = document.createElement('button');
+    button.type = 'button';
+    button.dataset.to = String(index);
+    button.textContent = text;
+    td.append(button);
+    tr.append(td);
+    return tr;
+  }
+
+  function spanAround(i) {
+    const from = Math.max(0, Math.min(i - kWindow / 2, table.count - kWindow));
+    return { from, to: Math.min(table.count, from + kWindow) };
+  }
+
+  function setNote(text) {
+    if (stepsNote.textContent !== text) stepsNote.textContent = text;
+    stepsNote.hidden = text === '';
+  }
+
+  function drawTable() {
+    if (!table) return;
+    const count = table.count;
+    if (table.failed || count === null || count < 0) {
+      setNote(table.failed ? 'The table of this run could not be made.'
+        : count === null ? 'The table of this run is being made\u2026'
+          : 'This browser gives the page no worker to make the table of a run this long in, ' +
+            'and it would hold the page up: onp --explain prints it.');
+      stepsBox.hidden = stepsHint.hidden = true;
+      return;
+    }
+    setNote('');
+    stepsBox.hidden = stepsHint.hidden = false;
+    if (!stepsDetails.open) return;
+    const now = performance.now();
+    const shown = inView.step > 0 ? Math.min(inView.step, count) - 1 : -1;
+    if (listed.id !== table.id) {
+      listing = spanAround(Math.max(shown, 0));
+      stepsCaption.textContent = `Every step of ${equationText(table.equation)}: ${count - 1} ` +
+          `step${count === 2 ? '' : 's'} and the end. The row of the step shown is marked; a click ` +
+          'or Enter on a row shows that step.' + (count > kWindow ? ` ${kWindow} rows are listed ` +
+          'at a time, around the step shown; the buttons at either end list the others.' : '');
+    } else if (shown >= 0 && (shown < listing.from || shown >= listing.to) &&
+               !stepsBox.contains(document.activeElement)) {
+      // While the run plays the rows follow it now and then; a step chosen is listed at once.
+      const wait = inView.paused ? 0 : lastMove + kFollowEvery - now;
+      if (wait <= 0) {
+        listing = spanAround(shown);
+        lastMove = now;
+      } else if (!followTimer) {
+        followTimer = setTimeout(() => {
+          followTimer = 0;
+          requestFrame();
+        }, wait);
+      }
+    }
+    if (listed.id !== table.id || listed.from !== listing.from || listed.to !== listing.to || !listed.complete) {
+      const rows = [];
+      for (let i = listing.from; i < listing.to; ++i) rows.push(rowAt(i));
+      const complete = rows.every(Boolean);
+      if (complete || listed.id !== table.id) {
+        const parts = document.createDocumentFragment();
+        if (listing.from > 0) parts.append(moreRow(`List earlier steps (1 to ${listing.from})`, listing.from - 1));
+        rowEls = rows.map((row, n) => row && stepRow(listing.from + n, row));
+        parts.append(...rowEls.filter(Boolean));
+        if (listing.to < count) parts.append(moreRow(`List later steps (${listing.to + 1} to the end)`, listing.to));
+        stepsRows.replaceChildren(parts);
+        listed = { id: table.id, from: listing.from, to: listing.to, complete };
+        currentRow = null;
+      }
+    }
+    const row = shown >= listed.from && shown < listed.to ? rowEls[shown - listed.from] || null : null;
+    if (row !== currentRow) {
+      for (const marked of stepsRows.querySelectorAll('[aria-current]')) marked.removeAttribute('aria-current');
+      if (row) row.setAttribute('aria-current', 'step');
+      currentRow = row;
+      if (row) keepInBox(row);
+    }
+    if (pendingFocus >= listed.from && pendingFocus < listed.to && rowEls[pendingFocus - listed.from]) {
+      const focused = rowEls[pendingFocus - listed.from];
+      pendingFocus = -1;
+      focused.focus({ preventScroll: true });
+      keepInBox(focused);
+    }
+  }
+
+  // Scrolls the table's own box, never the page, so that a row out of its view stands a third
+  // of the way down it, below the table's heads, with the rows before it and after it in view.
+  function keepInBox(row) {
+    const box = stepsBox.getBoundingClientRect();
+    const top = box.top + stepsBox.clientTop + stepsBox.querySelector('thead').getBoundingClientRect().height;
+    const bottom = box.top + stepsBox.clientTop + stepsBox.clientHeight;
+    const at = row.getBoundingClientRect();
+    if (at.top < top || at.bottom > bottom) {
+      const place = top + Math.max(0, Math.min((bottom - top) / 3, bottom - top - at.height));
+      stepsBox.scrollTop += at.top - place;
+    }
+  }
+
+  // The focus to row i, listing the rows around it first when it is not listed.
+  function focusRow(i) {
+    if (!table || !(table.count > 0)) return;
+    i = Math.max(0, Math.min(table.count - 1, i));
+    if (i < listing.from || i >= listing.to) listing = spanAround(i);
+    pendingFocus = i;
+    drawTable();
+  }
+
+  // A row chosen in the table: that step of the run going on (at its first key wait the run is
+  // started first).
+  function showStep(k) {
+    if (!current || !Module._onp_show_step || state === 'ended') return;
+    if (state === 'start') sendKey('Enter');
+    goingTo = k;
+    Module._onp_show_step(k);
+  }
