@@ -6,15 +6,10 @@
 
 ConsoleDevice* hConsole = nullptr;
 
-namespace {
-RunNotes notesWithoutDevice;  // the notes while no UseDevice is in force
-}  // namespace
-
-RunNotes* runNotes = &notesWithoutDevice;
-
 void beginRun(const RunReplay& replay) {
-  *runNotes = {};
-  if (hConsole) hConsole->beginRun(replay);
+  if (!hConsole) return;
+  hConsole->runNotes = {};
+  hConsole->beginRun(replay);
 }
 
 void color(int foreground, int background) {
@@ -70,32 +65,36 @@ void delay(int milliseconds) {
   if (hConsole) hConsole->sleep(milliseconds);
 }
 
+namespace {
+// The step's sentence and the stack it leaves, from the actions reported since the last step.
+void explainNamedStep(RunNotes& notes, Stage stage, StepLabel& label) {
+  label.explanation = explainStep(notes.actions, notes.onp);
+  // Each stage has a stack of its own.
+  if (notes.stage != stage) notes.stack = {};
+  notes.stage = stage;
+  label.stackKept = notes.stack.entries.size();
+  for (const StepAction& action : notes.actions)
+    label.stackKept = std::min(label.stackKept, followStack(notes.stack, action));
+  label.stack = notes.stack.entries;
+  label.valueStack = notes.stack.values;
+}
+}  // namespace
+
 void nameStep(Stage stage, int position, char character) {
-  if (hConsole) {
-    StepLabel label{stageName(stage), position, character, {}};
-    if (hConsole->readsExplanations()) {
-      label.explanation = explainStep(runNotes->actions, runNotes->onp);
-      // Each stage has a stack of its own.
-      if (runNotes->stage != stage) runNotes->stack = {};
-      runNotes->stage = stage;
-      std::vector<int>& entries = runNotes->stack.entries;
-      label.stackKept = entries.size();
-      for (const StepAction& action : runNotes->actions)
-        label.stackKept = std::min(label.stackKept, followStack(runNotes->stack, action));
-      label.stack = entries;
-      label.valueStack = runNotes->stack.values;
-    }
-    hConsole->nameStep(label);
-  }
-  runNotes->actions.clear();
+  if (!hConsole) return;
+  StepLabel label{stageName(stage), position, character, {}};
+  if (hConsole->readsExplanations()) explainNamedStep(hConsole->runNotes, stage, label);
+  hConsole->nameStep(label);
+  hConsole->runNotes.actions.clear();
 }
 
 void report(const StepAction& action) {
-  noteAction(*runNotes, action);
+  if (hConsole) noteAction(hConsole->runNotes, action);
 }
 
 std::span<const StepAction> reportedActions() {
-  return runNotes->actions;
+  if (!hConsole) return {};
+  return hConsole->runNotes.actions;
 }
 
 std::string readEquation() {

@@ -12,11 +12,8 @@
 
 // The device in use: main chooses it from what standard output is and puts it here before the
 // run; tests put a device of their own. A null handle is an invalid one: drawing does nothing,
-// reading yields 0.
+// reading yields 0, and nothing is explained.
 extern ConsoleDevice* hConsole;
-
-// What the explanations of the run on hConsole remember (explanation.h).
-extern RunNotes* runNotes;
 
 // Puts `device` in hConsole for as long as it lives, then gives back the device in use before:
 // how main, the page, a replay, a dry run and the tests each run on a device of their own. The
@@ -24,21 +21,13 @@ extern RunNotes* runNotes;
 // own notes as they were.
 class UseDevice {
  public:
-  explicit UseDevice(ConsoleDevice& device) : previous_(hConsole), previousNotes_(runNotes) {
-    hConsole = &device;
-    runNotes = &notes_;
-  }
-  ~UseDevice() {
-    hConsole = previous_;
-    runNotes = previousNotes_;
-  }
+  explicit UseDevice(ConsoleDevice& device) : previous_(hConsole) { hConsole = &device; }
+  ~UseDevice() { hConsole = previous_; }
   UseDevice(const UseDevice&) = delete;
   UseDevice& operator=(const UseDevice&) = delete;
 
  private:
   ConsoleDevice* previous_;
-  RunNotes* previousNotes_;
-  RunNotes notes_;
 };
 
 // The run begins on the device in hConsole; endRun, below, ends it. `replay` runs the run again.

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "steps/explanation.h"
 #include "text/shown_text.h"
 
 // Runs the whole run once more on the device in hConsole: how a device that lets the viewer
@@ -81,4 +82,8 @@ class ConsoleDevice {
   // The run's drawing is complete: the device shows its last state and gives the console back,
   // as it was before beginRun. False when the drawing could not be written out.
   virtual bool endRun() = 0;
+
+  // What the explanations of the run on this device remember, kept by the console layer
+  // (console.cpp) and read by no device: the run's state travels with hConsole, the one global.
+  RunNotes runNotes;
 };
