@@ -17,6 +17,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <tuple>
 #include <vector>
@@ -26,9 +27,11 @@
 #include "../tests/temp_file.h"
 #include "console/console.h"
 #include "devices/memory/memory_device.h"
+#include "devices/terminal/byte_sink.h"
 #include "devices/terminal/terminal_device.h"
 #include "equations.h"
 #include "run/driver.h"
+#include "screen/ansi_encoding.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;
@@ -629,6 +632,28 @@ class CountingDevice : public ConsoleDevice {
   int lastAttribute_ = -1;
 };
 
+// Passes the terminal device's bytes on to the terminal, counting them, the writes they take and
+// the bytes of the marks around whole frames.
+class CountingSink : public ByteSink {
+ public:
+  explicit CountingSink(int fd) : terminal_(fd) {}
+  void send(std::string_view bytes) override {
+    this->bytes += static_cast<long long>(bytes.size());
+    ++writes;
+    for (const std::string_view mark : {std::string_view(kBeginFrame), std::string_view(kEndFrame)})
+      for (auto at = bytes.find(mark); at != std::string_view::npos; at = bytes.find(mark, at + 1))
+        frameMarkBytes += static_cast<long long>(mark.size());
+    terminal_.send(bytes);
+  }
+
+  long long bytes = 0;
+  long long writes = 0;
+  long long frameMarkBytes = 0;
+
+ private:
+  DescriptorSink terminal_;
+};
+
 struct OutputFigures {
   long long bytes, writes, changedCells, neededBytes, frameMarkBytes;
   double seconds;
@@ -649,14 +674,17 @@ OutputFigures measureOutput(const std::string& equation, int delay) {
     ::setsid();
     ::close(master);
     ::close(report[0]);
-    TerminalDevice terminal(slave);
+    CountingSink sink(slave);
+    TerminalDevice terminal(slave, true, nullptr, &sink);
     CountingDevice counting(terminal);
     const auto start = Clock::now();
     runOn(counting, {equation, delay, delay, delay});
-    OutputFigures figures{
-        terminal.bytesSent(),      terminal.writesSent(),
-        counting.changedCells,     counting.neededBytes,
-        terminal.frameMarkBytes(), std::chrono::duration<double>(Clock::now() - start).count()};
+    OutputFigures figures{sink.bytes,
+                          sink.writes,
+                          counting.changedCells,
+                          counting.neededBytes,
+                          sink.frameMarkBytes,
+                          std::chrono::duration<double>(Clock::now() - start).count()};
     [[maybe_unused]] auto n = ::write(report[1], &figures, sizeof figures);
     ::_exit(0);
   }

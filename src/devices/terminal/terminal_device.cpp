@@ -33,8 +33,12 @@ bool localeIsUtf8() {
 }
 }  // namespace
 
-TerminalDevice::TerminalDevice(int outputFd, bool colour, std::unique_ptr<Recorder> recorder)
-    : outputFd_(outputFd), recorder_(std::move(recorder)) {
+TerminalDevice::TerminalDevice(int outputFd, bool colour, std::unique_ptr<Recorder> recorder,
+                               ByteSink* sink)
+    : outputFd_(outputFd),
+      descriptor_(outputFd),
+      sink_(sink ? *sink : descriptor_),
+      recorder_(std::move(recorder)) {
   view_.colour = colour;
   followed_.ellipsis = localeIsUtf8() ? "\u2026" : "...";
   if (recorder_) {
@@ -80,20 +84,12 @@ void TerminalDevice::readTerminalSize() {
 void TerminalDevice::send(const std::string& bytes) {
   if (bytes.empty()) return;
   if (recorder_) recorder_->output(bytes);
-  bytesSent_ += static_cast<long long>(bytes.size());
-  ++writesSent_;
-  std::size_t sent = 0;
-  while (sent < bytes.size()) {
-    const ssize_t n = ::write(outputFd_, bytes.data() + sent, bytes.size() - sent);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;  // the terminal has gone: nothing more can be shown
-    sent += static_cast<std::size_t>(n);
-  }
+  sink_.send(bytes);
 }
 
 void TerminalDevice::sendFrame(std::string bytes, int rows) {
   // A frame that changes several rows is shown whole where the terminal can.
-  frameMarkBytes_ += encodeFrame(bytes, rows);
+  encodeFrame(bytes, rows);
   send(bytes);
 }
 

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "devices/recording/recorder.h"
+#include "devices/terminal/byte_sink.h"
 #include "devices/view/followed_view.h"
 #include "input/keys.h"
 #include "input/typed_line.h"
@@ -26,19 +27,14 @@ class TerminalDevice : public ViewedDevice {
  public:
   // The drawing goes to `outputFd`, a terminal; in colour, or with attributes alone. With a
   // `recorder`, every write to the terminal and every pause's step go into it too, on the real
-  // clock; its header gets the terminal's size.
+  // clock; its header gets the terminal's size. The bytes go to `outputFd` itself, or through
+  // `sink` where one is given.
   explicit TerminalDevice(int outputFd, bool colour = true,
-                          std::unique_ptr<Recorder> recorder = nullptr);
+                          std::unique_ptr<Recorder> recorder = nullptr, ByteSink* sink = nullptr);
   ~TerminalDevice() override;
 
   void nameStep(const StepLabel& label) override;
   bool endRun() override;
-
-  // What has been sent to the terminal so far: bytes, and the writes they took.
-  long long bytesSent() const { return bytesSent_; }
-  long long writesSent() const { return writesSent_; }
-  // Of those bytes, the ones that mark whole frames (synchronized output).
-  long long frameMarkBytes() const { return frameMarkBytes_; }
 
  private:
   // What the viewer asks of the device.
@@ -103,8 +99,7 @@ class TerminalDevice : public ViewedDevice {
   std::deque<std::string> keysRead_;
   Clock::time_point lastFlush_{};
   Clock::time_point lastKeyLook_{};
-  long long bytesSent_ = 0;
-  long long writesSent_ = 0;
-  long long frameMarkBytes_ = 0;
+  DescriptorSink descriptor_;
+  ByteSink& sink_;
   std::unique_ptr<Recorder> recorder_;
 };
