@@ -13,7 +13,7 @@
 #include "log/step_log.h"
 #include "viewer/viewer.h"
 
-class ViewedDevice : public ScreenDevice, protected ViewerDevice {
+class ViewedDevice : public ScreenDevice, private ViewerDevice {
  public:
   void beginRun(const RunReplay& replay) override;
   void clearScreen() override;
@@ -32,7 +32,33 @@ class ViewedDevice : public ScreenDevice, protected ViewerDevice {
   // Where a window smaller than the drawing looks at the step shown.
   StepFocus shownFocus();
 
-  // What each device does itself. The run takes the console (its modes, keyboard, signals).
+  // What each device does itself, with a default where most devices do nothing.
+  //
+  // The device's clock: real time, unless the device counts its waits (the tests').
+  Clock::time_point now() override { return Clock::now(); }
+  // Waits for keys until `deadline` (none: without a deadline): the keys pressed by then, at
+  // least one, with every other key already there (a burst is taken whole); none at the
+  // deadline.
+  std::vector<Control> waitControls(std::optional<Clock::time_point> deadline) override = 0;
+  // Shows the status area below the drawing; empty: none, and what it covered comes back.
+  void showStatus(const StatusArea& area) override = 0;
+  // Ends the run now, status 0: the drawing shown stays and the console is given back. A device
+  // that cannot end its program shows nothing more and lets the run finish without waiting.
+  void quit() override = 0;
+  // The run waits for the person at one of its key waits, with its start or its end shown;
+  // none: it plays (or is paused) again.
+  void announceKeyWait(std::optional<KeyWait>) override {}
+  // A long piece of work goes on (counting the run's steps): the device looks at its signals
+  // and keys now and then, so that an ending signal or a quit key ends the run at once.
+  void stayResponsive() override {}
+  // The step shown is step k (the number of steps plus one: the end), paused or playing.
+  void announceStep(int, bool) override {}
+  // False for a device that explains each step beside its status line (the page): the area
+  // then says nothing of a step while the run plays.
+  bool explainsWhilePlaying() const override { return true; }
+  // For GoTo: the step asked for.
+  int requestedStep() override { return 0; }
+  // The run takes the console (its modes, keyboard, signals).
   virtual void takeConsole() {}
   // The screen was cleared: the device shows it blank.
   virtual void showBlank() {}

@@ -23,39 +23,25 @@
 
 enum class KeyWait { First, Final };
 
-// What the viewer needs of a device that shows the run.
+// What the viewer needs of a device that shows the run. ViewedDevice alone implements it: a
+// device overrides these among the hooks that viewed_device.h lists and documents, one list.
 class ViewerDevice {
  public:
   virtual ~ViewerDevice() = default;
 
-  // The device's clock: real time, unless the device counts its waits (the tests').
-  virtual Clock::time_point now() { return Clock::now(); }
-  // Waits for keys until `deadline` (none: without a deadline): the keys pressed by then, at
-  // least one, with every other key already there (a burst is taken whole); none at the
-  // deadline.
+  virtual Clock::time_point now() = 0;
   virtual std::vector<Control> waitControls(std::optional<Clock::time_point> deadline) = 0;
   // Shows step k of the run's log (the live end when k is the last entry).
   virtual void showStep(int k) = 0;
-  // Shows the status area below the drawing; empty: none, and what it covered comes back.
   virtual void showStatus(const StatusArea& area) = 0;
-  // Ends the run now, status 0: the drawing shown stays and the console is given back. A device
-  // that cannot end its program shows nothing more and lets the run finish without waiting.
   virtual void quit() = 0;
-  // The run waits for the person at one of its key waits, with its start or its end shown;
-  // none: it plays (or is paused) again.
-  virtual void announceKeyWait(std::optional<KeyWait>) {}
-  // A long piece of work goes on (counting the run's steps): the device looks at its signals
-  // and keys now and then, so that an ending signal or a quit key ends the run at once.
-  virtual void stayResponsive() {}
-  // The step shown is step k (the number of steps plus one: the end), paused or playing.
-  virtual void announceStep(int, bool) {}
+  virtual void announceKeyWait(std::optional<KeyWait>) = 0;
+  virtual void stayResponsive() = 0;
+  virtual void announceStep(int, bool) = 0;
   // The stack after step k, the step shown, as a sentence (stack_sentence.h); empty: none.
-  virtual std::string stackOfStep(int) { return {}; }
-  // False for a device that explains each step beside its status line (the page): the area
-  // then says nothing of a step while the run plays.
-  virtual bool explainsWhilePlaying() const { return true; }
-  // For GoTo: the step asked for.
-  virtual int requestedStep() { return 0; }
+  virtual std::string stackOfStep(int) = 0;
+  virtual bool explainsWhilePlaying() const = 0;
+  virtual int requestedStep() = 0;
 };
 
 class Viewer {
