@@ -30,6 +30,7 @@ struct Page {
   std::vector<std::pair<int, bool>> steps;  // each step in view, and whether paused
   std::vector<double> waits;
   int cellsSentTwice = 0;
+  std::vector<int> follows;  // the column each show asks the view to hold
   WebDevice* device = nullptr;
   int keysToPress = 0;  // pressed one at a time, at waits without a time limit
 };
@@ -37,8 +38,9 @@ Page page;
 }  // namespace
 
 extern "C" {
-void pageShow(const std::int32_t* cells, int count, int clear) {
+void pageShow(const std::int32_t* cells, int count, int clear, int followX) {
   if (clear) page.cells.clear();
+  page.follows.push_back(followX);
   std::map<std::pair<int, int>, int> sent;
   for (int i = 0; i < count; ++i) {
     const std::int32_t* cell = cells + 4 * i;
@@ -112,6 +114,25 @@ TEST_F(OnWebDevice, ThePageIsSentTheMemoryScreenEachCellOnceAShow) {
     EXPECT_EQ(page.cellsSentTwice, 0);
     EXPECT_EQ(page.states, std::vector<std::string>{"ended"});
     for (double wait : page.waits) EXPECT_EQ(wait, 0);
+  }
+}
+
+TEST_F(OnWebDevice, ThePageIsToldTheCellToFollowAsTheCaretWalks) {
+  // Pauses of 1 ms: every step is shown, each with the column its view should hold.
+  WebDevice device(false);
+  page.device = &device;
+  const std::string equation = "1+2+3+4+5+6+7+8+9+1+2+3+4+5+6+7+8+9=";
+  runOn(device, {equation, 1, 1, 1});
+  // The validation's caret walks under every character; the view is told each column in turn.
+  std::vector<int> walked;
+  for (int x : page.follows)
+    if (x >= 0 && (walked.empty() || x == walked.back() + 1)) walked.push_back(x);
+  ASSERT_GE(walked.size(), equation.size());
+  for (int x : page.follows) {
+    if (x < 0) continue;
+    bool shown = false;  // the column holds something drawn
+    for (const auto& [at, cell] : page.cells) shown = shown || at.first == x;
+    EXPECT_TRUE(shown) << x;
   }
 }
 

@@ -72,18 +72,14 @@
     requestAnimationFrame(draw);
   }
 
-  function show(cells, clear) {
+  // `followX`: the column the program says the view should hold (the step's focus), or -1.
+  function show(cells, clear, followX) {
     if (clear) {
       rows = [];
       widest = 0;
       dirty.clear();
       clearPending = true;
     }
-    // During the run the view follows the caret ('^' on row 2 or 4) that moved last, else the
-    // rightmost cell that changed on rows 1 to 4 right of the panel.
-    let caret = -1;
-    let caretRow = 0;
-    let changed = -1;
     for (let i = 0; i < cells.length; i += 4) {
       const x = cells[i];
       const y = cells[i + 1];
@@ -96,14 +92,8 @@
       row.at[x] = cells[i + 3];
       if (row.ch.length > widest) widest = row.ch.length;
       dirty.add(y);
-      if ((y === 2 || y === 4) && cells[i + 2] === 94 && y >= caretRow) {
-        caret = x;
-        caretRow = y;
-      } else if (y >= 1 && y <= 4 && x > 14 && x > changed) {
-        changed = x;
-      }
     }
-    if (caret >= 0 || changed >= 0) follow = caret >= 0 ? caret : changed;
+    if (followX >= 0) follow = followX;
     requestFrame();
   }
 

@@ -38,7 +38,7 @@ void WebDevice::flush() {
     addCell(cells, change.x, change.y, cell);
   }
   if (cells.empty() && !cleared_) return;
-  pageShow(cells.data(), static_cast<int>(cells.size() / 4), cleared_ ? 1 : 0);
+  pageShow(cells.data(), static_cast<int>(cells.size() / 4), cleared_ ? 1 : 0, shownFocus().x);
   cleared_ = false;
 }
 
@@ -116,7 +116,8 @@ void WebDevice::showScreenInstead(const ScreenModel& from, const ScreenModel& to
   std::vector<std::int32_t> cells;
   forEachDifference(from, to, INT_MAX, INT_MAX,
                     [&](int x, int y) { addCell(cells, x, y, to.cell(x, y)); });
-  if (!cells.empty() && !frozen_) pageShow(cells.data(), static_cast<int>(cells.size() / 4), 0);
+  if (!cells.empty() && !frozen_)
+    pageShow(cells.data(), static_cast<int>(cells.size() / 4), 0, shownFocus().x);
 }
 
 void WebDevice::showStatus(const StatusArea& area) {

@@ -5,8 +5,9 @@
 
 #include <emscripten/emscripten.h>
 
-EM_JS(void, pageShow, (const std::int32_t* cells, int count, int clear),
-      { Module.onpPage.show(HEAP32.subarray(cells >> 2, (cells >> 2) + count * 4), clear != 0); });
+EM_JS(void, pageShow, (const std::int32_t* cells, int count, int clear, int followX), {
+  Module.onpPage.show(HEAP32.subarray(cells >> 2, (cells >> 2) + count * 4), clear != 0, followX);
+});
 
 EM_JS(void, pageStatus, (const char* state), { Module.onpPage.status(UTF8ToString(state)); });
 

@@ -7,8 +7,9 @@
 extern "C" {
 // Draws changed cells at the page's next frame: `count` cells of four numbers each (column,
 // row, character, attribute or -1 for a cell never written). `clear`: the screen was cleared
-// first.
-void pageShow(const std::int32_t* cells, int count, int clear);
+// first. `followX` is the column the view should hold, the one a terminal too small for the
+// drawing follows (-1: wherever the view is).
+void pageShow(const std::int32_t* cells, int count, int clear, int followX);
 // The run's state: "start", "wait", "running" or "ended".
 void pageStatus(const char* state);
 // The viewer's status line (the key waits, a pause's state, the keys); empty: none.
