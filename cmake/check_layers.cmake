@@ -7,7 +7,7 @@ get_filename_component(SOURCE_DIR "${SOURCE_DIR}" ABSOLUTE)
 
 set(layers text screen steps console stages input platform log viewer devices/memory devices/view
            devices/text devices/recording devices/terminal devices/web devices/windows run
-           explain program)
+           explain practice program)
 # Each layer and the layers right below it; the check follows them down.
 set(below_screen text)
 set(below_steps text)
@@ -26,7 +26,8 @@ set(below_devices/web viewer)
 set(below_devices/windows devices/text devices/view)
 set(below_run stages input)
 set(below_explain run devices/memory)
-set(below_program explain devices/terminal devices/windows devices/web)
+set(below_practice explain)
+set(below_program practice devices/terminal devices/windows devices/web)
 
 # Every layer below `layer`, in `out`.
 function(layers_below layer out)

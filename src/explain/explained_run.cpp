@@ -30,6 +30,13 @@ class StepTableDevice : public MemoryDevice {
         row_.onp += written->character;
       } else if (const auto* popped = std::get_if<Popped>(&action)) {
         row_.onp += popped->character;
+      } else if (const auto* rejected = std::get_if<Rejected>(&action)) {
+        row_.faultPosition = rejected->position;
+      } else if (std::holds_alternative<OperationFailed>(action)) {
+        row_.operationFailed = true;
+      } else if (const auto* finished = std::get_if<Finished>(&action)) {
+        row_.finished = true;
+        row_.result = finished->result;
       }
     }
     row_.stage = label.stage;
@@ -61,6 +68,9 @@ class StepTableDevice : public MemoryDevice {
     row_.position = 0;
     row_.character = 0;
     row_.explanation.clear();
+    row_.faultPosition = 0;
+    row_.operationFailed = row_.finished = false;
+    row_.result.reset();
     named_ = false;
   }
 

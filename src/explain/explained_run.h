@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,13 @@ struct ExplainedStep {
   std::vector<int> stack;   // the operator or value stack after it, bottom first
   bool valueStack = false;  // values; otherwise operators as their characters
   std::string onp;          // the ONP string so far, whole
+  // What the step decided, for a program that checks answers: the validation rejected the
+  // character at this position (the length when the equation is too short; 0: none), an
+  // operation failed, or the evaluation finished with this result (none: no value).
+  int faultPosition = 0;
+  bool operationFailed = false;
+  bool finished = false;
+  std::optional<int> result;
 
   // The stack's entries from the bottom, blank-separated.
   std::string stackText() const;

@@ -8,6 +8,8 @@
 #include "explain/explain_table.h"
 #include "explain/explained_run.h"
 #include "platform/standard_output.h"
+#include "practice/equation_generator.h"
+#include "practice/worksheet.h"
 #include "program/device_choice.h"
 #include "run/driver.h"
 
@@ -20,6 +22,16 @@ int printExplanation(CommandLine& line) {
   const int columns = line.width ? *line.width : standardOutputColumns();
   if (columns > 0) shape.width = static_cast<std::size_t>(columns);
   writeExplanation(line.options, *line.explain, shape, writeStandardOutput);
+  return standardOutputWritten() ? 0 : 1;
+}
+// Prints the worksheet that --worksheet asks for.
+int printWorksheet(const CommandLine& line) {
+  WorksheetRequest request;
+  request.count = *line.worksheet;
+  request.level = line.level.value_or(kDefaultLevel);
+  request.seed = line.seed ? *line.seed : freshSeed();
+  request.format = line.format.value_or(ExplainFormat::Text);
+  writeStandardOutput(worksheet(request));
   return standardOutputWritten() ? 0 : 1;
 }
 }  // namespace
@@ -40,6 +52,8 @@ int main(int argc, char** argv) {
     case Command::Error:
       std::cerr << "onp: " << shownText(line.error) << "\nTry 'onp --help' for more information.\n";
       return 2;
+    case Command::Worksheet:
+      return printWorksheet(line);
     case Command::Run:
       break;
   }

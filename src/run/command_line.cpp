@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <climits>
+#include <cstdint>
 #include <utility>
 
 #include "input/key_table.h"
@@ -47,6 +48,44 @@ OptionRead readWidth(CommandLine& line, const std::string& option) {
   return OptionRead::Taken;
 }
 
+// The number after `prefix` in `option`, from `lowest` to `highest`; none when it is not one.
+template <typename Number>
+std::optional<Number> numberAfter(const std::string& option, std::size_t prefix, Number lowest,
+                                  Number highest) {
+  Number value{};
+  const char* end = option.data() + option.size();
+  const auto [stop, error] = std::from_chars(option.data() + prefix, end, value);
+  if (error != std::errc() || stop != end || value < lowest || value > highest) return std::nullopt;
+  return value;
+}
+
+// --worksheet=N, --level=L, --seed=S and --format=F: what the exercises are.
+OptionRead readExerciseOption(CommandLine& line, const std::string& option) {
+  if (option.rfind("--worksheet=", 0) == 0) {
+    line.worksheet = numberAfter(option, 12, 1, 1000);
+    if (!line.worksheet)
+      return fail(line,
+                  "option '--worksheet' needs a number of equations from 1 to 1000, "
+                  "such as --worksheet=5");
+    line.command = Command::Worksheet;
+  } else if (option.rfind("--level=", 0) == 0) {
+    line.level = numberAfter(option, 8, 1, 4);
+    if (!line.level)
+      return fail(line, "option '--level' needs a level from 1 to 4, such as --level=2");
+  } else if (option.rfind("--seed=", 0) == 0) {
+    line.seed = numberAfter<std::uint64_t>(option, 7, 0, UINT64_MAX);
+    if (!line.seed)
+      return fail(line,
+                  "option '--seed' needs a whole number from 0 to 18446744073709551615, "
+                  "such as --seed=7");
+  } else if (option == "--format=text" || option == "--format=markdown") {
+    line.format = option == "--format=text" ? ExplainFormat::Text : ExplainFormat::Markdown;
+  } else {
+    return fail(line, "unknown worksheet format in '" + option + "': text or markdown");
+  }
+  return OptionRead::Taken;
+}
+
 // Reads the option at `arguments[i]` into `line`; an option with a value moves `i` past it.
 OptionRead readOption(CommandLine& line, const std::vector<std::string>& arguments,
                       std::size_t& i) {
@@ -67,6 +106,9 @@ OptionRead readOption(CommandLine& line, const std::vector<std::string>& argumen
     return fail(line, "unknown table format in '" + option + "': text, markdown or json");
   } else if (option.rfind("--width=", 0) == 0) {
     return readWidth(line, option);
+  } else if (option.rfind("--worksheet=", 0) == 0 || option.rfind("--level=", 0) == 0 ||
+             option.rfind("--seed=", 0) == 0 || option.rfind("--format=", 0) == 0) {
+    return readExerciseOption(line, option);
   } else if (option == "--record") {
     if (++i == arguments.size()) return fail(line, "option '--record' needs a file name");
     line.recordFile = arguments[i];
@@ -86,6 +128,12 @@ bool optionsAgree(CommandLine& line, const std::vector<std::string>& arguments,
     fail(line, "options '--explain' and '--record' do not go together");
   } else if (line.width && !line.explain) {
     fail(line, "option '--width' goes with '--explain'");
+  } else if (!line.worksheet && (line.level || line.seed || line.format)) {
+    fail(line, "options '--level', '--seed' and '--format' go with '--worksheet'");
+  } else if (line.worksheet && (line.explain || line.recordFile)) {
+    fail(line, "option '--worksheet' goes with neither '--explain' nor '--record'");
+  } else if (line.worksheet && equation < arguments.size()) {
+    fail(line, "option '--worksheet' makes its own equations: give it none");
   } else {
     for (std::size_t k = equation + 1; k < arguments.size(); ++k) {
       if (arguments[k].rfind("--", 0) == 0) {
@@ -162,6 +210,11 @@ std::string usageText() {
          "                   default), markdown or json\n"
          "      --width=N    the text table fits N columns (default: the terminal's width,\n"
          "                   80 when standard output is no terminal)\n"
+         "      --worksheet=N  print N new equations to work on paper, then their answers\n"
+         "      --level=L    how hard they are, 1 (one priority) to 4 (nested brackets,\n"
+         "                   faults); 2 by default\n"
+         "      --seed=S     draw them from S: the same S gives the same equations\n"
+         "      --format=FORMAT  the worksheet as text (the default) or markdown\n"
          "\n" +
          keysText() +
          "Exit status: 0; death by the signal when one ends the run (128 + its number);\n"

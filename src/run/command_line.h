@@ -1,6 +1,7 @@
 // The command line: options, then the equation and the three step delays.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,7 +22,7 @@ struct RunOptions {
   int evaluationDelay = kDefaultDelay;
 };
 
-enum class Command { Run, Help, Version, Error };
+enum class Command { Run, Help, Version, Worksheet, Error };
 
 // How --explain prints the run's table: aligned plain text, a Markdown table, or JSON for a
 // program (the web page reads it so).
@@ -34,6 +35,10 @@ struct CommandLine {
   std::optional<int> width;               // --width=N: the columns the text table fits
   bool noColour = false;                  // --no-color
   std::optional<std::string> recordFile;  // --record FILE
+  std::optional<int> worksheet;           // --worksheet=N: N exercises and their answers
+  std::optional<int> level;               // --level=L, 1 to 4: how hard the exercises are
+  std::optional<std::uint64_t> seed;      // --seed=S: the exercises drawn from S
+  std::optional<ExplainFormat> format;    // --format=text|markdown, of the worksheet
   std::string error;                      // for Command::Error: what is wrong, one line
 };
 

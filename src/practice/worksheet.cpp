@@ -1,0 +1,77 @@
+#include "practice/worksheet.h"
+
+#include <vector>
+
+#include "explain/explain_table.h"
+#include "explain/explained_run.h"
+#include "practice/equation_generator.h"
+#include "text/wrap_words.h"
+
+namespace {
+constexpr const char* kTask =
+    "For each equation: is it valid (if not, at which position is its first fault)? Convert it "
+    "to ONP character by character, writing the ONP string and the operator stack after each "
+    "character. Then evaluate the ONP string.";
+
+// The task as one paragraph: Markdown wraps it itself; text is wrapped at 78 columns.
+std::string wrapForWorksheet(std::string_view text, bool markdown) {
+  if (markdown) return std::string(text);
+  std::string out;
+  for (const std::string& line : wrapWords(text, 78)) out += line + "\n";
+  if (!out.empty()) out.pop_back();
+  return out;
+}
+
+std::string padded(std::string text, std::size_t width) {
+  if (text.size() < width) text.append(width - text.size(), ' ');
+  return text;
+}
+
+std::string textExercise(int number, const std::string& equation) {
+  std::string out = std::to_string(number) + ". " + equation + "\n\n";
+  out += "   #    character   ONP string so far                 operator stack\n";
+  for (std::size_t i = 0; i < equation.size(); ++i) {
+    out += "   " + padded(std::to_string(i + 1), 5) + padded(std::string(1, equation[i]), 12);
+    out += "................................  ....................\n";
+  }
+  out += "\n   Valid? ........   Result: ........\n\n";
+  return out;
+}
+
+std::string markdownExercise(int number, const std::string& equation) {
+  std::string out = "## " + std::to_string(number) + ". `" + equation + "`\n\n";
+  out += "| # | character | ONP string so far | operator stack |\n|---|---|---|---|\n";
+  for (std::size_t i = 0; i < equation.size(); ++i)
+    out += "| " + std::to_string(i + 1) + " | `" + equation[i] + "` | | |\n";
+  out += "\nValid? ______ Result: ______\n\n";
+  return out;
+}
+}  // namespace
+
+std::string worksheet(const WorksheetRequest& request) {
+  const bool markdown = request.format == ExplainFormat::Markdown;
+  RandomStream stream{request.seed};
+  std::vector<std::string> equations;
+  for (int i = 0; i < request.count; ++i)
+    equations.push_back(generateEquation(request.level, stream));
+
+  const std::string title = "onp worksheet: level " + std::to_string(request.level) + ", seed " +
+                            std::to_string(request.seed);
+  std::string out = markdown ? "# " + title + "\n\n" : title + "\n\n";
+  out += wrapForWorksheet(kTask, markdown) + "\n\n";
+  for (std::size_t i = 0; i < equations.size(); ++i) {
+    const int number = static_cast<int>(i) + 1;
+    out += markdown ? markdownExercise(number, equations[i]) : textExercise(number, equations[i]);
+  }
+  out += markdown ? "# Answers\n\n" : "Answers\n\n";
+  for (std::size_t i = 0; i < equations.size(); ++i) {
+    const std::string heading = std::to_string(i + 1) + ". " + equations[i];
+    out += markdown ? "## " + std::to_string(i + 1) + ". `" + equations[i] + "`\n\n"
+                    : heading + "\n\n";
+    const std::vector<ExplainedStep> rows = explainRun(RunOptions{equations[i], 0, 0, 0});
+    out += explanationTable(rows, markdown ? ExplainFormat::Markdown : ExplainFormat::Text,
+                            TableShape{80, 0});
+    out += "\n";
+  }
+  return out;
+}
