@@ -1,6 +1,7 @@
 #include "run/driver.h"
 
 #include <climits>
+#include <sstream>
 
 #include "memory_screen.h"
 #include "step_screens.h"
@@ -153,4 +154,9 @@ TEST_F(Driver, StepModeWaitsForAKeyAtEveryStep) {
   runEquation({"2+3=", -1, -1, -1});
   EXPECT_EQ(device.keyWaits(), 2 + 4 + 3 + 3);
   EXPECT_EQ(device.waitedMilliseconds(), 1000 + 500 + 1000);  // the fixed waits stay timed
+}
+
+TEST(CommandLine, TheUsageTextFitsEightyColumns) {
+  std::istringstream text(usageText());
+  for (std::string line; std::getline(text, line);) EXPECT_LE(line.size(), 80U) << line;
 }

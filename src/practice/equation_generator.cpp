@@ -80,14 +80,18 @@ bool spoil(Drawing& d, std::string& equation, Intent& intent) {
     intent = Intent::Fault;
     const std::vector<std::size_t> operators = positionsOf(equation, "+-*/");
     const std::vector<std::size_t> digits = positionsOf(equation, "0123456789");
+    // One draw a statement: the order of a call's arguments is the compiler's.
     switch (d.stream.below(3)) {
-      case 0:  // an operator after an operator
-        equation.insert(operators[d.stream.below(static_cast<int>(operators.size()))] + 1, 1,
-                        "+-*/"[d.stream.below(4)]);
+      case 0: {  // an operator after an operator
+        const std::size_t at = operators[d.stream.below(static_cast<int>(operators.size()))];
+        equation.insert(at + 1, 1, "+-*/"[d.stream.below(4)]);
         break;
-      case 1:  // a bracket that closes nothing
-        equation.insert(digits[d.stream.below(static_cast<int>(digits.size()))] + 1, 1, ')');
+      }
+      case 1: {  // a bracket that closes nothing
+        const std::size_t at = digits[d.stream.below(static_cast<int>(digits.size()))];
+        equation.insert(at + 1, 1, ')');
         break;
+      }
       default:  // no '=' at the end
         equation.pop_back();
     }

@@ -23,7 +23,7 @@ fi
 x86_64-w64-mingw32-g++ -std=c++20 -O2 -Wall -Wextra -Werror -static \
   -o build-win/window_probe.exe tests/windows/window_probe.cpp
 cmake -S . -B build-test-plain -DONP_WERROR=ON -DONP_REQUIRE_TESTS=ON >/dev/null
-cmake --build build-test-plain -j "$jobs" --target pane_compare >/dev/null
+cmake --build build-test-plain -j "$jobs" --target pane_compare onp >/dev/null
 compare=build-test-plain/tests/pane_compare
 
 export WINEDEBUG=-all
@@ -262,6 +262,16 @@ check() {
   tmux kill-session -t "$session" 2>/dev/null || true
 }
 
+# A seed gives the same equations on Windows as on Linux: the worksheets are the same text.
+for level in 1 2 3 4; do
+  echo "== wine: onp.exe --worksheet=5 --level=$level --seed=7"
+  if ! diff <(wine build-win/onp.exe --worksheet=5 --level="$level" --seed=7 </dev/null 2>/dev/null |
+                tr -d '\r') \
+            <(build-test-plain/onp --worksheet=5 --level="$level" --seed=7) >/dev/null; then
+    echo "the worksheet of level $level differs from the native program's"
+    failed
+  fi
+done
 check outcome '(failure)' '2++3=' 0 0 0
 check outcome 'RESULT: 20' '(2+3)*4=' 0 0 0
 check outcome 'division by zero' '8/(2-2)=' 0 0 0
