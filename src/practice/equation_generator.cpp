@@ -25,13 +25,14 @@ struct Drawing {
 };
 
 char drawOperator(Drawing& d) {
+  static constexpr char kOperators[] = "+-*/";
   char op = 0;
   if (d.level == 1) {
-    op = (d.ownClass == 0 ? "+-" : "*/")[d.stream.below(2)];
+    op = kOperators[2 * d.ownClass + d.stream.below(2)];  // + - or * /
   } else if (d.level >= 3 && (d.previous == '-' || d.previous == '/') && d.stream.oneIn(2)) {
     op = d.previous;  // a chain, whose order matters
   } else {
-    op = "+-*/"[d.stream.below(4)];
+    op = kOperators[d.stream.below(4)];
   }
   d.previous = op;
   return op;
