@@ -39,3 +39,9 @@ std::string ScriptedDevice::readWord() {
   write(word);
   return word;
 }
+
+std::optional<std::string> ScriptedDevice::readAnswer(const StatusArea& question) {
+  questionsSeen_.push_back(oneLine(question));
+  if (nextAnswer_ == answers_.size()) return std::nullopt;
+  return answers_[nextAnswer_++];
+}

@@ -38,6 +38,10 @@ class ScriptedDevice : public ViewedDevice {
   long long waitedMilliseconds() const;
   const std::vector<View>& views() const { return views_; }
   bool quitted() const { return quitted_; }
+  // Practice: the answers typed, one a question, in order; with none left nothing is typed.
+  void typeAnswers(std::vector<std::string> answers) { answers_ = std::move(answers); }
+  // Each question as its status line showed it when an answer was read.
+  const std::vector<std::string>& questionsSeen() const { return questionsSeen_; }
 
  private:
   Clock::time_point now() override { return Clock::time_point{} + clock_; }
@@ -45,6 +49,7 @@ class ScriptedDevice : public ViewedDevice {
   void showStatus(const StatusArea& area) override { status_ = oneLine(area); }
   int requestedStep() override { return requested_; }
   void quit() override { quitted_ = true; }
+  std::optional<std::string> readAnswer(const StatusArea& question) override;
 
   void pauseBegins(int) override {}
   void showChangedCells() override {}
@@ -60,4 +65,7 @@ class ScriptedDevice : public ViewedDevice {
   std::string status_;
   std::vector<View> views_;
   bool quitted_ = false;
+  std::vector<std::string> answers_;
+  std::size_t nextAnswer_ = 0;
+  std::vector<std::string> questionsSeen_;
 };

@@ -109,6 +109,12 @@ OptionRead readOption(CommandLine& line, const std::vector<std::string>& argumen
   } else if (option.rfind("--worksheet=", 0) == 0 || option.rfind("--level=", 0) == 0 ||
              option.rfind("--seed=", 0) == 0 || option.rfind("--format=", 0) == 0) {
     return readExerciseOption(line, option);
+  } else if (option == "--practice") {
+    line.practice = true;
+  } else if (option == "--retry") {
+    line.retry = true;
+  } else if (option.rfind("--report=", 0) == 0 && option.size() > 9) {
+    line.reportFile = option.substr(9);
   } else if (option == "--record") {
     if (++i == arguments.size()) return fail(line, "option '--record' needs a file name");
     line.recordFile = arguments[i];
@@ -128,8 +134,16 @@ bool optionsAgree(CommandLine& line, const std::vector<std::string>& arguments,
     fail(line, "options '--explain' and '--record' do not go together");
   } else if (line.width && !line.explain) {
     fail(line, "option '--width' goes with '--explain'");
-  } else if (!line.worksheet && (line.level || line.seed || line.format)) {
-    fail(line, "options '--level', '--seed' and '--format' go with '--worksheet'");
+  } else if (!line.worksheet && !line.practice && (line.level || line.seed)) {
+    fail(line, "options '--level' and '--seed' go with '--practice' or '--worksheet'");
+  } else if (!line.worksheet && line.format) {
+    fail(line, "option '--format' goes with '--worksheet'");
+  } else if (!line.practice && (line.retry || line.reportFile)) {
+    fail(line, "options '--retry' and '--report' go with '--practice'");
+  } else if (line.practice && (line.explain || line.recordFile || line.worksheet)) {
+    fail(line, "option '--practice' goes with none of '--explain', '--record', '--worksheet'");
+  } else if (line.practice && equation < arguments.size() && (line.level || line.seed)) {
+    fail(line, "an equation given to '--practice' takes no '--level' or '--seed'");
   } else if (line.worksheet && (line.explain || line.recordFile)) {
     fail(line, "option '--worksheet' goes with neither '--explain' nor '--record'");
   } else if (line.worksheet && equation < arguments.size()) {
@@ -211,10 +225,14 @@ std::string usageText() {
          "      --width=N    the text table fits N columns (default: the terminal's width,\n"
          "                   80 when standard output is no terminal)\n"
          "      --worksheet=N  print N new equations to work on paper, then their answers\n"
-         "      --level=L    how hard they are, 1 (one priority) to 4 (nested brackets,\n"
-         "                   faults); 2 by default\n"
+         "      --level=L    how hard new equations are, 1 (one priority) to 4 (nested\n"
+         "                   brackets, faults); 2 by default\n"
          "      --seed=S     draw them from S: the same S gives the same equations\n"
          "      --format=FORMAT  the worksheet as text (the default) or markdown\n"
+         "      --practice   the run asks each step of you before it shows it, and scores\n"
+         "                   the answers; without EQUATION it makes one (--level, --seed)\n"
+         "      --retry      with --practice: a wrong answer may be tried once more\n"
+         "      --report=FILE  with --practice: write the questions and answers as JSON\n"
          "\n" +
          keysText() +
          "Exit status: 0; death by the signal when one ends the run (128 + its number);\n"

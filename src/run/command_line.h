@@ -39,6 +39,9 @@ struct CommandLine {
   std::optional<int> level;               // --level=L, 1 to 4: how hard the exercises are
   std::optional<std::uint64_t> seed;      // --seed=S: the exercises drawn from S
   std::optional<ExplainFormat> format;    // --format=text|markdown, of the worksheet
+  bool practice = false;                  // --practice: the learner answers each step
+  bool retry = false;                     // --retry: a wrong answer may be tried once more
+  std::optional<std::string> reportFile;  // --report=FILE: the practice run as JSON
   std::string error;                      // for Command::Error: what is wrong, one line
 };
 

@@ -23,6 +23,11 @@ class ViewedDevice : public ScreenDevice, private ViewerDevice {
   void nameStep(const StepLabel& label) override;
   std::string readEquation() override;
 
+  // Practice: the questions the viewer asks before the steps of this run, on a device whose
+  // status area takes typed answers.
+  void setQuiz(Quiz* quiz) { viewer_.setQuiz(quiz); }
+  virtual bool readsAnswers() const { return false; }
+
   // The memory the steps kept take, in bytes.
   std::size_t stepLogBytes() const { return stepLog_.memoryBytes(); }
 
@@ -58,6 +63,10 @@ class ViewedDevice : public ScreenDevice, private ViewerDevice {
   bool explainsWhilePlaying() const override { return true; }
   // For GoTo: the step asked for.
   int requestedStep() override { return 0; }
+  // Practice: shows `question` with the line being typed after its text and reads the line
+  // until Enter; none when nothing can be typed here (the run then shows the steps unanswered).
+  // Esc ends the run, as a quit key does.
+  std::optional<std::string> readAnswer(const StatusArea&) override { return std::nullopt; }
   // The run takes the console (its modes, keyboard, signals).
   virtual void takeConsole() {}
   // The screen was cleared: the device shows it blank.

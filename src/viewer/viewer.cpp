@@ -28,6 +28,10 @@ const std::string kHelpPages[] = {
     "the step in full  ? close",
 };
 constexpr int kHelpPageCount = static_cast<int>(std::size(kHelpPages));
+// A verdict of practice that needs no stop: the answers it settles were right (or none).
+bool isRightVerdict(const std::string& verdict) {
+  return verdict.empty() || verdict.rfind("right", 0) == 0;
+}
 // While the run plays, a step whose pause is at least this long shows what it does.
 constexpr Clock::duration kReadable = std::chrono::seconds(1);
 }  // namespace
@@ -68,8 +72,9 @@ void Viewer::firstKeyWait() {
   pending_.clear();
   device_.announceKeyWait(KeyWait::First);
   for (bool started = false; !started;) {
-    device_.showStatus(help_ > 0 ? StatusArea{kHelpPages[help_ - 1]}
-                                 : StatusArea{"press any key to start"});
+    const std::string start =
+        quiz_ ? quiz_->title() + "  press any key to start" : "press any key to start";
+    device_.showStatus(help_ > 0 ? StatusArea{kHelpPages[help_ - 1]} : StatusArea{start});
     const std::vector<Control> controls = device_.waitControls(std::nullopt);
     for (std::size_t i = 0; i < controls.size() && !started; ++i) {
       const Control control = controls[i];
@@ -90,6 +95,7 @@ void Viewer::firstKeyWait() {
   help_ = 0;
   device_.showStatus({});
   device_.announceKeyWait(std::nullopt);
+  askBefore(1);
   restartPace();
 }
 
@@ -110,8 +116,59 @@ void Viewer::pause(int milliseconds) {
     target_ = 0;
     paused_ = true;
   }
+  // Practice: a step that settles an answer that was not right waits, its verdict shown; a
+  // right one is said with the next question.
+  if (quiz_) {
+    const std::string verdict = quiz_->verdictAt(position_);
+    if (!isRightVerdict(verdict)) paused_ = true;
+    if (!verdict.empty()) toSay_ = isRightVerdict(verdict) ? verdict : std::string();
+  }
   view(false);
   if (onTheWay && target_ != 0) paused_ = true;
+  askBefore(steps() + 1);
+}
+
+void Viewer::askBefore(int step) {
+  if (!quiz_) return;
+  for (int number : quiz_->questionsBefore(step)) {
+    ask(number, toSay_);
+    toSay_.clear();
+  }
+  pace_.restart(device_.now());  // the time spent answering is not counted
+}
+
+void Viewer::ask(int number, std::string note) {
+  const QuizQuestion question = quiz_->question(number);
+  // `note`: a hint, or a word on the last answer.
+  for (bool retried = false;;) {
+    const std::string answer = "answer (h: hint, s: show, Esc: end): ";
+    const StatusArea area{question.prompt, note.empty() ? answer : note + "  " + answer};
+    const std::optional<std::string> typed = device_.readAnswer(area);
+    if (!typed || *typed == "s") {
+      quiz_->settle(number, std::nullopt);
+      break;
+    }
+    if (*typed == "h" || *typed == "?") {
+      note = *typed == "h" ? question.hint
+                           : "type the answer, then Enter; h: a hint; s: the step, unanswered";
+      continue;
+    }
+    if (!quiz_->isRight(number, *typed) && quiz_->retries() && !retried) {
+      retried = true;
+      note = "not quite: try once more";
+      continue;
+    }
+    quiz_->settle(number, *typed);
+    break;
+  }
+  device_.showStatus(status_ = {});
+}
+
+StatusArea Viewer::practiceEnd() {
+  std::string text = quiz_->verdictAt(position_);
+  const std::string& explanation = log_.step(position_).explanation;
+  if (!explanation.empty()) text += (text.empty() ? "" : "  ") + explanation;
+  return {quiz_->score() + "  (any key: end, Left: step back)", text};
 }
 
 void Viewer::finalKeyWait() {
@@ -141,7 +198,9 @@ std::string Viewer::stepName(const LoggedStep& step) const {
 }
 
 StatusArea Viewer::pausedArea(std::optional<int> count) {
-  std::string state = "paused  ";
+  // Practice: a step that settled an answer says how it went, and how to go on.
+  const std::string verdict = quiz_ ? quiz_->verdictAt(position_) : std::string();
+  std::string state = verdict.empty() ? "paused  " : verdict + "  Space: go on  ";
   state += speedText(speed_);
   state += "  step ";
   state += std::to_string(position_);
@@ -176,8 +235,9 @@ void Viewer::updateStatus(bool atEnd) {
   if (help_ > 0) {
     area = helpPage(help_);
   } else if (atEnd && position_ == log_.count()) {
-    area = {"press any key to end  (Left: step back, r: again, ? keys)",
-            log_.step(position_).explanation};
+    area = quiz_ ? practiceEnd()
+                 : StatusArea{"press any key to end  (Left: step back, r: again, ? keys)",
+                              log_.step(position_).explanation};
   } else if (paused_) {
     if (!stepCount_) {
       // Counting a long run's steps takes a while: the pause is shown at once, the count after.

@@ -19,6 +19,7 @@
 #include "input/controls.h"
 #include "log/step_log.h"
 #include "viewer/pace.h"
+#include "viewer/quiz.h"
 #include "viewer/status_area.h"
 
 enum class KeyWait { First, Final };
@@ -42,6 +43,7 @@ class ViewerDevice {
   virtual std::string stackOfStep(int) = 0;
   virtual bool explainsWhilePlaying() const = 0;
   virtual int requestedStep() = 0;
+  virtual std::optional<std::string> readAnswer(const StatusArea& question) = 0;
 };
 
 class Viewer {
@@ -52,6 +54,8 @@ class Viewer {
   // equation the run has read.
   void setReplay(std::function<void()> replay) { replay_ = std::move(replay); }
   void setEquation(const std::string& equation) { equation_ = equation; }
+  // Practice: the questions asked before the steps, and their verdicts (none: a plain run).
+  void setQuiz(Quiz* quiz) { quiz_ = quiz; }
 
   // The first key wait: any key starts the run; a speed key sets the speed as well, '?' shows
   // the keys and waits again, 'q' ends the run.
@@ -98,10 +102,17 @@ class Viewer {
   int delayOf(int step);
   int steps() const { return log_.count() - (ended_ ? 1 : 0); }
   void handleSpeed(Control control);
+  // Practice: asks the questions due before step k is drawn, one by one.
+  void askBefore(int step);
+  void ask(int number, std::string note);
+  // The area at the final wait of a practice run: the score, and the verdict on the end.
+  StatusArea practiceEnd();
 
   ViewerDevice& device_;
   StepLog& log_;
   std::function<void()> replay_;
+  Quiz* quiz_ = nullptr;
+  std::string toSay_;  // a right answer's verdict, said with the next question
   std::string equation_;
   std::deque<Control> pending_;  // keys of a burst that came after the run was let go on
   int position_ = 0;             // the step shown; the log's last entry at the end

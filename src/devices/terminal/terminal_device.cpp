@@ -386,6 +386,31 @@ std::string TerminalDevice::readTypedEquation() {
       [&] { quit(); }));
 }
 
+std::optional<std::string> TerminalDevice::readAnswer(const StatusArea& question) {
+  if (ttyFd_ < 0) return std::nullopt;
+  LineEditor editor;
+  for (;;) {
+    // The line as typed, its cursor an underscore.
+    StatusArea area = question;
+    area.text +=
+        editor.line().substr(0, editor.cursor()) + "_" + editor.line().substr(editor.cursor());
+    showStatus(area);
+    const std::string key = readKey();
+    if (key.empty()) return std::nullopt;  // the terminal has gone
+    switch (editor.press(editKeyFor(key), key)) {
+      case LineEditor::Outcome::Editing:
+        break;
+      case LineEditor::Outcome::Entered:
+        return editor.line();
+      case LineEditor::Outcome::EndOfInput:
+        return std::nullopt;
+      case LineEditor::Outcome::Quit:
+        showStatus({});
+        quit();
+    }
+  }
+}
+
 std::string TerminalDevice::readWord() {
   if (ttyFd_ >= 0 && ::isatty(STDIN_FILENO)) return readTypedEquation();
   flush();

@@ -35,6 +35,7 @@ class TerminalDevice : public ViewedDevice {
 
   void nameStep(const StepLabel& label) override;
   bool endRun() override;
+  bool readsAnswers() const override { return true; }
 
  private:
   // What the viewer asks of the device.
@@ -42,6 +43,7 @@ class TerminalDevice : public ViewedDevice {
   void showStatus(const StatusArea& area) override;
   [[noreturn]] void quit() override;
   void stayResponsive() override;
+  std::optional<std::string> readAnswer(const StatusArea& question) override;
 
   // What the viewed device leaves to the terminal.
   void takeConsole() override;

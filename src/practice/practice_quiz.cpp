@@ -1,0 +1,266 @@
+#include "practice/practice_quiz.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+
+#include "steps/characters.h"
+#include "text/json_string.h"
+
+namespace {
+constexpr const char* kKindNames[] = {"validation", "conversion", "evaluation", "result"};
+
+std::string withoutBlanks(const std::string& text) {
+  std::string out;
+  for (char c : text)
+    if (!std::isspace(static_cast<unsigned char>(c))) out += c;
+  return out;
+}
+
+std::optional<long long> numberIn(const std::string& text) {
+  long long value = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (error != std::errc() || stop != end) return std::nullopt;
+  return value;
+}
+
+// The rows of one character of a stage, from `i`: the index past its last row.
+std::size_t groupEnd(const std::vector<ExplainedStep>& steps, std::size_t i) {
+  std::size_t j = i + 1;
+  while (j < steps.size() && steps[j].stage == steps[i].stage &&
+         steps[j].position == steps[i].position)
+    ++j;
+  return j;
+}
+
+void addStageQuestions(std::vector<PracticeQuestion>& questions,
+                       const std::vector<ExplainedStep>& steps, int end) {
+  const auto number = [&](const ExplainedStep& step) { return step.step > 0 ? step.step : end; };
+  for (std::size_t i = 0; i < steps.size();) {
+    const ExplainedStep& first = steps[i];
+    const std::size_t after = groupEnd(steps, i);
+    const ExplainedStep& last = steps[after - 1];
+    const bool conversion = first.stage == "conversion" && first.position > 0;
+    const bool evaluation =
+        first.stage == "evaluation" && first.position > 0 && isOperator(first.character);
+    if (conversion || evaluation) {
+      PracticeQuestion q;
+      q.kind = conversion ? QuestionKind::Conversion : QuestionKind::Evaluation;
+      q.askedBefore = number(first);
+      q.settledAt = number(last);
+      q.position = first.position;
+      q.character = first.character;
+      const std::string before = i > 0 ? steps[i - 1].onp : std::string();
+      bool failed = false;
+      for (std::size_t k = i; k < after; ++k) failed = failed || steps[k].operationFailed;
+      if (conversion)
+        q.answer = last.onp.substr(std::min(before.size(), last.onp.size()));
+      else
+        q.answer = failed || last.stack.empty() ? "!" : std::to_string(last.stack.back());
+      questions.push_back(q);
+    }
+    i = after;
+  }
+}
+}  // namespace
+
+std::vector<PracticeQuestion> practiceQuestions(const std::vector<ExplainedStep>& steps) {
+  std::vector<PracticeQuestion> questions;
+  if (steps.empty()) return questions;
+  // The end comes after the steps; its row is the last.
+  const int end = static_cast<int>(steps.size()) + (steps.back().step == 0 ? 0 : 1);
+  PracticeQuestion validity;
+  validity.askedBefore = 1;
+  for (const ExplainedStep& step : steps) {
+    if (step.stage == "validation") validity.settledAt = step.step > 0 ? step.step : end;
+    if (step.faultPosition > 0) validity.answer = std::to_string(step.faultPosition);
+  }
+  if (validity.answer.empty()) validity.answer = "y";
+  questions.push_back(validity);
+  if (validity.answer != "y") return questions;
+  addStageQuestions(questions, steps, end);
+  const ExplainedStep& last = steps.back();
+  if (last.finished && last.result) {
+    PracticeQuestion result;
+    result.kind = QuestionKind::Result;
+    result.askedBefore = result.settledAt = end;
+    result.answer = std::to_string(*last.result);
+    questions.push_back(result);
+  }
+  return questions;
+}
+
+bool answers(const PracticeQuestion& question, const std::string& typed) {
+  std::string given = withoutBlanks(typed);
+  if (question.kind == QuestionKind::Conversion) return given == question.answer;
+  if (question.kind == QuestionKind::Validity && question.answer == "y") {
+    std::transform(given.begin(), given.end(), given.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return given == "y" || given == "yes";
+  }
+  if (question.answer == "!") return given == "!";
+  const std::optional<long long> value = numberIn(given);
+  return value && std::to_string(*value) == question.answer;
+}
+
+namespace {
+// What the right answer is, said as the verdict says it.
+std::string rightAnswerText(const PracticeQuestion& q) {
+  switch (q.kind) {
+    case QuestionKind::Validity:
+      return q.answer == "y" ? "it is valid" : "its first fault is at " + q.answer;
+    case QuestionKind::Conversion:
+      return q.answer.empty() ? "nothing goes to ONP" : q.answer + " goes to ONP";
+    case QuestionKind::Evaluation:
+      return q.answer == "!" ? "it cannot: !" : "it pushes " + q.answer;
+    case QuestionKind::Result:
+      return "the result is " + q.answer;
+  }
+  return {};
+}
+
+// The rule that applies at the character of a conversion question.
+std::string conversionHint(char c) {
+  if (isDigit(c)) return "a digit goes to the ONP string at once";
+  if (c == '(') return "a ( is pushed: nothing goes to ONP";
+  if (c == ')') return "the operators above the ( go to ONP, top first; the ( is removed";
+  if (c == '=') return "everything left on the stack goes to ONP, top first";
+  return "operators on top of the same or a higher priority go to ONP first, top first, down "
+         "to a (; then this one is pushed";
+}
+
+std::string promptOf(const PracticeQuestion& q, const std::string& equation) {
+  const std::string at = std::to_string(q.position) + ": " + std::string(1, q.character);
+  switch (q.kind) {
+    case QuestionKind::Validity:
+      return "is " + equation + " valid? y, or the position of its first fault";
+    case QuestionKind::Conversion:
+      return "conversion " + at + "  what goes to ONP now? (nothing: Enter alone)";
+    case QuestionKind::Evaluation:
+      return "evaluation " + at + "  what value does it push? (! when it cannot)";
+    case QuestionKind::Result:
+      return "the end  what is the result?";
+  }
+  return {};
+}
+
+std::string hintOf(const PracticeQuestion& q) {
+  switch (q.kind) {
+    case QuestionKind::Validity:
+      return "a digit may come anywhere; no operator after an operator; every ) needs an open "
+             "(; the last character is =";
+    case QuestionKind::Conversion:
+      return conversionHint(q.character);
+    case QuestionKind::Evaluation:
+      return "pop two values: the one popped second is the left operand; sums wrap in 32 bits, "
+             "/ truncates toward zero; ! for a division by zero or fewer than two values";
+    case QuestionKind::Result:
+      return "the result is the value on top of the stack at the end";
+  }
+  return {};
+}
+
+bool rightlySettled(const PracticeQuestion& q) {
+  return q.settled && q.given && answers(q, *q.given);
+}
+}  // namespace
+
+PracticeQuiz::PracticeQuiz(PracticeSetting setting)
+    : setting_(std::move(setting)),
+      questions_(practiceQuestions(explainRun(RunOptions{setting_.equation, 0, 0, 0}))) {}
+
+std::string PracticeQuiz::title() const {
+  std::string title = "practice";
+  if (setting_.level) title += "  level " + std::to_string(*setting_.level);
+  if (setting_.seed) title += "  seed " + std::to_string(*setting_.seed);
+  return title;
+}
+
+std::vector<int> PracticeQuiz::questionsBefore(int step) const {
+  std::vector<int> numbers;
+  for (std::size_t i = 0; i < questions_.size(); ++i)
+    if (questions_[i].askedBefore == step && !questions_[i].settled)
+      numbers.push_back(static_cast<int>(i));
+  return numbers;
+}
+
+QuizQuestion PracticeQuiz::question(int number) const {
+  const PracticeQuestion& q = questions_.at(static_cast<std::size_t>(number));
+  return {promptOf(q, setting_.equation), hintOf(q)};
+}
+
+bool PracticeQuiz::isRight(int number, const std::string& typed) const {
+  return answers(questions_.at(static_cast<std::size_t>(number)), typed);
+}
+
+void PracticeQuiz::settle(int number, std::optional<std::string> typed) {
+  PracticeQuestion& q = questions_.at(static_cast<std::size_t>(number));
+  q.given = std::move(typed);
+  q.settled = true;
+}
+
+std::string PracticeQuiz::verdictAt(int step) const {
+  std::string verdict;
+  for (const PracticeQuestion& q : questions_) {
+    if (!q.settled || q.settledAt != step) continue;
+    if (!verdict.empty()) verdict += "; ";
+    if (!q.given)
+      verdict += "shown: " + rightAnswerText(q);
+    else
+      verdict += (rightlySettled(q) ? "right: " : "not quite: ") + rightAnswerText(q);
+  }
+  return verdict;
+}
+
+std::string PracticeQuiz::score() const {
+  std::string line;
+  for (QuestionKind kind : {QuestionKind::Validity, QuestionKind::Conversion,
+                            QuestionKind::Evaluation, QuestionKind::Result}) {
+    int asked = 0;
+    int right = 0;
+    for (const PracticeQuestion& q : questions_) {
+      if (q.kind != kind) continue;
+      ++asked;
+      right += rightlySettled(q) ? 1 : 0;
+    }
+    if (asked == 0) continue;
+    if (!line.empty()) line += ", ";
+    line += kKindNames[static_cast<int>(kind)];
+    const bool single = kind == QuestionKind::Validity || kind == QuestionKind::Result;
+    line += single ? (right == asked ? " right" : " wrong")
+                   : " " + std::to_string(right) + " of " + std::to_string(asked);
+  }
+  return line;
+}
+
+std::string PracticeQuiz::report() const {
+  std::string out = "{\"equation\": ";
+  appendJsonString(out, setting_.equation);
+  out += ", \"level\": " + (setting_.level ? std::to_string(*setting_.level) : "null");
+  out += ", \"seed\": " + (setting_.seed ? std::to_string(*setting_.seed) : "null");
+  out += ", \"retry\": " + std::string(setting_.retry ? "true" : "false");
+  out += ", \"questions\": [";
+  for (std::size_t i = 0; i < questions_.size(); ++i) {
+    const PracticeQuestion& q = questions_[i];
+    out += i ? ", " : "";
+    out += "{\"kind\": \"" + std::string(kKindNames[static_cast<int>(q.kind)]) + "\"";
+    out += ", \"position\": " + (q.position ? std::to_string(q.position) : "null");
+    out += ", \"character\": ";
+    if (q.character)
+      appendJsonString(out, std::string(1, q.character));
+    else
+      out += "null";
+    out += ", \"given\": ";
+    if (q.given)
+      appendJsonString(out, *q.given);
+    else
+      out += "null";
+    out += ", \"right\": ";
+    appendJsonString(out, q.answer);
+    out += ", \"correct\": " + std::string(rightlySettled(q) ? "true" : "false") + "}";
+  }
+  out += "], \"score\": ";
+  appendJsonString(out, score());
+  return out + "}";
+}

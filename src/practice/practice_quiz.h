@@ -1,0 +1,64 @@
+// The questions of a practice run, made from the run's own steps (explained_run.h): before the
+// validation whether the equation is valid, at each character of the conversion what goes to
+// the ONP string, at each operator of the evaluation the value it pushes (or ! when it fails),
+// and the result. Each answer is checked against the run itself and counted for the score.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "explain/explained_run.h"
+#include "viewer/quiz.h"
+
+enum class QuestionKind { Validity, Conversion, Evaluation, Result };
+
+struct PracticeQuestion {
+  QuestionKind kind = QuestionKind::Validity;
+  int askedBefore = 0;  // the step it is asked before; the steps' count + 1: the end
+  int settledAt = 0;    // the step whose pause shows its verdict, counted the same way
+  int position = 0;     // of its character in the stage's input; 0: none
+  char character = 0;
+  std::string answer;                // the right answer, as it is typed
+  std::optional<std::string> given;  // the answer that counts; none: not answered
+  bool settled = false;
+};
+
+// The questions of the run whose steps are `steps` (the end last), in the order they are asked.
+std::vector<PracticeQuestion> practiceQuestions(const std::vector<ExplainedStep>& steps);
+
+// True when `typed` answers `question` (blanks ignored; y or yes in any case for a valid
+// equation; numbers by their value).
+bool answers(const PracticeQuestion& question, const std::string& typed);
+
+// What a practice run is about, for its report.
+struct PracticeSetting {
+  std::string equation;
+  std::optional<int> level;  // none: the equation was given
+  std::optional<unsigned long long> seed;
+  bool retry = false;
+};
+
+class PracticeQuiz : public Quiz {
+ public:
+  explicit PracticeQuiz(PracticeSetting setting);
+
+  std::vector<int> questionsBefore(int step) const override;
+  QuizQuestion question(int number) const override;
+  bool isRight(int number, const std::string& typed) const override;
+  void settle(int number, std::optional<std::string> typed) override;
+  bool retries() const override { return setting_.retry; }
+  std::string title() const override;
+  std::string verdictAt(int step) const override;
+  // "validation right, conversion 8 of 9, evaluation 4 of 5, result right".
+  std::string score() const override;
+  // The run as JSON: the equation, level, seed, every question with the answer given, the right
+  // one and whether it was right, and the totals.
+  std::string report() const;
+
+  const std::vector<PracticeQuestion>& questions() const { return questions_; }
+
+ private:
+  PracticeSetting setting_;
+  std::vector<PracticeQuestion> questions_;
+};

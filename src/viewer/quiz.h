@@ -1,0 +1,37 @@
+// Practice: the questions the viewer asks before steps of the live run, answered by the
+// learner, and the verdicts it shows at the steps that answer them. The viewer knows only
+// this interface; the questions themselves are made above it (practice/).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// A question as the learner sees it.
+struct QuizQuestion {
+  std::string prompt;  // what is asked, with the step it is about
+  std::string hint;    // the rule that applies, not the answer
+};
+
+class Quiz {
+ public:
+  virtual ~Quiz() = default;
+  // The questions to ask before step k of the run is drawn (the run's steps plus one: its
+  // end), in order, by number.
+  virtual std::vector<int> questionsBefore(int step) const = 0;
+  virtual QuizQuestion question(int number) const = 0;
+  // True when `typed` is a right answer to the question.
+  virtual bool isRight(int number, const std::string& typed) const = 0;
+  // The answer that counts (none: the step was shown without an answer).
+  virtual void settle(int number, std::optional<std::string> typed) = 0;
+  // A wrong answer may be tried once more before it counts.
+  virtual bool retries() const = 0;
+  // What the pause of step k says of the answers it settles ("right: ...", "not quite: ...",
+  // "shown: ..."); empty when it settles none.
+  virtual std::string verdictAt(int step) const = 0;
+  // What is practised, shown before the run: "practice  level 2  seed 7" (the seed a class
+  // shares), or "practice" for a given equation.
+  virtual std::string title() const = 0;
+  // The score so far, in one line.
+  virtual std::string score() const = 0;
+};
