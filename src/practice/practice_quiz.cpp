@@ -72,11 +72,12 @@ std::vector<PracticeQuestion> practiceQuestions(const std::vector<ExplainedStep>
   const int end = static_cast<int>(steps.size()) + (steps.back().step == 0 ? 0 : 1);
   PracticeQuestion validity;
   validity.askedBefore = 1;
+  int fault = 0;
   for (const ExplainedStep& step : steps) {
     if (step.stage == "validation") validity.settledAt = step.step > 0 ? step.step : end;
-    if (step.faultPosition > 0) validity.answer = std::to_string(step.faultPosition);
+    if (step.faultPosition > 0) fault = step.faultPosition;
   }
-  if (validity.answer.empty()) validity.answer = "y";
+  validity.answer = fault > 0 ? std::to_string(fault) : std::string("y");
   questions.push_back(validity);
   if (validity.answer != "y") return questions;
   addStageQuestions(questions, steps, end);
@@ -228,8 +229,14 @@ std::string PracticeQuiz::score() const {
     if (!line.empty()) line += ", ";
     line += kKindNames[static_cast<int>(kind)];
     const bool single = kind == QuestionKind::Validity || kind == QuestionKind::Result;
-    line += single ? (right == asked ? " right" : " wrong")
-                   : " " + std::to_string(right) + " of " + std::to_string(asked);
+    if (single) {
+      line += right == asked ? " right" : " wrong";
+    } else {
+      line += ' ';
+      line += std::to_string(right);
+      line += " of ";
+      line += std::to_string(asked);
+    }
   }
   return line;
 }
