@@ -213,3 +213,24 @@ TEST(PracticeReport, HoldsEveryQuestionWithTheAnswersAndTheScore) {
             "validation right, conversion 3 of 4, evaluation 1 of 1, result right");
 }
 }  // namespace
+
+namespace {
+TEST(PracticeNext, NAtTheEndAsksForTheNextMadeEquationOnly) {
+  for (const bool made : {true, false}) {
+    PracticeSetting setting{"2+3=", std::nullopt, std::nullopt, false};
+    if (made) setting = {"2+3=", 1, 7, false};
+    PracticeQuiz quiz(setting);
+    ScriptedDevice device("", {{0, Control::Other}, {1000000, Control::Next}});
+    device.typeAnswers({"y", "2", "", "3", "+", "5", "5"});
+    device.setQuiz(&quiz);
+    runOn(device, {"2+3=", 0, 0, 0});
+    EXPECT_EQ(quiz.nextTaken(), made);
+    // The end says which keys it takes.
+    const std::string& end = device.views().back().status;
+    EXPECT_EQ(
+        end.find("(n: next equation, any other key: end, Left: step back)") != std::string::npos,
+        made)
+        << end;
+  }
+}
+}  // namespace

@@ -112,7 +112,7 @@ TEST(WorksheetCommand, PrintsTheSameSheetForASeedAndRefusesWhatDoesNotFit) {
       {{"--retry", "2+3="}, "options '--retry' and '--report' go with '--practice'"},
       {{"--report=r.json"}, "options '--retry' and '--report' go with '--practice'"},
       {{"--practice", "--explain", "2+3="},
-       "option '--practice' goes with none of '--explain', '--record', '--worksheet'"},
+       "option '--practice' goes with neither '--explain' nor '--worksheet'"},
       {{"--practice", "--seed=3", "2+3="},
        "an equation given to '--practice' takes no '--level' or '--seed'"},
       {{"--worksheet=2", "--explain"},

@@ -13,6 +13,7 @@ enum class Control {
   Restart,      // Home or 'r'
   Quit,         // 'q' or Esc
   Help,         // '?'
+  Next,         // 'n': at the end of practice, the next equation; elsewhere as Other
   GoTo,         // a step chosen by its number (a row of the page's table): requestedStep()
   NoKeyboard,   // nothing can be pressed: whatever waits for a key goes on
 };

@@ -103,6 +103,7 @@ inline Control controlFor(std::string_view key) {
     return Control::Restart;
   if (key == "q" || key == "\x1b") return Control::Quit;
   if (key == "?") return Control::Help;
+  if (key == "n") return Control::Next;
   return Control::Other;
 }
 

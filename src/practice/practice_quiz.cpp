@@ -175,6 +175,8 @@ std::string PracticeQuiz::title() const {
   std::string title = "practice";
   if (setting_.level) title += "  level " + std::to_string(*setting_.level);
   if (setting_.seed) title += "  seed " + std::to_string(*setting_.seed);
+  if (setting_.seed && setting_.number > 1)
+    title += "  equation " + std::to_string(setting_.number);
   return title;
 }
 
@@ -246,6 +248,7 @@ std::string PracticeQuiz::report() const {
   appendJsonString(out, setting_.equation);
   out += ", \"level\": " + (setting_.level ? std::to_string(*setting_.level) : "null");
   out += ", \"seed\": " + (setting_.seed ? std::to_string(*setting_.seed) : "null");
+  out += ", \"number\": " + (setting_.seed ? std::to_string(setting_.number) : "null");
   out += ", \"retry\": " + std::string(setting_.retry ? "true" : "false");
   out += ", \"questions\": [";
   for (std::size_t i = 0; i < questions_.size(); ++i) {

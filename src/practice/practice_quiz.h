@@ -37,6 +37,7 @@ struct PracticeSetting {
   std::optional<int> level;  // none: the equation was given
   std::optional<unsigned long long> seed;
   bool retry = false;
+  int number = 1;  // of a made equation: its place among those drawn from the seed
 };
 
 class PracticeQuiz : public Quiz {
@@ -49,6 +50,9 @@ class PracticeQuiz : public Quiz {
   void settle(int number, std::optional<std::string> typed) override;
   bool retries() const override { return setting_.retry; }
   std::string title() const override;
+  bool offersNext() const override { return setting_.level.has_value(); }
+  void takeNext() override { nextTaken_ = true; }
+  bool nextTaken() const { return nextTaken_; }
   std::string verdictAt(int step) const override;
   // "validation right, conversion 8 of 9, evaluation 4 of 5, result right".
   std::string score() const override;
@@ -57,8 +61,10 @@ class PracticeQuiz : public Quiz {
   std::string report() const;
 
   const std::vector<PracticeQuestion>& questions() const { return questions_; }
+  const std::string& equation() const { return setting_.equation; }
 
  private:
   PracticeSetting setting_;
   std::vector<PracticeQuestion> questions_;
+  bool nextTaken_ = false;
 };

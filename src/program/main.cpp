@@ -1,7 +1,9 @@
 // onp: shows how an arithmetic equation is validated, converted to ONP and computed.
 #include <csignal>
 #include <fstream>
+#include <functional>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,38 +48,57 @@ int printWorksheet(const CommandLine& line) {
   writeStandardOutput(worksheet(request));
   return standardOutputWritten() ? 0 : 1;
 }
-// The practice run of `line` on a device that takes typed answers: its equation made from
-// --level and --seed when none is given; the score on standard output at the end, and the
-// report in --report's file.
+// One practice run of `quiz`'s equation on a device of its own, `quitting` said if a quit key
+// ends the program; none when no device here takes typed answers.
+std::optional<int> practiseOnce(CommandLine& line, PracticeQuiz& quiz,
+                                const std::function<void()>& quitting) {
+  line.options.equation = quiz.equation();
+  const DeviceChoice choice = chooseDevice(line, standardStreams());
+  auto* viewed = dynamic_cast<ViewedDevice*>(choice.device.get());
+  if (!viewed || !viewed->readsAnswers()) return std::nullopt;
+  viewed->setQuiz(&quiz);
+  viewed->whenQuitting(quitting);
+  UseDevice use(*viewed);
+  return runEquation(line.options);
+}
+
+// The practice of `line`: its equation, or equations made from --level and --seed one after
+// another while `n` asks for the next; each score on standard output at the end, and each
+// run's report as a line of JSON in --report's file.
 int runPractice(CommandLine& line) {
   PracticeSetting setting;
   setting.retry = line.retry;
+  std::optional<RandomStream> stream;
   if (line.options.equation) {
     setting.equation = *line.options.equation;
   } else {
     setting.level = line.level.value_or(kDefaultLevel);
     setting.seed = line.seed ? *line.seed : freshSeed();
-    RandomStream stream{*setting.seed};
-    setting.equation = generateEquation(*setting.level, stream);
-    line.options.equation = setting.equation;
+    stream = RandomStream{*setting.seed};
   }
-  PracticeQuiz quiz(setting);
-  const DeviceChoice choice = chooseDevice(line, standardStreams());
-  auto* viewed = dynamic_cast<ViewedDevice*>(choice.device.get());
-  if (!viewed || !viewed->readsAnswers()) {
-    std::cerr << "onp: option '--practice' needs a terminal to answer on (the Windows console "
-                 "cannot take answers yet)\n";
-    return 2;
+  std::string scores;
+  std::string reports;
+  // The scores and reports of the runs so far, `last` the one going on; false when the report
+  // could not be written.
+  const auto finish = [&](const PracticeQuiz& last) {
+    writeStandardOutput(scores + last.score() + "\n");
+    return !line.reportFile || writeReport(*line.reportFile, reports + last.report() + "\n");
+  };
+  for (;; ++setting.number) {
+    if (stream) setting.equation = generateEquation(*setting.level, *stream);
+    PracticeQuiz quiz(setting);
+    const std::optional<int> ran = practiseOnce(line, quiz, [&] { finish(quiz); });
+    if (!ran) {
+      std::cerr << "onp: option '--practice' needs a terminal to answer on\n";
+      return 2;
+    }
+    if (!quiz.nextTaken()) {
+      if (!finish(quiz)) return 1;
+      return standardOutputWritten() ? *ran : 1;
+    }
+    scores += quiz.score() + "\n";
+    reports += quiz.report() + "\n";
   }
-  viewed->setQuiz(&quiz);
-  int status = 0;
-  {
-    UseDevice use(*viewed);
-    status = runEquation(line.options);
-  }
-  writeStandardOutput(quiz.score() + "\n");
-  if (line.reportFile && !writeReport(*line.reportFile, quiz.report() + "\n")) return 1;
-  return standardOutputWritten() ? status : 1;
 }
 }  // namespace
 

@@ -140,8 +140,8 @@ bool optionsAgree(CommandLine& line, const std::vector<std::string>& arguments,
     fail(line, "option '--format' goes with '--worksheet'");
   } else if (!line.practice && (line.retry || line.reportFile)) {
     fail(line, "options '--retry' and '--report' go with '--practice'");
-  } else if (line.practice && (line.explain || line.recordFile || line.worksheet)) {
-    fail(line, "option '--practice' goes with none of '--explain', '--record', '--worksheet'");
+  } else if (line.practice && (line.explain || line.worksheet)) {
+    fail(line, "option '--practice' goes with neither '--explain' nor '--worksheet'");
   } else if (line.practice && equation < arguments.size() && (line.level || line.seed)) {
     fail(line, "an equation given to '--practice' takes no '--level' or '--seed'");
   } else if (line.worksheet && (line.explain || line.recordFile)) {

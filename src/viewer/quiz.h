@@ -32,6 +32,9 @@ class Quiz {
   // What is practised, shown before the run: "practice  level 2  seed 7" (the seed a class
   // shares), or "practice" for a given equation.
   virtual std::string title() const = 0;
+  // At the end: whether `n` starts the next equation (made ones only), and that it was asked.
+  virtual bool offersNext() const = 0;
+  virtual void takeNext() = 0;
   // The score so far, in one line.
   virtual std::string score() const = 0;
 };

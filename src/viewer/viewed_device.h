@@ -6,6 +6,7 @@
 // quits.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -27,6 +28,9 @@ class ViewedDevice : public ScreenDevice, private ViewerDevice {
   // status area takes typed answers.
   void setQuiz(Quiz* quiz) { viewer_.setQuiz(quiz); }
   virtual bool readsAnswers() const { return false; }
+  // What is to be said once the console is given back when a quit key ends the program (the
+  // scores of practice so far).
+  void whenQuitting(std::function<void()> say) { whenQuitting_ = std::move(say); }
 
   // The memory the steps kept take, in bytes.
   std::size_t stepLogBytes() const { return stepLog_.memoryBytes(); }
@@ -82,6 +86,10 @@ class ViewedDevice : public ScreenDevice, private ViewerDevice {
   virtual void markStepShown(int, const LoggedStep&) {}
   // A key wait begins: what was drawn is shown, keys pressed before it are dropped.
   virtual void prepareKeyWait(KeyWait which) = 0;
+  // A quit key ends the program: the device calls this once the console is given back.
+  void sayWhenQuitting() {
+    if (whenQuitting_) whenQuitting_();
+  }
   // Time spent away from the run (suspended) is not counted in its pauses.
   void restartPace() { viewer_.restartPace(); }
   // One whitespace-delimited word from standard input, left shown at the cursor.
@@ -101,6 +109,7 @@ class ViewedDevice : public ScreenDevice, private ViewerDevice {
   int shown_ = 0;
   StepFocus liveFocus_;  // of the newest step
   StepLabel label_;
+  std::function<void()> whenQuitting_;
 
   Viewer viewer_{*this, stepLog_};
 };

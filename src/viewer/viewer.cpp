@@ -168,7 +168,10 @@ StatusArea Viewer::practiceEnd() {
   std::string text = quiz_->verdictAt(position_);
   const std::string& explanation = log_.step(position_).explanation;
   if (!explanation.empty()) text += (text.empty() ? "" : "  ") + explanation;
-  return {quiz_->score() + "  (any key: end, Left: step back)", text};
+  const char* keys = quiz_->offersNext()
+                         ? "  (n: next equation, any other key: end, Left: step back)"
+                         : "  (any key: end, Left: step back)";
+  return {quiz_->score() + keys, text};
 }
 
 void Viewer::finalKeyWait() {
@@ -335,6 +338,13 @@ bool Viewer::handle(Control control, int live, bool atEnd, Clock::duration& rema
       return true;
     case Control::PlayPause:
       return !atTheEnd && togglePause(remaining);
+    case Control::Next:
+      // At the end of practice: the run ends and the next equation is to come.
+      if (atTheEnd && quiz_ && quiz_->offersNext()) {
+        quiz_->takeNext();
+        return false;
+      }
+      [[fallthrough]];
     case Control::Other:
       if (atTheEnd) return false;                // any other key ends the run
       if (delayOf(position_) >= 0) return true;  // a key that is no control is ignored

@@ -3,6 +3,8 @@
 // the score is shown at the end and written out once the terminal is given back.
 #include <gtest/gtest.h>
 
+#include "../recording_file.h"
+#include "../temp_file.h"
 #include "pty_terminal.h"
 #include "screen_compare.h"
 
@@ -26,7 +28,9 @@ void answer(PtyTerminal& terminal, const std::string& prompt, const std::string&
 }  // namespace
 
 TEST(PracticeRun, AWholeRunTypedOnATerminal) {
-  const std::vector<std::string> arguments = {"--practice", "2+3*4=", "0", "0", "0"};
+  const TempFile recording;
+  const std::vector<std::string> arguments = {
+      "--practice", "--record", recording.str(), "2+3*4=", "0", "0", "0"};
   const ScreenModel model = memoryScreen({"2+3*4=", "0", "0", "0"});
   PtyTerminal terminal(arguments);
   ASSERT_TRUE(terminal.waitForInputWait());
@@ -64,5 +68,40 @@ TEST(PracticeRun, AWholeRunTypedOnATerminal) {
   EXPECT_EQ(terminal.waitForExit(), 0);
   // Once the terminal is given back, the score is written below the drawing.
   EXPECT_GE(rowStarting(terminal, score), model.lowestWrittenRow());
+  EXPECT_TRUE(sameModes(terminal.modesNow(), terminal.modesAtStart()));
+  // The recording's markers carry each question and the answer typed, among the steps'.
+  std::vector<std::string> questions;
+  for (const RecordedEvent& marker : readRecording(recording.str()).markers())
+    if (marker.data.find("  answer: ") != std::string::npos) questions.push_back(marker.data);
+  ASSERT_EQ(questions.size(), 11U);
+  EXPECT_EQ(questions[4],
+            "conversion 4: *  what goes to ONP now? (nothing: Enter alone)  answer: +");
+  EXPECT_EQ(questions[8],
+            "evaluation 5: +  what value does it push? (! when it cannot)  answer: h");
+}
+
+TEST(PracticeRun, NStartsTheNextEquationAndQEndsWithEveryScore) {
+  // Level 1 from seed 7 makes 3*8*5= and then 4*7/8=.
+  PtyTerminal terminal(std::vector<std::string>{"--practice", "--level=1", "--seed=7"});
+  ASSERT_TRUE(terminal.waitForInputWait());
+  EXPECT_EQ(terminal.text(0), "practice  level 1  seed 7  press any key to start");
+  terminal.pressKey(VTERM_KEY_ENTER);
+  answer(terminal, "is 3*8*5= valid?", "y");
+  for (const char* typed : {"3", "", "8", "*", "5", "*", "24", "120", "120"}) {
+    ASSERT_TRUE(terminal.waitForInputWait());
+    terminal.type(typed);
+    terminal.pressKey(VTERM_KEY_ENTER);
+  }
+  const std::string first = "validation right, conversion 6 of 6, evaluation 2 of 2, result right";
+  ASSERT_TRUE(terminal.waitUntil([&] { return rowStarting(terminal, first + "  (n: next") >= 0; }));
+  terminal.type("n");
+  ASSERT_TRUE(terminal.waitUntil([&] {
+    return terminal.text(0) == "practice  level 1  seed 7  equation 2  press any key to start";
+  }));
+  terminal.type("q");
+  EXPECT_EQ(terminal.waitForExit(), 0);
+  // The first equation's score, then the second's, none of whose questions was answered.
+  EXPECT_GE(rowStarting(terminal, first), 0);
+  EXPECT_GE(rowStarting(terminal, "validation wrong"), 0);
   EXPECT_TRUE(sameModes(terminal.modesNow(), terminal.modesAtStart()));
 }

@@ -191,6 +191,34 @@ prompt() {
   expect_exit 0
 }
 
+# A practice run answered at the console: each question comes on the status area, a wrong
+# answer stops at its step, the score is shown at the end and written below the drawing.
+practice() {
+  start --practice '2+3=' 0 0 0
+  wait_for '^practice  press any key to start' && press x || return 1
+  # Each question, by the start of its line, and the answer typed to it; the + of the
+  # conversion is answered wrong.
+  local questions=('is 2\+3= valid\?' 'conversion 1: 2' 'conversion 2: \+' 'conversion 3: 3'
+    'conversion 4: =' 'evaluation 3: \+' 'the end  what is the result\?')
+  local answers=(y 2 5 3 + 5 5) i
+  for i in "${!questions[@]}"; do
+    wait_for "^${questions[$i]}" || return 1
+    type_text "${answers[$i]}"
+    press Enter
+    if [ "$i" = 2 ]; then
+      wait_for '^not quite: nothing goes to ONP  Space: go on' || return 1
+      press Space
+    fi
+  done
+  local score='validation right, conversion 3 of 4, evaluation 1 of 1, result right'
+  wait_for "^$score  " || return 1
+  arguments=('2+3=' 0 0 0)
+  expect_screen 0 29 || failed
+  press x
+  wait_for "^$score\$" || failed
+  expect_exit 0 31
+}
+
 # A console of 80 x 24, smaller than the drawing: its last row says how much room the drawing
 # needs, the status area stands above it (the state, then how the run ended, as --explain's end
 # row says it), and every other row is the memory screen's.
@@ -280,6 +308,7 @@ check interrupt
 check controls
 check deep_stack
 check prompt
+check practice
 check small_console
 check following_window
 check kept_panel

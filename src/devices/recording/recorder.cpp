@@ -82,6 +82,12 @@ void Recorder::pause() {
   lineAdded();
 }
 
+void Recorder::mark(std::string_view text) {
+  if (fd_ < 0) return;
+  appendMarkerLine(held_, now(), text);
+  lineAdded();
+}
+
 void Recorder::wait(int milliseconds) {
   if (milliseconds > 0) counted_ += milliseconds * 1000LL;
 }

@@ -39,6 +39,8 @@ class Recorder {
   void nameStep(std::string_view label);
   // A pause begins: the named step's marker, if any, is written now.
   void pause();
+  // A marker of its own now, which names no step: a practice question and its answer.
+  void mark(std::string_view text);
   // The counting clock moves on by a wait (the real clock ignores it).
   void wait(int milliseconds);
 

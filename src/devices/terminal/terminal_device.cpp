@@ -292,6 +292,7 @@ void TerminalDevice::quit() {
   flush();
   restoreTerminal();
   ended_ = true;
+  sayWhenQuitting();
   std::_Exit(0);
 }
 
@@ -388,27 +389,25 @@ std::string TerminalDevice::readTypedEquation() {
 
 std::optional<std::string> TerminalDevice::readAnswer(const StatusArea& question) {
   if (ttyFd_ < 0) return std::nullopt;
-  LineEditor editor;
-  for (;;) {
-    // The line as typed, its cursor an underscore.
-    StatusArea area = question;
-    area.text +=
-        editor.line().substr(0, editor.cursor()) + "_" + editor.line().substr(editor.cursor());
-    showStatus(area);
-    const std::string key = readKey();
-    if (key.empty()) return std::nullopt;  // the terminal has gone
-    switch (editor.press(editKeyFor(key), key)) {
-      case LineEditor::Outcome::Editing:
-        break;
-      case LineEditor::Outcome::Entered:
-        return editor.line();
-      case LineEditor::Outcome::EndOfInput:
-        return std::nullopt;
-      case LineEditor::Outcome::Quit:
+  std::optional<std::string> answer = typeAnswer(
+      [&](const std::string& typed) {
+        StatusArea area = question;
+        area.text += typed;
+        showStatus(area);
+      },
+      [&]() -> std::optional<std::vector<EditKeyPress>> {
+        std::string key = readKey();
+        if (key.empty()) return std::nullopt;  // the terminal has gone
+        const EditKey edit = editKeyFor(key);
+        return std::vector<EditKeyPress>{{edit, std::move(key)}};
+      },
+      [&] {
         showStatus({});
         quit();
-    }
-  }
+      });
+  // A recording carries each question with the answer typed to it.
+  if (recorder_) recorder_->mark(question.state + "  answer: " + (answer ? *answer : "(none)"));
+  return answer;
 }
 
 std::string TerminalDevice::readWord() {

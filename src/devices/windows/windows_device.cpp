@@ -56,6 +56,8 @@ Control controlFor(const KEY_EVENT_RECORD& key) {
       return Control::Quit;
     case '?':
       return Control::Help;
+    case 'n':
+      return Control::Next;
     default:
       return Control::Other;
   }
@@ -314,6 +316,7 @@ void WindowsConsoleDevice::showStatus(const StatusArea& area) {
 
 void WindowsConsoleDevice::quit() {
   restoreConsole();
+  sayWhenQuitting();
   ExitProcess(0);
 }
 
@@ -401,6 +404,27 @@ std::string WindowsConsoleDevice::readTypedEquation() {
                                          {editKeyFor(key), byte});
       },
       [&] { quit(); }));
+}
+
+std::optional<std::string> WindowsConsoleDevice::readAnswer(const StatusArea& question) {
+  if (keyboard_ == INVALID_HANDLE_VALUE) return std::nullopt;
+  return typeAnswer(
+      [&](const std::string& typed) {
+        StatusArea area = question;
+        area.text += typed;
+        showStatus(area);
+      },
+      [&]() -> std::optional<std::vector<EditKeyPress>> {
+        KEY_EVENT_RECORD key{};
+        if (!readKey(key)) return std::nullopt;
+        const std::string byte(1, key.uChar.AsciiChar);
+        return std::vector<EditKeyPress>(std::max<WORD>(key.wRepeatCount, 1),
+                                         {editKeyFor(key), byte});
+      },
+      [&] {
+        showStatus({});
+        quit();
+      });
 }
 
 std::string WindowsConsoleDevice::readWord() {

@@ -29,12 +29,14 @@ class WindowsConsoleDevice : public ViewedDevice {
   void hideCursor() override;
   void sleep(int milliseconds) override;
   bool endRun() override;
+  bool readsAnswers() const override { return true; }
 
  private:
   // What the viewer asks of the device.
   std::vector<Control> waitControls(std::optional<Clock::time_point> deadline) override;
   void showStatus(const StatusArea& area) override;
   [[noreturn]] void quit() override;
+  std::optional<std::string> readAnswer(const StatusArea& question) override;
 
   // What the viewed device leaves to the console.
   void takeConsole() override;
