@@ -72,6 +72,7 @@ void pageWait(double milliseconds) {
   }
 }
 void pageWake() {}
+void pageAsk(const char*, const char*) {}
 }
 
 namespace {

@@ -22,6 +22,12 @@
       linkEquation = query.get('eq');
       fields[0].value = fieldText(linkEquation);
     }
+    practice = practiceFromLink(query, text);
+    if (practice && practice.made) {
+      linkEquation = madeEquation(practice.level, practice.seed);
+      fields[0].value = fieldText(linkEquation);
+    }
+    wirePractice();
     // An edit makes the fields the run: the link's own bytes and its keys=none go.
     for (const field of fields) {
       field.addEventListener('input', () => {
@@ -116,7 +122,7 @@
     fitScreen();
     updateLink();
     // A link with an equation runs it, and so does an embedded page.
-    if (query.has('eq') || embed) {
+    if (query.has('eq') || practice || embed) {
       requestRun(fromFields(linkKeysNone));
     } else {
       setState('ready');

@@ -8,6 +8,11 @@
     // At the final wait the view goes back to where the result or the fault is written.
     if (s === 'wait') follow = kLabelColumn;
     if (s === 'ended') runMs = Math.round(performance.now() - runStarted);
+    // Practice: the table of every step would give the answers away; it comes at the end.
+    if (active && active.practice && (s === 'wait' || s === 'ended')) {
+      stepsSection.hidden = false;
+      askTable(active.equation);
+    }
     // keys=none: the page presses a key at the run's first wait for a key and at its last,
     // once each, when the program waits for it.
     const run = active;
@@ -48,6 +53,16 @@
       goingTo = 0;
       spokenStatus = '';
       resetExplanation();
+      stepsSection.hidden = Boolean(run.practice);
+      if (run.practice) {
+        const seed = allocString(run.practice.made ? run.practice.seed : '0');
+        strings.push(seed);
+        Module._onp_practise(strings[0].pointer, strings[0].length, strings[1].pointer,
+                             strings[2].pointer, strings[3].pointer,
+                             run.practice.made ? run.practice.level : 0, seed.pointer,
+                             run.practice.retry ? 1 : 0);
+        return;
+      }
       askTable(run.equation);
       Module._onp_run(strings[0].pointer, strings[0].length, strings[1].pointer,
                       strings[2].pointer, strings[3].pointer, 1);
@@ -97,6 +112,8 @@
       delays: fields.slice(1).map((f) => f.value),
       autoKeys,
       pressed: {},
+      // A made equation stays made while the field holds it; an edited one is given.
+      practice: practice && { ...practice, made: practice.made && linkEquation !== null },
     };
   }
 
@@ -113,8 +130,11 @@
   // "Link to this run": the fields as they are now.
   function updateLink() {
     const run = fromFields();
-    let query = '?eq=' + percentEncode(run.equation) + '&delays=' +
-        run.delays.map(encodeURIComponent).join(',');
+    let query = run.practice && run.practice.made
+      ? '?practice=1&level=' + run.practice.level + '&seed=' + run.practice.seed
+      : '?eq=' + percentEncode(run.equation) + (run.practice ? '&practice=1' : '');
+    query += '&delays=' + run.delays.map(encodeURIComponent).join(',');
+    if (run.practice && run.practice.retry) query += '&retry=1';
     if (paletteEl.value !== 'clear') query += '&palette=' + paletteEl.value;
     if (linkKeysNone) query += '&keys=none';
     link.href = query;

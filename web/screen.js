@@ -6,6 +6,7 @@
   const explanationEl = document.getElementById('explanation');
   const spokenEl = document.getElementById('spoken');
   const stepsDetails = document.getElementById('steps-details');
+  const stepsSection = document.getElementById('steps');
   const stepsNote = document.getElementById('steps-note');
   const stepsBox = document.getElementById('steps-box');
   const stepsHint = document.getElementById('steps-hint');

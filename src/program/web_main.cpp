@@ -11,6 +11,8 @@
 #include "devices/web/web_device.h"
 #include "explain/explain_table.h"
 #include "explain/explained_run.h"
+#include "practice/equation_generator.h"
+#include "practice/practice_quiz.h"
 #include "run/driver.h"
 
 namespace {
@@ -40,6 +42,53 @@ EMSCRIPTEN_KEEPALIVE void onp_run(const char* equation, int length, const char* 
   }
   running = nullptr;
   pageRunDone(code);
+}
+
+// Practice on the equation (`length` bytes) with the three delays: the learner answers in the
+// page's field (onp_answer). `level` above 0: the equation was made from it and `seed`, which
+// the report and the first line name; `retry`: a wrong answer may be tried once more.
+EMSCRIPTEN_KEEPALIVE void onp_practise(const char* equation, int length,
+                                       const char* validationDelay, const char* conversionDelay,
+                                       const char* evaluationDelay, int level, const char* seed,
+                                       int retry) {
+  PracticeSetting setting;
+  setting.equation = std::string(equation, static_cast<std::size_t>(length));
+  if (level > 0) {
+    setting.level = level;
+    setting.seed = std::strtoull(seed, nullptr, 10);
+  }
+  setting.retry = retry != 0;
+  PracticeQuiz quiz(setting);
+  RunOptions options;
+  options.equation = setting.equation;
+  options.validationDelay = parseDelay(std::string(validationDelay));
+  options.conversionDelay = parseDelay(std::string(conversionDelay));
+  options.evaluationDelay = parseDelay(std::string(evaluationDelay));
+  WebDevice device(true);
+  device.setQuiz(&quiz);
+  running = &device;
+  int code = 0;
+  {
+    UseDevice use(device);
+    code = runEquation(options);
+  }
+  running = nullptr;
+  pageRunDone(code);
+}
+
+// The answer typed in the page's field, for the practice run going on.
+EMSCRIPTEN_KEEPALIVE void onp_answer(const char* answer) {
+  if (running) running->giveAnswer(answer);
+}
+
+// The equation of `level` made from `seed` (decimal), as --practice and --worksheet make it, in
+// a buffer the page frees with _free.
+EMSCRIPTEN_KEEPALIVE char* onp_make_equation(int level, const char* seed) {
+  RandomStream stream{std::strtoull(seed, nullptr, 10)};
+  const std::string made = generateEquation(level, stream);
+  char* copy = static_cast<char*>(std::malloc(made.size() + 1));
+  if (copy) std::memcpy(copy, made.c_str(), made.size() + 1);
+  return copy;
 }
 
 // A key pressed on the page, by its browser name; 1 when the program takes that key (the page

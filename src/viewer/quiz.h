@@ -7,11 +7,20 @@
 #include <string>
 #include <vector>
 
+#include "viewer/status_area.h"
+
 // A question as the learner sees it.
 struct QuizQuestion {
   std::string prompt;  // what is asked, with the step it is about
   std::string hint;    // the rule that applies, not the answer
 };
+
+// The area of a question being answered on a device that types the answer on its status area:
+// the question, then what is said of the last try and the line typed so far.
+inline StatusArea answerArea(const StatusArea& question, const std::string& typed) {
+  const std::string label = "answer (h: hint, s: show, Esc: end): ";
+  return {question.state, (question.text.empty() ? "" : question.text + "  ") + label + typed};
+}
 
 class Quiz {
  public:

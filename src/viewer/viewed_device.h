@@ -67,9 +67,9 @@ class ViewedDevice : public ScreenDevice, private ViewerDevice {
   bool explainsWhilePlaying() const override { return true; }
   // For GoTo: the step asked for.
   int requestedStep() override { return 0; }
-  // Practice: shows `question` with the line being typed after its text and reads the line
-  // until Enter; none when nothing can be typed here (the run then shows the steps unanswered).
-  // Esc ends the run, as a quit key does.
+  // Practice: shows `question` (the question, then a word on the last try or a hint) and reads
+  // the answer typed (answerArea, quiz.h) until Enter; none when nothing can be typed here (the
+  // run then shows the steps unanswered). Esc ends the run, as a quit key does.
   std::optional<std::string> readAnswer(const StatusArea&) override { return std::nullopt; }
   // The run takes the console (its modes, keyboard, signals).
   virtual void takeConsole() {}

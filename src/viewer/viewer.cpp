@@ -141,9 +141,7 @@ void Viewer::ask(int number, std::string note) {
   const QuizQuestion question = quiz_->question(number);
   // `note`: a hint, or a word on the last answer.
   for (bool retried = false;;) {
-    const std::string answer = "answer (h: hint, s: show, Esc: end): ";
-    const StatusArea area{question.prompt, note.empty() ? answer : note + "  " + answer};
-    const std::optional<std::string> typed = device_.readAnswer(area);
+    const std::optional<std::string> typed = device_.readAnswer({question.prompt, note});
     if (!typed || *typed == "s") {
       quiz_->settle(number, std::nullopt);
       break;

@@ -390,11 +390,7 @@ std::string TerminalDevice::readTypedEquation() {
 std::optional<std::string> TerminalDevice::readAnswer(const StatusArea& question) {
   if (ttyFd_ < 0) return std::nullopt;
   std::optional<std::string> answer = typeAnswer(
-      [&](const std::string& typed) {
-        StatusArea area = question;
-        area.text += typed;
-        showStatus(area);
-      },
+      [&](const std::string& typed) { showStatus(answerArea(question, typed)); },
       [&]() -> std::optional<std::vector<EditKeyPress>> {
         std::string key = readKey();
         if (key.empty()) return std::nullopt;  // the terminal has gone

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "devices/web/web_page.h"
@@ -145,6 +146,24 @@ void WebDevice::prepareKeyWait(KeyWait) {
 void WebDevice::announceKeyWait(std::optional<KeyWait> which) {
   if (!asked_) return;
   state(!which ? "running" : *which == KeyWait::First ? "start" : "wait");
+}
+
+void WebDevice::giveAnswer(std::string answer) {
+  answer_ = std::move(answer);
+  pageWake();
+}
+
+std::optional<std::string> WebDevice::readAnswer(const StatusArea& question) {
+  if (!keysPressed_ || frozen_) return std::nullopt;
+  flush();
+  answer_.reset();
+  // The status line, which the live region says, carries the question too.
+  pageStatusLine(oneLine(question).c_str());
+  pageAsk(question.state.c_str(), question.text.c_str());
+  // Keys pressed meanwhile wait in their queue: the field takes the typing.
+  while (!answer_ && !cancelled_) pageWait(-1);
+  pageAsk("", "");
+  return std::exchange(answer_, std::nullopt);
 }
 
 void WebDevice::cancel() {

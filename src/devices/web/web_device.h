@@ -28,6 +28,9 @@ class WebDevice : public ViewedDevice {
   std::optional<std::string> nextKey(std::optional<Clock::time_point> deadline);
   // From now on no wait of this run waits, so the run draws its way to the end at once.
   void cancel();
+  // Practice: the answer given in the page's field, for the question asked.
+  void giveAnswer(std::string answer);
+  bool readsAnswers() const override { return keysPressed_; }
 
  private:
   // What the viewer asks of the device.
@@ -39,6 +42,7 @@ class WebDevice : public ViewedDevice {
   void announceKeyWait(std::optional<KeyWait> which) override;
   void announceStep(int k, bool paused) override;
   int requestedStep() override { return requested_; }
+  std::optional<std::string> readAnswer(const StatusArea& question) override;
   // What a key of the queue asks: a key's control, or GoTo for a step asked for.
   Control controlOf(const std::string& key);
 
@@ -61,6 +65,7 @@ class WebDevice : public ViewedDevice {
   bool asked_ = false;            // somebody is asked for the key of the key wait going on
   std::deque<std::string> keys_;  // a step asked for is a NUL and its number: no key is that
   int requested_ = 0;
+  std::optional<std::string> answer_;  // given and not yet read
   Clock::time_point lastYield_{};
   std::string state_;
 };

@@ -409,11 +409,7 @@ std::string WindowsConsoleDevice::readTypedEquation() {
 std::optional<std::string> WindowsConsoleDevice::readAnswer(const StatusArea& question) {
   if (keyboard_ == INVALID_HANDLE_VALUE) return std::nullopt;
   return typeAnswer(
-      [&](const std::string& typed) {
-        StatusArea area = question;
-        area.text += typed;
-        showStatus(area);
-      },
+      [&](const std::string& typed) { showStatus(answerArea(question, typed)); },
       [&]() -> std::optional<std::vector<EditKeyPress>> {
         KEY_EVENT_RECORD key{};
         if (!readKey(key)) return std::nullopt;
