@@ -7,6 +7,16 @@
     screenEl.classList.toggle('clear', palette === 'clear');
   }
 
+  // bg= in the link: the page's background, and the colours of its text that stand out on it
+  // (by its luminance; a transparent one keeps the reader's scheme).
+  function setBackground(colour) {
+    document.body.style.backgroundColor = colour;
+    const [r, g, b, a = 1] = getComputedStyle(document.body).backgroundColor.match(/[\d.]+/g).map(Number);
+    if (a === 0) return;
+    const luminance = (0.2126 * r + 0.7152 * g + 0.0722 * b) / 255;
+    document.documentElement.classList.add(luminance > 0.5 ? 'on-light' : 'on-dark');
+  }
+
   function ready() {
     const query = queryParameters();
     const text = (name) => new TextDecoder().decode(query.get(name));
@@ -14,10 +24,10 @@
     if (query.has('palette')) setPalette(text('palette'));
     const embed = query.has('embed') && text('embed') === '1';
     document.body.classList.toggle('embed', embed);
-    if (query.has('delays')) {
-      const delays = text('delays').split(',');
-      fields.slice(1).forEach((f, i) => { f.value = i < delays.length ? delays[i] : ''; });
-    }
+    // bg= in the link: the page's background (a CSS colour, or transparent for the host's own).
+    if (query.has('bg') && CSS.supports('background-color', text('bg'))) setBackground(text('bg'));
+    const delays = linkDelays();
+    if (delays) fields.slice(1).forEach((f, i) => { f.value = i < delays.length ? delays[i] : ''; });
     if (query.has('eq')) {
       linkEquation = query.get('eq');
       fields[0].value = fieldText(linkEquation);
@@ -110,7 +120,9 @@
     const refit = () => {
       fitScreen();
       requestFrame();  // the cells in view, and the column width, may have changed
-      if (current && stageEl.getBoundingClientRect().top >= 0) {
+      // Only while the person is on the page: a frame never scrolls its host.
+      if (current && document.hasFocus() && stageEl.contains(document.activeElement) &&
+          stageEl.getBoundingClientRect().top >= 0) {
         stageEl.scrollIntoView({ block: 'nearest', behavior: smooth() });
       }
     };
@@ -123,7 +135,7 @@
     updateLink();
     // A link with an equation runs it, and so does an embedded page.
     if (query.has('eq') || practice || embed) {
-      requestRun(fromFields(linkKeysNone));
+      requestRun(fromFields(linkKeysNone), false);
     } else {
       setState('ready');
     }

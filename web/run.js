@@ -69,12 +69,16 @@
     });
   }
 
-  // A run asked for while another goes on ends that one quickly and then starts.
-  async function requestRun(run) {
+  // A run asked for while another goes on ends that one quickly and then starts. Only a run a
+  // person asked for (`byPerson`) takes the focus and brings the stage into view: a page that
+  // loads with a run, embedded in a course page above all, leaves its host as it is.
+  async function requestRun(run, byPerson = true) {
     next = run;
     line = '';
-    screenEl.focus({ preventScroll: true });
-    stageEl.scrollIntoView({ block: 'nearest', behavior: smooth() });
+    if (byPerson) {
+      screenEl.focus({ preventScroll: true });
+      stageEl.scrollIntoView({ block: 'nearest', behavior: smooth() });
+    }
     if (current) {
       Module._onp_cancel();
       return;
@@ -157,6 +161,16 @@
       }
     }
     return new Uint8Array(bytes);
+  }
+
+  // The delays of the link, each as given: the raw value is cut at its commas before it is
+  // decoded, so that a delay holding a comma (%2C) stays whole.
+  function linkDelays() {
+    for (const part of location.search.slice(1).split('&')) {
+      if (!part.startsWith('delays=')) continue;
+      return part.slice(7).split(',').map((value) => new TextDecoder().decode(queryBytes(value)));
+    }
+    return null;
   }
 
   function queryParameters() {

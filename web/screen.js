@@ -293,9 +293,20 @@
   function selectedText(ends) {
     const [[y0, x0], [y1, x1]] = ends.sort((a, b) => a[0] - b[0] || a[1] - b[1]);
     const text = [];
+    // As the text output shows a cell: the same colour on the same colour is a solid block,
+    // '#', or nothing on black.
+    const glyph = (row, x) => {
+      const at = row.at[x];
+      if (at < 0 || (at & 15) !== ((at >> 4) & 15)) return row.ch[x];
+      return (at & 15) === 0 ? ' ' : '#';
+    };
     for (let y = y0; y <= y1; ++y) {
-      const ch = rows[y] ? rows[y].ch : [];
-      text.push(ch.slice(y === y0 ? x0 : 0, y === y1 ? x1 : ch.length).join(''));
+      const row = rows[y] || { ch: [], at: [] };
+      const from = y === y0 ? x0 : 0;
+      const to = Math.min(y === y1 ? x1 : row.ch.length, row.ch.length);
+      let line = '';
+      for (let x = from; x < to; ++x) line += glyph(row, x);
+      text.push(line);
     }
     return text.join('\n');
   }

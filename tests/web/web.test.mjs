@@ -1188,11 +1188,15 @@ describe('every step explained', () => {
     assert.ok(await page.locator('#screen span[aria-hidden="true"]').count() > 0, 'the frame is drawn');
     const heard = await page.locator('#screen').ariaSnapshot();
     assert.ok(!heard.includes('#') && heard.includes('RESULT: 20'), heard);
-    // A copy of the whole screen still holds the frame's cells.
+    // A copy of the whole screen still holds the frame's cells, as the text output writes them:
+    // '#' for a solid cell, a blank for black on black.
     await page.evaluate(() => getSelection().selectAllChildren(document.getElementById('screen')));
     await page.keyboard.press('Control+C');
     const copied = await page.evaluate(() => navigator.clipboard.readText());
-    const rows = trimmed(model.rows).map((row) => row.map(([ch]) => String.fromCharCode(ch)).join(''));
+    const glyph = ([ch, at]) => (at >= 0 && (at & 15) === ((at >> 4) & 15)
+      ? ((at & 15) === 0 ? ' ' : '#') : String.fromCharCode(ch));
+    const rows = trimmed(model.rows).map((row) => row.map(glyph).join(''));
+    assert.ok(rows.some((row) => row.includes('#')), 'the frame is copied as # cells');
     const lines = (text) => text.split('\n').map((row) => row.trimEnd()).join('\n').replace(/\n+$/, '');
     assertSameText(lines(copied), lines(rows.join('\n')), 'the copy of the screen');
     await closePage(record);
@@ -1312,6 +1316,47 @@ describe('embedding', () => {
     await frame.locator('#screen').click();
     await frame.locator('body[data-state="running"]').waitFor({ state: 'attached', timeout: 30000 });
     await closePage(record);
+  });
+});
+
+describe('a good guest in a host page', () => {
+  test('two frames low in a long page run without scrolling it or taking the focus', async () => {
+    const host = path.join(path.dirname(pageFile), 'guest-check.html');
+    const frame = (equation) => `<iframe src="onp.html?embed=1&amp;eq=${encodeURIComponent(equation)}` +
+        '&amp;delays=0,0,0&amp;keys=none&amp;bg=white" title="onp" width="520" height="640"></iframe>';
+    // The frames begin near the window's bottom: a frame that brought its stage into view would
+    // scroll the host down to it.
+    fs.writeFileSync(host, '<!doctype html><html lang="en"><title>lesson</title><main>' +
+        '<p style="height: 700px; margin: 0">A long lesson.</p>' + frame('(2+3)*4=') + frame('2++3=') +
+        '<p style="height: 3000px">More of it.</p></main>');
+    const record = await openPage('', { url: pathToFileURL(host).href, viewport: { width: 1100, height: 800 } });
+    const { page } = record;
+    const frames = [0, 1].map((i) => page.frameLocator('iframe').nth(i));
+    for (const f of frames) await f.locator('body[data-state="ended"]').waitFor({ state: 'attached', timeout: 30000 });
+    assert.equal(await page.evaluate(() => window.scrollY), 0, 'the host is not scrolled');
+    assert.equal(await page.evaluate(() => document.activeElement.tagName), 'BODY', 'the host keeps the focus');
+    // bg=white: the frame's background, with the text colours that stand out on it.
+    assert.equal(await frames[0].locator('body').evaluate((b) => getComputedStyle(b).backgroundColor), 'rgb(255, 255, 255)');
+    assert.equal(await frames[0].locator('html').evaluate((h) => h.classList.contains('on-light')), true);
+    // Each frame ran its own equation.
+    assert.match(await frames[0].locator('#screen').textContent(), /RESULT: 20/);
+    assert.match(await frames[1].locator('#screen').textContent(), /\(failure\)/);
+    await closePage(record);
+  });
+
+  test('a delay with a comma comes back from the link as it was given', async () => {
+    const record = await openPage('');
+    const { page } = record;
+    await waitForState(page, 'ready');
+    await page.fill('#vdelay', '1,2');
+    await page.fill('#cdelay', '3');
+    await page.fill('#edelay', '4');
+    const href = await page.getAttribute('#link', 'href');
+    await closePage(record);
+    const again = await openPage(href.replace(/^\?eq=[^&]*/, '?'));
+    assert.deepEqual(await Promise.all(['#vdelay', '#cdelay', '#edelay'].map((id) => again.page.inputValue(id))),
+        ['1,2', '3', '4']);
+    await closePage(again);
   });
 });
 
