@@ -11,6 +11,7 @@
   // (by its luminance; a transparent one keeps the reader's scheme).
   function setBackground(colour) {
     document.body.style.backgroundColor = colour;
+    document.documentElement.style.setProperty('--page', colour);  // the sticky readout's too
     const [r, g, b, a = 1] = getComputedStyle(document.body).backgroundColor.match(/[\d.]+/g).map(Number);
     if (a === 0) return;
     const luminance = (0.2126 * r + 0.7152 * g + 0.0722 * b) / 255;

@@ -190,22 +190,44 @@
     return /[.!?]$/.test(text) ? text : text + '.';
   }
 
+  // What is to be said, held until the status line has settled: a burst of keys says its last
+  // step once.
+  let unsaid = [];
+  let settleTimer = 0;
+  const kSettle = 300;  // ms without a change before it is said
+
+  // The status line as it is said: without the keys' hint and the speed, which a reader hears
+  // enough of from the buttons.
+  function sayable(text) {
+    return text.replace(/\s*\(\? keys\)/g, '').replace(/(^|  )x(?:1\/)?\d+(?=  |$)/g, '$1')
+        .replace(/^  +/, '').trim();
+  }
+
   function announce(statusText) {
     // Until the table has come, what the steps passed did is not known: nothing is said, so that
     // an outcome is never said after what came later (a short run may end first).
     if (passed.length && table && table.count === null && !table.failed) return;
-    const parts = [];
+    let changed = false;
     if (passed.length && table) {
       for (const [i, row] of table.outcomes) {
-        if (passed.some(([from, to]) => i + 1 >= from && i + 1 <= to)) parts.push(outcomeText(row));
+        if (passed.some(([from, to]) => i + 1 >= from && i + 1 <= to)) {
+          unsaid.push(outcomeText(row));
+          changed = true;
+        }
       }
       passed = [];
     }
     if (statusText !== spokenStatus) {
       spokenStatus = statusText;
-      parts.push(statusText);
+      changed = true;
     }
-    if (parts.length) spokenEl.textContent = parts.join(' ');
+    if (!changed) return;
+    clearTimeout(settleTimer);
+    settleTimer = setTimeout(() => {
+      const parts = [...unsaid, sayable(spokenStatus)].filter((part) => part);
+      unsaid = [];
+      if (parts.length) spokenEl.textContent = parts.join(' ');
+    }, kSettle);
   }
 
   // The explanation line: the row of the step in view. It keeps the height of its longest text

@@ -1173,6 +1173,22 @@ describe('every step explained', () => {
     await closePage(record);
   });
 
+  test('thirty quick steps are said once, the last, without the keys or the speed', async () => {
+    const equation = '1+2+3+4+5+6+7+8+9+1+2+3+4+5+6+7+8+9=';
+    const record = await openPage(query(equation, [-1, -1, -1]), { init: listen });
+    const { page } = record;
+    await waitForState(page, 'start');
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => (window.said.at(-1) ?? '').includes('step 1 of'), null, { timeout: 10000 });
+    const before = await page.evaluate(() => window.said.length);
+    for (let i = 0; i < 30; ++i) await page.keyboard.press('.', { delay: 0 });
+    await page.waitForFunction(() => (window.said.at(-1) ?? '').includes('step 31 of'), null, { timeout: 10000 });
+    const burst = await page.evaluate((n) => window.said.slice(n), before);
+    assert.equal(burst.length, 1, JSON.stringify(burst));
+    assert.ok(!burst[0].includes('(? keys)') && !/  x1  /.test(burst[0]), burst[0]);
+    await closePage(record);
+  });
+
   test('the frame\'s solid cells are hidden from assistive technology, and drawn and copied as before', async () => {
     const equation = '(2+3)*4=';
     const record = await openPage(query(equation, [0, 0, 0], 'none'), laptop);
