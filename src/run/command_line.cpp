@@ -37,17 +37,6 @@ OptionRead fail(CommandLine& line, std::string message) {
   return OptionRead::Failed;
 }
 
-// --width=N: a number of columns, at least 1.
-OptionRead readWidth(CommandLine& line, const std::string& option) {
-  int columns = 0;
-  const char* end = option.data() + option.size();
-  const auto [stop, error] = std::from_chars(option.data() + 8, end, columns);
-  if (error != std::errc() || stop != end || columns < 1)
-    return fail(line, "option '--width' needs a number of columns, such as --width=80");
-  line.width = columns;
-  return OptionRead::Taken;
-}
-
 // The number after `prefix` in `option`, from `lowest` to `highest`; none when it is not one.
 template <typename Number>
 std::optional<Number> numberAfter(const std::string& option, std::size_t prefix, Number lowest,
@@ -57,6 +46,14 @@ std::optional<Number> numberAfter(const std::string& option, std::size_t prefix,
   const auto [stop, error] = std::from_chars(option.data() + prefix, end, value);
   if (error != std::errc() || stop != end || value < lowest || value > highest) return std::nullopt;
   return value;
+}
+
+// --width=N: a number of columns, at least 1.
+OptionRead readWidth(CommandLine& line, const std::string& option) {
+  line.width = numberAfter(option, 8, 1, INT_MAX);
+  if (!line.width)
+    return fail(line, "option '--width' needs a number of columns, such as --width=80");
+  return OptionRead::Taken;
 }
 
 // --worksheet=N, --level=L, --seed=S and --format=F: what the exercises are.
