@@ -9,12 +9,17 @@
   // The program asks a question (an empty one: the field goes away); the status line, and so the
   // live region, says it too. The field takes the focus only if the page has it already.
   function ask(question, note) {
-    answerForm.hidden = question === '';
-    if (question === '') return;
+    if (question === '') {
+      // A field that goes away would take the focus with it, out of the stage: the screen keeps
+      // it, so that the next question's field takes it again.
+      if (answerForm.contains(document.activeElement)) screenEl.focus({ preventScroll: true });
+      answerForm.hidden = true;
+      return;
+    }
+    answerForm.hidden = false;
     questionEl.textContent = note ? question + ' \u2014 ' + note : question;
     answerField.value = '';
-    if (document.hasFocus() && stageEl.contains(document.activeElement) || document.activeElement === answerField ||
-        answerForm.contains(document.activeElement)) {
+    if (document.hasFocus() && stageEl.contains(document.activeElement)) {
       answerField.focus({ preventScroll: true });
     }
   }
