@@ -10,4 +10,4 @@ ensure_packages emscripten cmake make
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=MinSizeRel -DBUILD_TESTING=OFF "$@" >/dev/null
 cmake --build build-web -j "$(nproc)" --target onp_web
-echo "built build-web/onp.html ($(stat -c %s build-web/onp.html) bytes)"
+echo "built build-web/onp.html ($(stat -c %s build-web/onp.html) bytes, $(gzip -9c build-web/onp.html | wc -c) gzipped)"

@@ -80,3 +80,14 @@ TEST(DisplayByte, OnlyPrintableAsciiIsShownAsItself) {
   EXPECT_EQ(displayByte('~'), '~');
   for (char c : {'\x1b', '\n', '\0', '\x7f', '\x80', '\xff'}) EXPECT_EQ(displayByte(c), '?');
 }
+
+// The memory device's standard input reads as `std::cin >> word` does: blanks of every kind
+// skipped, one word at a time, then nothing.
+TEST(MemoryDeviceInput, ReadsOneWordAtATimeAsAStreamWould) {
+  MemoryDevice device(" \t(2+3)*4=\n\v\f\r 1+1=  ");
+  UseDevice use(device);
+  EXPECT_EQ(readEquation(), "(2+3)*4=");
+  EXPECT_EQ(readEquation(), "1+1=");
+  EXPECT_EQ(readEquation(), "");
+  EXPECT_EQ(readEquation(), "");
+}

@@ -7,7 +7,7 @@
   const kChunk = 500;      // rows handed over at a time
   const kWindow = 400;     // rows the table lists at most: a longer one lists those around a row
   const kKeptChunks = 64;  // chunks the page keeps
-  const kPageLimit = 2000; // without a worker, the longest equation whose table the page makes
+  const kPageLimit = 2000;  // without a worker, the longest equation whose table the page makes
 
   // The server of the table of an equation, in chunks of rows: in the worker, on the worker's
   // copy of the program; without a worker, in the page, for equations up to `limit` bytes. The

@@ -9,7 +9,6 @@
 // so that any move costs what changes on the screen, not the length of the run.
 #pragma once
 
-#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -114,9 +113,9 @@ class Viewer {
   Quiz* quiz_ = nullptr;
   std::string toSay_;  // a right answer's verdict, said with the next question
   std::string equation_;
-  std::deque<Control> pending_;  // keys of a burst that came after the run was let go on
-  int position_ = 0;             // the step shown; the log's last entry at the end
-  bool ended_ = false;           // the log's last entry is the end of the run
+  std::vector<Control> pending_;  // keys of a burst that came after the run was let go on
+  int position_ = 0;              // the step shown; the log's last entry at the end
+  bool ended_ = false;            // the log's last entry is the end of the run
   bool paused_ = false;
   int previousDelay_ = 0;  // the delay of the live run's pause before this one
   int help_ = 0;           // the page of help shown, from 1; 0: none

@@ -10,6 +10,7 @@ import { createRequire } from 'node:module';
 import path from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import { promisify } from 'node:util';
+import zlib from 'node:zlib';
 import { chromium } from 'playwright-core';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
@@ -1598,6 +1599,13 @@ describe('the page', () => {
     ];
   }
 
+  test('onp.html is at most 275,000 bytes, 90,000 gzipped', () => {
+    const bytes = fs.readFileSync(pageFile);
+    const gzipped = zlib.gzipSync(bytes, { level: 9 }).length;
+    assert.ok(bytes.length <= 275000, `onp.html is ${bytes.length} bytes`);
+    assert.ok(gzipped <= 90000, `onp.html is ${gzipped} bytes gzipped`);
+  });
+
   test('figures: a 10000-character equation at zero delays, the size of onp.html, playing again', async () => {
     const equation = '(1+2)*3-4/2+'.repeat(833) + '1=';
     const record = await openPage(query(equation, [0, 0, 0], 'none'));
@@ -1607,7 +1615,7 @@ describe('the page', () => {
     const runMs = Number(await page.getAttribute('body', 'data-run-ms'));
     await closePage(record);
     const figures = [
-      `onp.html: ${fs.statSync(pageFile).size} bytes`,
+      `onp.html: ${fs.statSync(pageFile).size} bytes, ${zlib.gzipSync(fs.readFileSync(pageFile), { level: 9 }).length} gzipped`,
       `${equation.length}-character equation at zero delays: ${runMs} ms in all, of which ` +
           `${model.waited} ms are the fixed pauses of the run: ${runMs - model.waited} ms of work`,
       ...await replayFigures(3000),

@@ -4,7 +4,7 @@
 // tools and the fuzzer run the program on it.
 #pragma once
 
-#include <sstream>
+#include <cstddef>
 #include <string>
 
 #include "console/screen_device.h"
@@ -30,7 +30,8 @@ class MemoryDevice : public ScreenDevice {
   int runsEnded() const { return runsEnded_; }
 
  private:
-  std::istringstream input_;
+  std::string input_;
+  std::size_t read_ = 0;  // how much of the input readEquation has taken
   long long waited_ = 0;
   int keyWaits_ = 0;
   int runsBegun_ = 0;
