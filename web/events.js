@@ -39,6 +39,7 @@
       fields[0].value = fieldText(linkEquation);
     }
     wirePractice();
+    wireTimeline();
     // An edit makes the fields the run: the link's own bytes and its keys=none go.
     for (const field of fields) {
       field.addEventListener('input', () => {
@@ -67,6 +68,7 @@
     stepsDetails.open = matchMedia('(min-width: 1200px)').matches;
     stepsDetails.addEventListener('toggle', () => {
       currentRow = null;
+      fitTableBox();
       requestFrame();
     });
     stepsRows.addEventListener('click', (event) => {
@@ -78,16 +80,21 @@
       const row = event.target.closest('tr[data-index]');
       if (row && window.getSelection().isCollapsed) showStep(Number(row.dataset.index) + 1);
     });
+    // The table is one widget: a key on it moves between its rows or shows one, and never
+    // ends or replays the run.
+    stepsRows.addEventListener('focusin', tabbable);
     stepsRows.addEventListener('keydown', (event) => {
       const row = event.target.closest('tr[data-index]');
       if (!row || event.ctrlKey || event.altKey || event.metaKey) return;
       const i = Number(row.dataset.index);
       const moves = { ArrowDown: 1, ArrowUp: -1, PageDown: 10, PageUp: -10 };
-      if (event.key === 'Enter') {
+      if (event.key === 'Enter' || event.key === ' ') {
         showStep(i + 1);
       } else if (event.key in moves) {
         focusRow(i + moves[event.key]);
-      } else {
+      } else if (event.key === 'Home' || event.key === 'End') {
+        focusRow(event.key === 'Home' ? 0 : Infinity);
+      } else if (!['q', 'Escape', 'r'].includes(event.key)) {
         return;
       }
       event.preventDefault();
@@ -120,6 +127,7 @@
     // bottom out of the window: while a run is under way the stage is brought back into view.
     const refit = () => {
       fitScreen();
+      fitTableBox();
       requestFrame();  // the cells in view, and the column width, may have changed
       // Only while the person is on the page: a frame never scrolls its host.
       if (current && document.hasFocus() && stageEl.contains(document.activeElement) &&

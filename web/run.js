@@ -20,6 +20,12 @@
       run.pressed[s] = true;
       queueMicrotask(() => { if (active === run) sendKey('Enter'); });
     }
+    // A review of an ended run goes to the step asked for from its first key wait.
+    if (run && run.goTo && s === 'start') {
+      const k = run.goTo;
+      run.goTo = 0;
+      queueMicrotask(() => { if (active === run) showStep(k); });
+    }
     requestFrame();
   }
 
@@ -49,6 +55,7 @@
       runStarted = performance.now();
       setState('running');
       inView = { step: 0, paused: false };
+      resetTimeline(run);
       passed = [];
       goingTo = 0;
       spokenStatus = '';
@@ -93,15 +100,27 @@
     }
   }
 
+  // The last run once more: Restart plays it from its start, a review goes to step k and
+  // stays there (a plain run, also after a practice). Neither waits for a key to start, and
+  // both wait at the end, where the run can be reviewed again.
+  function runAgain(k = 0) {
+    if (!lastRun) return false;
+    const again = { ...lastRun, autoKeys: !k, pressed: { wait: true }, goTo: k };
+    if (k) again.practice = null;
+    requestRun(again, !k);
+    return true;
+  }
+
   // The key, by its browser name, to the C++ side; true when it takes the key. With no run
-  // going on the keys are the browser's, but Restart runs the last run again.
+  // going on the keys are the browser's, but Restart runs the last run again and Step back
+  // shows its last step.
   function sendKey(name) {
     if (!Module._onp_key) return false;
     goingTo = 0;  // a key of the person's own ends the way to a step asked for
     if (!current) {
-      if (!lastRun || (name !== 'r' && name !== 'Home')) return false;
-      requestRun({ ...lastRun, autoKeys: false, pressed: {} });
-      return true;
+      if (name === 'r' || name === 'Home') return runAgain();
+      if ((name === ',' || name === 'ArrowLeft') && inView.step > 1) return runAgain(inView.step - 1);
+      return false;
     }
     const s = allocString(name);
     const taken = Module._onp_key(s.pointer) !== 0;

@@ -443,15 +443,34 @@
       // The program's own status line (a key wait, a pause, the keys) comes first. At the final
       // wait it is empty only while a replay (r, Home) plays.
       const shown = state === 'wait' ? 'running' : state;
-      statusEl.textContent = line || (state === 'ended'
-        ? 'Finished in ' + (runMs / 1000).toFixed(2) + ' s.' : messages[shown]);
+      statusEl.textContent = forTouch(line || (state === 'ended'
+        ? 'Finished in ' + (runMs / 1000).toFixed(2) + ' s.' : messages[shown]));
       document.body.dataset.runMs = String(runMs);
       document.body.dataset.run = String(runNumber);
       document.body.dataset.state = state;
     }
+    hintOnScreen();
     explain();
     announce(statusEl.textContent);
     drawTable();
+    drawTimeline();
+  }
+
+  // A touch screen has no keys: its reader is told to tap where the program says to press one.
+  const touch = matchMedia('(hover: none) and (pointer: coarse)');
+  function forTouch(text) {
+    if (!touch.matches) return text;
+    return text.replace(/Press a key or click the screen/g, 'Tap the screen')
+        .replace(/press any key/g, 'tap the screen').replace(/Press any key/g, 'Tap the screen');
+  }
+
+  // At the first key wait the screen is still empty: it says what to do instead of showing an
+  // empty black box.
+  function hintOnScreen() {
+    const hint = state === 'start' && rows.length === 0 ? forTouch(messages.start) : '';
+    if ((screenEl.dataset.hint || '') === hint) return;
+    if (hint) screenEl.dataset.hint = hint;
+    else delete screenEl.dataset.hint;
   }
 
   function setLine(text) {

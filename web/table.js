@@ -72,7 +72,8 @@
     const program = document.scripts[document.scripts.length - 1];
     try {
       if (!program || !program.text.includes('_onp_explain')) throw new Error('no program');
-      const source = `var Module = {};\n${tableServer}\n(${tableWorker})(${kChunk});\n${program.text}`;
+      const source = `${unpackWasm}\nvar Module = { instantiateWasm: (${instantiateFrom})(() => ${JSON.stringify(packedWasm())}) };\n` +
+          `${tableServer}\n(${tableWorker})(${kChunk});\n${program.text}`;
       const worker = new Worker(URL.createObjectURL(new Blob([source], { type: 'text/javascript' })));
       worker.onmessage = (event) => tableMessage(event.data);
       worker.onerror = (event) => {
@@ -238,7 +239,8 @@
     const i = inView.step - 1;
     const row = i >= 0 ? rowAt(i) : null;
     if (i >= 0) rowAt(i + kChunk / 2);  // the next chunk before it is needed
-    const text = row ? row.explanation : '';
+    // Paused, the status line carries the explanation already: it is shown once.
+    const text = row && !statusEl.textContent.includes(row.explanation) ? row.explanation : '';
     if (explanationEl.textContent === text) return;
     explanationEl.textContent = text;
     if (text.length > explanationLongest) {
@@ -289,7 +291,7 @@
 
   function stepRow(i, row) {
     const tr = document.createElement('tr');
-    tr.tabIndex = 0;
+    tr.tabIndex = -1;  // the table is one Tab stop: the row that has it is tabbable()'s
     tr.dataset.index = String(i);
     const th = document.createElement('th');
     th.scope = 'row';
@@ -314,6 +316,7 @@
     td.colSpan = 6;
     const button = document.createElement('button');
     button.type = 'button';
+    button.tabIndex = -1;  // the arrows list the rows beyond it as well
     button.dataset.to = String(index);
     button.textContent = text;
     td.append(button);
@@ -343,7 +346,10 @@
       return;
     }
     setNote('');
-    stepsBox.hidden = stepsHint.hidden = false;
+    if (stepsBox.hidden) {
+      stepsBox.hidden = stepsHint.hidden = false;
+      fitTableBox();
+    }
     if (!stepsDetails.open) return;
     const now = performance.now();
     const shown = inView.step > 0 ? Math.min(inView.step, count) - 1 : -1;
@@ -395,6 +401,29 @@
       focused.focus({ preventScroll: true });
       keepInBox(focused);
     }
+    tabbable();
+  }
+
+  // The one row of the table that Tab reaches: the focused one, else the marked one, else the
+  // first listed.
+  function tabbable() {
+    const focused = stepsRows.contains(document.activeElement) && document.activeElement.closest('tr[data-index]');
+    const row = focused || currentRow || rowEls.find(Boolean);
+    if (!row || row.tabIndex === 0) return;
+    for (const other of stepsRows.querySelectorAll('tr[tabindex="0"]')) other.tabIndex = -1;
+    row.tabIndex = 0;
+  }
+
+  // Beside the stage (a window at least 1200 px wide) the table stands as high as the window:
+  // its box ends inside it, below the heading and the hint, whatever their height, so that the
+  // row marked in it is always wholly in view.
+  function fitTableBox() {
+    if (stepsBox.hidden || !matchMedia('(min-width: 1200px)').matches) {
+      stepsBox.style.maxHeight = '';
+      return;
+    }
+    const above = stepsBox.getBoundingClientRect().top - stepsSection.getBoundingClientRect().top;
+    stepsBox.style.maxHeight = Math.max(120, Math.floor(window.innerHeight - above - 8)) + 'px';
   }
 
   // Scrolls the table's own box, never the page, so that a row out of its view stands a third
@@ -420,9 +449,13 @@
   }
 
   // A row chosen in the table: that step of the run going on (at its first key wait the run is
-  // started first).
+  // started first), or of the last run once more when it has ended.
   function showStep(k) {
-    if (!current || !Module._onp_show_step || state === 'ended') return;
+    if (!Module._onp_show_step) return;
+    if (!current || state === 'ended') {
+      runAgain(k);
+      return;
+    }
     if (state === 'start') sendKey('Enter');
     goingTo = k;
     Module._onp_show_step(k);

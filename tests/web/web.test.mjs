@@ -963,12 +963,16 @@ describe('every step explained', () => {
 
   // The explanation line and the marked row are the native table's row of step k (its last row
   // for the end), and the marked row stands in the view of the table's box.
+  // Paused, the status line carries the explanation and the explanation line is empty: it is
+  // shown once.
   async function expectStepExplained(page, table, k) {
     const row = table[k - 1];
-    await page.waitForFunction((text) => document.getElementById('explanation').textContent === text,
-        row.explanation, { timeout: 10000 })
+    await page.waitForFunction((text) => {
+      const line = document.getElementById('explanation').textContent;
+      return line === text || (line === '' && document.getElementById('status').textContent.includes(text));
+    }, row.explanation, { timeout: 10000 })
         .catch(async () => assert.fail(`the explanation line says "${await page.textContent('#explanation')}" ` +
-            `for step ${k}'s "${row.explanation}"`));
+            `and the status line "${await page.textContent('#status')}" for step ${k}'s "${row.explanation}"`));
     await page.waitForFunction((step) => {
       const marked = document.querySelectorAll('#steps-rows tr[aria-current]');
       return marked.length === 1 && marked[0].cells[0].textContent === step;
@@ -1018,7 +1022,7 @@ describe('every step explained', () => {
     ['a click on an earlier row at the final wait', ['0', '0', '0'], 'wait', 'click', 15],
     ['Enter on a row reached with the arrow keys at the final wait', ['0', '0', '0'], 'wait', 'arrows', 20],
     ['a click on a later row while the run plays', ['300', '300', '300'], 'running', 'click', 22],
-    ['Enter on a row reached with Tab at the first key wait', ['0', '0', '0'], 'start', 'tab', 12],
+    ['Enter on a row reached with End and Up at the first key wait', ['0', '0', '0'], 'start', 'end-up', 12],
   ];
   for (const [name, delays, moment, how, k] of kChosen) {
     test(`a row shows its step: ${name}`, async () => {
@@ -1036,7 +1040,12 @@ describe('every step explained', () => {
         await page.click(rowOf(k));
       } else {
         await page.focus(rowOf(1));
-        for (let step = 1; step < k; ++step) await page.keyboard.press(how === 'tab' ? 'Tab' : 'ArrowDown');
+        if (how === 'end-up') {
+          await page.keyboard.press('End');
+          for (let step = table.length; step > k; --step) await page.keyboard.press('ArrowUp');
+        } else {
+          for (let step = 1; step < k; ++step) await page.keyboard.press('ArrowDown');
+        }
         assert.equal(await page.evaluate(() => document.activeElement.dataset.index), String(k - 1),
             `the focus after ${k - 1} presses of ${how}`);
         await page.keyboard.press('Enter');
@@ -1220,6 +1229,192 @@ describe('every step explained', () => {
   });
 });
 
+describe('the timeline, the table as one widget, and review after the end', () => {
+  const equation = '(2+3)*4=';
+  const laptop = { viewport: { width: 1366, height: 768 }, reducedMotion: 'reduce' };
+  const timeline = (page) => page.evaluate(() => {
+    const slider = document.getElementById('timeline');
+    return { hidden: slider.hidden, now: Number(slider.getAttribute('aria-valuenow')),
+      max: Number(slider.getAttribute('aria-valuemax')), text: slider.getAttribute('aria-valuetext') };
+  });
+  const waitForTimeline = (page) => page.waitForSelector('#timeline:not([hidden])', { timeout: 10000 });
+
+  test('the timeline shows the step clicked, dragged to or keyed, and says it as its value', async () => {
+    const table = explainTable(equation);
+    const delays = ['300', '300', '300'];
+    const record = await openPage(query(equation, delays), laptop);
+    const { page } = record;
+    await waitForState(page, 'start');
+    await page.keyboard.press('Enter');
+    await waitForTimeline(page);
+    assert.equal((await timeline(page)).max, table.length);
+    await page.focus('#timeline');
+    await page.keyboard.press('Home');
+    await waitForStep(page, 1);
+    await expectMemoryScreen(page, equation, delays, 1);
+    await page.waitForFunction((text) => document.getElementById('timeline').getAttribute('aria-valuetext') === text,
+        `Step 1 of ${table.length - 1}, validation: ${table[0].explanation}`, { timeout: 5000 });
+    for (const [key, step] of [['ArrowRight', 2], ['PageUp', 12], ['ArrowLeft', 11], ['PageDown', 1]]) {
+      await page.keyboard.press(key);
+      await waitForStep(page, step);
+    }
+    await expectMemoryScreen(page, equation, delays, 1);
+    // A click at three quarters of its width, and a drag back to a quarter of it.
+    const box = await page.locator('#timeline .segments').boundingBox();
+    const stepAt = (share) => 1 + Math.round(share * (table.length - 1));
+    await page.mouse.click(box.x + box.width * 0.75, box.y + box.height / 2);
+    await waitForStep(page, stepAt(0.75));
+    await expectMemoryScreen(page, equation, delays, stepAt(0.75));
+    await page.mouse.move(box.x + box.width * 0.75, box.y + box.height / 2);
+    await page.mouse.down();
+    for (const share of [0.6, 0.45, 0.25]) await page.mouse.move(box.x + box.width * share, box.y + box.height / 2);
+    await page.mouse.up();
+    await waitForStep(page, stepAt(0.25));
+    await expectMemoryScreen(page, equation, delays, stepAt(0.25));
+    const shown = await timeline(page);
+    assert.equal(shown.now, stepAt(0.25));
+    assert.equal(shown.text, `Step ${shown.now} of ${table.length - 1}, ${table[shown.now - 1].stage}: ` +
+        table[shown.now - 1].explanation);
+    // The keys it takes go no further: the run is still paused at the same step.
+    assert.equal(await page.getAttribute('body', 'data-run'), '1');
+    await closePage(record);
+  });
+
+  test('the table is one Tab stop, and no key on it ends or replays the run', async () => {
+    const table = explainTable(equation);
+    const record = await openPage(query(equation, [0, 0, 0]), laptop);
+    const { page } = record;
+    await waitForState(page, 'start');
+    await page.keyboard.press('Enter');
+    await waitForState(page, 'wait');
+    await page.waitForSelector('#steps-rows tr[aria-current]', { timeout: 10000 });
+    const tabStops = () => page.$$eval('#steps-rows [tabindex="0"], #steps-rows button:not([tabindex="-1"])',
+        (found) => found.map((element) => element.dataset.index ?? element.tagName));
+    assert.deepEqual(await tabStops(), [String(table.length - 1)], 'the marked row alone');
+    await page.focus(`#steps-rows tr[data-index="${table.length - 1}"]`);
+    for (const key of ['Home', 'ArrowDown', 'End', 'PageUp', 'q', 'Escape', 'r']) await page.keyboard.press(key);
+    await page.waitForFunction(() => document.activeElement.dataset?.index !== undefined);
+    const focused = Number(await page.evaluate(() => document.activeElement.dataset.index));
+    assert.equal(focused, table.length - 11);
+    assert.deepEqual(await tabStops(), [String(focused)], 'the focused row alone');
+    assert.ok(await holdsStill(page, 500), 'a key on the table moved the run');
+    assert.equal(await page.getAttribute('body', 'data-state'), 'wait');
+    assert.equal(await page.getAttribute('body', 'data-run'), '1');
+    // Space shows the focused row's step.
+    await page.keyboard.press(' ');
+    await waitForStep(page, focused + 1);
+    await expectMemoryScreen(page, equation, ['0', '0', '0'], focused + 1);
+    await closePage(record);
+  });
+
+  test('with keys=none, step back, a row and the timeline review the ended run; Restart plays at once', async () => {
+    const table = explainTable(equation);
+    const last = table.length - 1;  // the last step before the end
+    const record = await openPage(query(equation, [0, 0, 0], 'none'), laptop);
+    const { page } = record;
+    await waitForState(page, 'ended', { run: 1 });
+    await page.click('button[data-key=","]');
+    await waitForStep(page, last);
+    await expectMemoryScreen(page, equation, ['0', '0', '0'], last);
+    await page.click('button[data-key="q"]');
+    await waitForState(page, 'ended', { run: 2 });
+    await page.click('#steps-rows tr[data-index="3"]');
+    await waitForStep(page, 4);
+    await expectMemoryScreen(page, equation, ['0', '0', '0'], 4);
+    await page.click('button[data-key="q"]');
+    await waitForState(page, 'ended', { run: 3 });
+    await waitForTimeline(page);
+    await page.focus('#timeline');
+    await page.keyboard.press('Home');
+    await waitForStep(page, 1);
+    await expectMemoryScreen(page, equation, ['0', '0', '0'], 1);
+    await page.click('button[data-key="q"]');
+    await waitForState(page, 'ended', { run: 4 });
+    await page.click('button[data-key="r"]');
+    await waitForState(page, 'wait', { run: 5 });
+    await expectMemoryScreen(page, equation, ['0', '0', '0']);
+    await closePage(record);
+  });
+});
+
+describe('the table in view on a laptop', () => {
+  // 80 characters (a valid equation has an even length).
+  const equation = '(1+2)*3-' + '1+'.repeat(33) + '4/(2)=';
+  for (const [width, height] of [[1280, 720], [1366, 768]]) {
+    test(`${width}x${height}: the table's box ends in the window, its marked row wholly in view at every step`, async () => {
+      const table = explainTable(equation);
+      const record = await openPage(query(equation, [0, 0, 0]), { viewport: { width, height }, reducedMotion: 'reduce' });
+      const { page } = record;
+      await waitForState(page, 'start');
+      await page.keyboard.press('Enter');
+      await waitForState(page, 'wait');
+      await page.waitForSelector('#timeline:not([hidden])', { timeout: 10000 });
+      await page.focus('#timeline');
+      await page.keyboard.press('Home');
+      for (let k = 1; k <= table.length; ++k) {
+        if (k > 1) await page.keyboard.press('ArrowRight');
+        const fault = await page.waitForFunction((step) => {
+          const marked = document.querySelector('#steps-rows tr[aria-current]');
+          if (!marked || marked.cells[0].textContent !== step) return false;
+          const box = document.getElementById('steps-box');
+          const outer = box.getBoundingClientRect();
+          const head = box.querySelector('thead').getBoundingClientRect();
+          const at = marked.getBoundingClientRect();
+          if (outer.bottom > window.innerHeight + 1) return `the box ends at ${outer.bottom}`;
+          const bottom = outer.top + box.clientTop + box.clientHeight;
+          return at.top >= head.bottom - 1 && at.bottom <= bottom + 1 ? 'in view'
+            : `the marked row at ${at.top}-${at.bottom}, the box's rows at ${head.bottom}-${bottom}`;
+        }, k === table.length ? 'end' : String(k), { timeout: 10000 });
+        assert.equal(await fault.jsonValue(), 'in view', `step ${k}`);
+      }
+      await closePage(record);
+    });
+  }
+});
+
+describe('touch screens, the first wait, forced colours', () => {
+  const phone = { viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true };
+
+  test('a touch screen is told to tap, and its controls are 44 px high', async () => {
+    const record = await openPage(query('2+3=', [0, 0, 0]), phone);
+    const { page } = record;
+    await waitForState(page, 'start');
+    await waitForStatus(page, /^tap the screen to start/);
+    assert.equal(await page.getAttribute('#screen', 'data-hint'), 'Tap the screen to start.');
+    const heights = await page.$$eval('.controls button, #run button, #run input, #run select',
+        (found) => found.map((element) => element.getBoundingClientRect().height));
+    assert.ok(heights.every((height) => height >= 44), `heights ${heights}`);
+    await page.tap('#screen');
+    await waitForState(page, 'wait');
+    await waitForStatus(page, /^tap the screen to end/);
+    await closePage(record);
+  });
+
+  test('the first wait says what to do on the screen, which is empty no more once it starts', async () => {
+    const record = await openPage(query('2+3=', [0, 0, 0]));
+    const { page } = record;
+    await waitForState(page, 'start');
+    assert.equal(await page.getAttribute('#screen', 'data-hint'), 'Press a key or click the screen to start.');
+    await page.keyboard.press('Enter');
+    await waitForState(page, 'wait');
+    assert.equal(await page.getAttribute('#screen', 'data-hint'), null);
+    await closePage(record);
+  });
+
+  test('in forced colours the marked row keeps a mark', async () => {
+    const record = await openPage(query('2+3=', [0, 0, 0], 'none'),
+        { viewport: { width: 1366, height: 768 }, forcedColors: 'active' });
+    const { page } = record;
+    await waitForState(page, 'ended');
+    await page.waitForSelector('#steps-rows tr[aria-current]', { timeout: 10000 });
+    const [marked, other] = await page.evaluate(() => [
+      getComputedStyle(document.querySelector('#steps-rows tr[aria-current] td')).backgroundColor,
+      getComputedStyle(document.querySelector('#steps-rows tr:not([aria-current]) td')).backgroundColor]);
+    assert.notEqual(marked, other);
+    await closePage(record);
+  });
+});
+
 describe('accessibility (axe-core)', { concurrency: 4 }, () => {
   // The moments of a run a reader stops at: before it, paused in each stage (step mode), at the
   // end of a valid run and of a failing one.
@@ -1311,9 +1506,10 @@ describe('embedding', () => {
         explainTable('(2+3)*4=').at(-1).explanation, { timeout: 10000 });
     assert.ok(await page.isVisible('#explanation'), 'the explanation line');
     await expectMemoryScreen(page, '(2+3)*4=', ['0', '0', '0']);
-    // Restart after the end runs it again, and this time waits for a key.
+    // Restart after the end plays it again without waiting for a key, and waits at its end.
     await page.click('button[data-key="r"]');
-    await waitForState(page, 'start', { run: 2 });
+    await waitForState(page, 'wait', { run: 2 });
+    await expectMemoryScreen(page, '(2+3)*4=', ['0', '0', '0']);
     await closePage(record);
   });
 
@@ -1446,8 +1642,10 @@ describe('the page', () => {
     const end = { explanation: `result ${/RESULT: (-?\d+)/.exec(screen)[1]}: the one value on the stack` };
     await page.waitForFunction((text) => {
       const marked = document.querySelector('#steps-rows tr[aria-current]');
+      // Said once: on the explanation line, or on the status line at the final wait.
+      const line = document.getElementById('explanation').textContent;
       return marked && marked.cells[0].textContent === 'end' && marked.cells[3].textContent === text &&
-          document.getElementById('explanation').textContent === text;
+          (line === text || (line === '' && document.getElementById('status').textContent.includes(text)));
     }, end.explanation, { timeout: 60000 });
     tableTimes[shape] = Date.now() - started;
     const longestGap = await page.evaluate(() => window.longestGap);
