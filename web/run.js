@@ -1,7 +1,5 @@
   // A run on the C++ side, the keys sent to it, and the link of a run.
   // A part of the page's one script function (shell.html), joined into it at build.
-  // The column of the labels, the result and the fault messages (screen_layout.h).
-  const kLabelColumn = 15;
 
   function setState(s) {
     state = s;

@@ -177,17 +177,23 @@
     return true;
   }
 
-  // The columns [from, to) of row y that its line draws now.
+  // The column of the labels, the result and the fault messages (screen_layout.h): the panel
+  // with the stack stands left of it, and stays at the box's left edge while the rest scrolls.
+  const kLabelColumn = 15;
+
+  // The columns of row y that its line draws now: the panel's [0, lead), always, and [from, to)
+  // of the rest.
   function columnsOf(y) {
     const length = rows[y] ? rows[y].ch.length : 0;
-    return [Math.min(view.from, length), Math.min(view.to, length)];
+    const lead = Math.min(kLabelColumn, length);
+    return [Math.max(lead, Math.min(view.from, length)), Math.min(view.to, length), lead];
   }
 
   // Whether row y's line draws what the view and the column width `width` ask for.
   function drawnAsNow(y, width) {
-    const [from, to] = columnsOf(y);
+    const [from, to, lead] = columnsOf(y);
     const d = drawn[y];
-    return d && d.from === from && d.to === to && d.width === width;
+    return d && d.from === from && d.to === to && d.lead === lead && d.width === width;
   }
 
   // The <pre> holds the block above, a line for each row of the view that the screen has, and
@@ -200,6 +206,7 @@
     if (sizes !== gapSizes) {
       gapSizes = sizes;
       screenEl.style.setProperty('--row', height + 'px');
+      screenEl.style.setProperty('--widest', widest * width + 'px');
       above.style.cssText = `display:block;height:${top * height}px;width:${widest * width}px`;
       below.style.cssText = `display:block;height:${(rows.length - end) * height}px`;
     }
@@ -226,12 +233,9 @@
     return true;
   }
 
-  // One row as runs of one attribute: a coloured <span> each, plain text where never written;
-  // only the columns it draws now, those left of them as padding, so that each cell stands
-  // where it would in the whole row.
-  function drawRow(y, width) {
-    const row = rows[y] || { ch: [], at: [] };
-    const [from, to] = columnsOf(y);
+  // The cells [from, to) of a row as runs of one attribute: a coloured <span> each, plain text
+  // where never written.
+  function cellRuns(row, from, to) {
     const parts = document.createDocumentFragment();
     for (let x = from; x < to;) {
       const at = row.at[x];
@@ -251,11 +255,27 @@
       }
       x = end;
     }
+    return parts;
+  }
+
+  // One row: the panel's columns in a block that sticks at the box's left edge, then only the
+  // columns of the rest it draws now, those left of them as a margin, so that each cell stands
+  // where it would in the whole row.
+  function drawRow(y, width) {
+    const row = rows[y] || { ch: [], at: [] };
+    const [from, to, lead] = columnsOf(y);
+    const panel = document.createElement('span');
+    panel.className = 'panel';
+    panel.append(cellRuns(row, 0, lead));
+    const rest = document.createElement('span');
+    rest.className = 'rest';
+    rest.style.marginLeft = from > lead ? (from - lead) * width + 'px' : '';
+    rest.append(cellRuns(row, from, to));
     const line = lines[y];
-    line.style.paddingLeft = from > 0 ? from * width + 'px' : '';
     line.dataset.column = String(from);
-    line.replaceChildren(parts);
-    drawn[y] = { from, to, width };
+    line.dataset.lead = String(lead);
+    line.replaceChildren(panel, rest);
+    drawn[y] = { from, to, width, lead };
   }
 
   // A point of the selection as a row and a column of the screen, or null outside it.
@@ -276,7 +296,8 @@
     const range = document.createRange();
     range.setStart(child, 0);
     range.setEnd(node, offset);
-    return [y, drawn[y].from + range.toString().length];
+    const n = range.toString().length;
+    return [y, n < drawn[y].lead ? n : drawn[y].from + n - drawn[y].lead];
   }
 
   // The selection's two ends as rows and columns when both lie in the screen, else null.
@@ -318,7 +339,8 @@
     if (y < drawnRows[0]) [y, column] = [drawnRows[0], 0];
     if (y > drawnRows[drawnRows.length - 1]) [y, column] = [drawnRows[drawnRows.length - 1], Infinity];
     const line = lines[y];
-    let offset = Math.max(drawn[y].from, Math.min(drawn[y].to, column)) - drawn[y].from;
+    const d = drawn[y];
+    let offset = column < d.lead ? column : d.lead + Math.max(d.from, Math.min(d.to, column)) - d.from;
     const walker = document.createTreeWalker(line, NodeFilter.SHOW_TEXT);
     for (let node; (node = walker.nextNode());) {
       if (offset <= node.length) return [node, offset];
@@ -351,7 +373,8 @@
   function columnInView(x, left) {
     const width = cellWidth();
     const start = parseFloat(getComputedStyle(screenEl).paddingLeft) + x * width;
-    return start >= left && start + width <= left + screenEl.clientWidth;
+    const covered = x >= kLabelColumn ? kLabelColumn * width : 0;  // under the panel
+    return start >= left + covered && start + width <= left + screenEl.clientWidth;
   }
 
   function followLeft(x) {

@@ -139,9 +139,11 @@ function differences(shown, model) {
 // What is wrong with the drawing, or nothing. The page keeps every cell the program sent in
 // a model of its own (Module.onpScreen()) and draws the cells in and near the view: the <pre>
 // holds a block standing for the rows above, a line for each row drawn (data-row), and a block
-// for the rows below. Each line draws a run of its row's columns (from its data-column on),
-// which must be exactly those cells of the model, each at its row and column; the cells in view
-// must be among them, and the box must scroll as far as the whole screen.
+// for the rows below. Each line draws the panel's columns (the first data-lead of its row, in a
+// block that sticks at the box's left edge) and a run of the rest (from its data-column on),
+// which must be exactly those cells of the model, the rest each at its row and column and the
+// panel in view; the cells in view must be among them, and the box must scroll as far as the
+// whole screen.
 function drawingFaults() {
   const screen = document.getElementById('screen');
   const model = Module.onpScreen();
@@ -168,23 +170,25 @@ function drawingFaults() {
   if (firstRow < lastRow && (firstRow < top || lastRow > top + lines.length)) {
     return `rows ${firstRow} to ${lastRow} in view, ${top} to ${top + lines.length} drawn`;
   }
-  // The column width, from the line that draws the most cells.
+  // Where the text of a line or a run of its cells begins and ends on the screen.
   const textBox = (line) => {
     const range = document.createRange();
     range.selectNodeContents(line);
     const rects = [...range.getClientRects()];
     return [Math.min(...rects.map((r) => r.left)), Math.max(...rects.map((r) => r.right))];
   };
-  const longest = lines.reduce((a, b) => (b.textContent.length > a.textContent.length ? b : a), lines[0]);
-  const cell = longest && longest.textContent.length
-    ? (textBox(longest)[1] - textBox(longest)[0]) / longest.textContent.length : 0;
+  // The column width: the advance of the screen's font, measured on a thousand zeros.
+  const probe = document.createElement('span');
+  probe.style.cssText = 'position:absolute;visibility:hidden;white-space:pre';
+  probe.textContent = '0'.repeat(1000);
+  screen.append(probe);
+  const cell = probe.getBoundingClientRect().width / 1000;
+  probe.remove();
   const firstColumn = Math.max(0, Math.floor((viewLeft - originX) / cell));
   const lastColumn = Math.ceil((viewLeft + screen.clientWidth - originX) / cell);
-  for (const line of lines) {
-    const y = Number(line.dataset.row);
-    const from = Number(line.dataset.column);
+  const cellsOf = (element) => {
     const drawn = [];
-    for (const node of line.childNodes) {
+    for (const node of element.childNodes) {
       let at = -1;
       if (node.nodeType === Node.ELEMENT_NODE) {
         const f = /(?:^| )f(\d+)(?: |$)/.exec(node.className);
@@ -193,27 +197,49 @@ function drawingFaults() {
       }
       for (const ch of node.textContent) drawn.push([ch.codePointAt(0), at]);
     }
-    const row = model[y];
-    if (!(from >= 0 && from + drawn.length <= row.length)) {
-      return `row ${y}: columns ${from} to ${from + drawn.length} drawn of ${row.length}`;
-    }
+    return drawn;
+  };
+  const sameCells = (drawn, row, from, y) => {
     for (let i = 0; i < drawn.length; ++i) {
       const [a, b] = [drawn[i], row[from + i]];
       if (a[0] !== b[0] || a[1] !== b[1]) {
         return `(${from + i},${y}) drawn ${JSON.stringify(a)}, the page's model ${JSON.stringify(b)}`;
       }
     }
-    const inView = [firstColumn, Math.min(lastColumn, row.length)];
+    return null;
+  };
+  for (const line of lines) {
+    const y = Number(line.dataset.row);
+    const from = Number(line.dataset.column);
+    const lead = Number(line.dataset.lead);
+    const [panel, rest, ...more] = line.childNodes;
+    if (panel?.className !== 'panel' || rest?.className !== 'rest' || more.length) {
+      return `row ${y}: the line is not the panel and the rest`;
+    }
+    const row = model[y];
+    const panelCells = cellsOf(panel);
+    const drawn = cellsOf(rest);
+    if (lead !== Math.min(15, row.length) || panelCells.length !== lead) {
+      return `row ${y}: ${panelCells.length} of the panel's columns drawn, of ${row.length}`;
+    }
+    if (!(from >= lead && from + drawn.length <= row.length)) {
+      return `row ${y}: columns ${from} to ${from + drawn.length} drawn of ${row.length}`;
+    }
+    const wrong = sameCells(panelCells, row, 0, y) ?? sameCells(drawn, row, from, y);
+    if (wrong) return wrong;
+    // The columns in view right of the panel are drawn.
+    const inView = [Math.max(firstColumn, lead), Math.min(lastColumn, row.length)];
     if (y >= firstRow && y < lastRow && inView[0] < inView[1] &&
         (inView[0] < from || inView[1] > from + drawn.length)) {
       return `row ${y}: columns ${inView[0]} to ${inView[1]} in view, ${from} to ${from + drawn.length} drawn`;
     }
+    if (lead > 0 && textBox(panel)[0] < viewLeft - 1) return `row ${y}: the panel is out of view`;
     // Each line at its row, its cells at their columns: the run's first and last.
     if (Math.abs(line.getBoundingClientRect().top - (originY + y * height)) > height / 2) {
       return `row ${y} stands at ${line.getBoundingClientRect().top}, not at ${originY + y * height}`;
     }
     if (drawn.length > 0) {
-      const [left, right] = textBox(line);
+      const [left, right] = textBox(rest);
       const at = (x) => originX + x * cell;
       if (Math.abs(left - at(from)) > cell / 2 || Math.abs(right - at(from + drawn.length)) > cell / 2) {
         return `row ${y}: columns ${from} to ${from + drawn.length} drawn at ${left} to ${right}, ` +
@@ -247,7 +273,7 @@ async function readScreen(page) {
   return page.evaluate(() => {
     const screen = document.getElementById('screen');
     const colours = {};
-    for (const span of screen.querySelectorAll('span > span')) {
+    for (const span of screen.querySelectorAll('span[class^="f"]')) {
       if (!(span.className in colours)) {
         const style = getComputedStyle(span);
         colours[span.className] = [style.color, style.backgroundColor];
@@ -1206,7 +1232,7 @@ describe('every step explained', () => {
     await context.grantPermissions(['clipboard-read', 'clipboard-write']);
     await waitForState(page, 'ended');
     const model = await expectMemoryScreen(page, equation, ['0', '0', '0']);
-    const wrong = await page.$$eval('#screen span span', (spans) => spans.filter((span) => {
+    const wrong = await page.$$eval('#screen span[class^="f"]', (spans) => spans.filter((span) => {
       const [, f, b] = /f(\d+) b(\d+)/.exec(span.className);
       return (f === b) !== (span.getAttribute('aria-hidden') === 'true');
     }).map((span) => span.className));
@@ -1370,6 +1396,39 @@ describe('the table in view on a laptop', () => {
       await closePage(record);
     });
   }
+});
+
+describe('the panel in view on a phone', () => {
+  test('390 px: at every paused conversion step the panel\'s columns stand in the box, the rest scrolled', async () => {
+    const equation = '(1+2)*3-' + '4/2+'.repeat(8) + '5=';
+    const delays = ['0', '-1', '0'];
+    const table = explainTable(equation);
+    const steps = table.flatMap((row, i) => (row.stage === 'conversion' ? [i + 1] : [])).slice(0, -2);
+    const record = await openPage(query(equation, delays, 'none'),
+        { viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true });
+    const { page } = record;
+    let scrolled = false;
+    for (const k of steps) {
+      await waitForStep(page, k);
+      const seen = await page.evaluate(() => {
+        const screen = document.getElementById('screen');
+        const box = screen.getBoundingClientRect();
+        const left = box.left + screen.clientLeft;
+        const panels = [...screen.querySelectorAll('.panel')].filter((panel) => panel.textContent.length === 15);
+        const out = panels.filter((panel) => {
+          const at = panel.getBoundingClientRect();
+          return at.left < left - 1 || at.right > left + screen.clientWidth + 1;
+        });
+        return { scrolled: screen.scrollLeft > 0, panels: panels.length, out: out.length };
+      });
+      assert.ok(seen.panels > 0 && seen.out === 0, `step ${k}: ${seen.out} of ${seen.panels} panel rows out of view`);
+      scrolled ||= seen.scrolled;
+      await expectMemoryScreen(page, equation, delays, k);
+      await page.keyboard.press('ArrowRight');
+    }
+    assert.ok(scrolled, 'the screen never scrolled: the equation is too short to show anything');
+    await closePage(record);
+  });
 });
 
 describe('touch screens, the first wait, forced colours', () => {
@@ -1673,7 +1732,8 @@ describe('the page', () => {
     // The middle of a cell's left or right edge, on the screen.
     const cellEdge = (y, x, side) => page.evaluate(([y, x, side]) => {
       const line = document.querySelector(`#screen > [data-row="${y}"]`);
-      let offset = x - Number(line.dataset.column);
+      const lead = Number(line.dataset.lead);
+      let offset = x < lead ? x : lead + x - Number(line.dataset.column);
       const walker = document.createTreeWalker(line, NodeFilter.SHOW_TEXT);
       let node;
       while ((node = walker.nextNode()) && offset >= node.length) offset -= node.length;
