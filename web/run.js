@@ -103,7 +103,8 @@
   // both wait at the end, where the run can be reviewed again.
   function runAgain(k = 0) {
     if (!lastRun) return false;
-    const again = { ...lastRun, autoKeys: !k, pressed: { wait: true }, goTo: k };
+    const first = lastRun.first || lastRun;  // the run as asked for, before any review of it
+    const again = { ...first, autoKeys: !k, pressed: { wait: true }, goTo: k, first };
     if (k) again.practice = null;
     requestRun(again, !k);
     return true;

@@ -1939,6 +1939,16 @@ describe('practice', () => {
     const violations = await page.evaluate(async () =>
       (await axe.run(document, { resultTypes: ['violations'] })).violations.map((v) => v.id));
     assert.deepEqual(violations, []);
+    // Ended, a step back reviews the run without its questions; Restart practises again.
+    await page.click('button[data-key="q"]');
+    await waitForState(page, 'ended');
+    await page.click('button[data-key=","]');
+    await waitForStep(page, 0);
+    assert.equal(await page.isHidden('#answer'), true, 'a review asks nothing');
+    await page.click('button[data-key="q"]');
+    await waitForState(page, 'ended');
+    await page.click('button[data-key="r"]');
+    await page.waitForSelector('#answer:not([hidden])', { timeout: 10000 });
     await closePage(record);
   });
 
