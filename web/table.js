@@ -5,7 +5,7 @@
   // a worker runs a copy of the program for it, keeps the rows and hands them over in chunks as
   // the page asks for them: the page is never held up, and keeps only the chunks it uses.
   const kChunk = 500;      // rows handed over at a time
-  const kWindow = 400;     // rows the table lists at most: a longer one lists those around a row
+  const kWindow = 200;     // rows the table lists at most: a longer one lists those around a row
   const kKeptChunks = 64;  // chunks the page keeps
   const kPageLimit = 2000;  // without a worker, the longest equation whose table the page makes
 

@@ -1120,14 +1120,14 @@ describe('every step explained', () => {
     const listed = () => page.$$eval('#steps-rows tr[data-index]', (rows) => rows.map((row) => Number(row.dataset.index)));
     const focused = () => page.evaluate(() => Number(document.activeElement.dataset.index));
     let rows = await listed();
-    assert.ok(rows.length <= 400 && rows.at(-1) === table.length - 1, `rows ${rows[0]} to ${rows.at(-1)}`);
+    assert.ok(rows.length <= 200 && rows.at(-1) === table.length - 1, `rows ${rows[0]} to ${rows.at(-1)}`);
     // Up from the first row listed: the row before it, listed now and focused.
     const first = rows[0];
     await page.focus(`#steps-rows tr[data-index="${first}"]`);
     await page.keyboard.press('ArrowUp');
     await page.waitForFunction((i) => document.activeElement.dataset?.index === String(i), first - 1, { timeout: 10000 });
     rows = await listed();
-    assert.ok(rows.length <= 400 && rows.includes(first - 1), `rows ${rows[0]} to ${rows.at(-1)}`);
+    assert.ok(rows.length <= 200 && rows.includes(first - 1), `rows ${rows[0]} to ${rows.at(-1)}`);
     // The button above the rows lists those before them, the last of them focused.
     const before = rows[0];
     await page.click('#steps-rows button');
