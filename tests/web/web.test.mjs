@@ -1669,6 +1669,7 @@ describe('the page', () => {
     ['deep', '1+('.repeat(24999) + '1+1' + ')'.repeat(24999) + '='],
   ];
   const longestGaps = {};  // for the figures
+  const longestTasks = {};
   const tableTimes = {};
   for (const [shape, equation] of kLong) test(`a 100000-character equation (${shape}) never holds the page up`, async () => {
     assert.equal(equation.length, 100000);
@@ -1686,6 +1687,11 @@ describe('the page', () => {
         window.longestGap = Math.max(window.longestGap, now - last);
         last = now;
       }, 10);
+      // The longest task, of those the browser reports (50 ms and longer).
+      window.longestTask = 0;
+      new PerformanceObserver((list) => {
+        for (const entry of list.getEntries()) window.longestTask = Math.max(window.longestTask, entry.duration);
+      }).observe({ type: 'longtask' });
     });
     // The table open, below the stage: its rows are listed as they come.
     await page.$eval('#steps-details', (details) => { details.open = true; });
@@ -1710,6 +1716,10 @@ describe('the page', () => {
     const longestGap = await page.evaluate(() => window.longestGap);
     longestGaps[shape] = Math.round(longestGap);
     assert.ok(longestGap < 250, `the page was held up for ${longestGap} ms`);
+    // No task is to pass 50 ms; the bound leaves room for a machine that is busy.
+    const longestTask = await page.evaluate(() => window.longestTask);
+    longestTasks[shape] = Math.round(longestTask);
+    assert.ok(longestTask < 150, `a task held the page up for ${longestTask} ms`);
     await expectMemoryScreen(page, equation, ['0', '0', '0']);
     // Scrolled to its far end and its bottom, the screen draws the cells there.
     await page.$eval('#screen', (screen) => screen.scrollTo(screen.scrollWidth, screen.scrollHeight));
@@ -1880,6 +1890,9 @@ describe('the page', () => {
       ...await replayFigures(10000),
       ...Object.entries(longestGaps).map(([shape, ms]) =>
         `100000-character equation (${shape}) at zero delays, the table open: the page kept from a 10 ms timer for ${ms} ms at most`),
+      ...Object.entries(longestTasks).map(([shape, ms]) =>
+        `100000-character equation (${shape}) at zero delays, the table open: the longest task ` +
+          (ms ? `${ms} ms` : 'under 50 ms (none reported)')),
       ...Object.entries(tableTimes).map(([shape, ms]) =>
         `100000-character equation (${shape}) at zero delays: its table's end row marked ${ms} ms after the key that starts the run`),
     ].join('\n') + '\n';

@@ -91,8 +91,10 @@ std::vector<Control> WebDevice::waitControls(std::optional<Clock::time_point> de
       deadline ? std::vector<Control>{} : std::vector<Control>{Control::NoKeyboard};
   if (cancelled_) return none;
   if (deadline && *deadline <= now) {
-    // No time to wait: drawn, and the browser given its turn, once a frame at most.
+    // No time to wait: drawn, and the browser given its turn, once a frame at most; a turn
+    // before the drawing too, so that a long step and a large drawing never make one task.
     if (now - lastYield_ < kFrameInterval) return {};
+    pageWait(0);
     flush();
     pageWait(0);
     lastYield_ = Clock::now();
