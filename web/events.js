@@ -77,14 +77,14 @@
         focusRow(Number(more.dataset.to));
         return;
       }
-      const row = event.target.closest('tr[data-index]');
+      const row = event.target.closest('[data-index]');
       if (row && window.getSelection().isCollapsed) showStep(Number(row.dataset.index) + 1);
     });
     // The table is one widget: a key on it moves between its rows or shows one, and never
     // ends or replays the run.
     stepsRows.addEventListener('focusin', tabbable);
     stepsRows.addEventListener('keydown', (event) => {
-      const row = event.target.closest('tr[data-index]');
+      const row = event.target.closest('[data-index]');
       if (!row || event.ctrlKey || event.altKey || event.metaKey) return;
       const i = Number(row.dataset.index);
       const moves = { ArrowDown: 1, ArrowUp: -1, PageDown: 10, PageUp: -10 };

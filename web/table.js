@@ -290,38 +290,37 @@
   }
 
   function stepRow(i, row) {
-    const tr = document.createElement('tr');
-    tr.tabIndex = -1;  // the table is one Tab stop: the row that has it is tabbable()'s
-    tr.dataset.index = String(i);
-    const th = document.createElement('th');
-    th.scope = 'row';
-    th.className = 'n';
-    th.textContent = stepText(row);
-    tr.append(th);
-    const cells = [[row.stage, 'stage'], [characterText(row), 'code at'], [row.explanation, 'why'],
-      [stackText(row), 'code stack'], [row.onp, 'code onp']];
-    for (const [text, className] of cells) {
-      const td = document.createElement('td');
-      td.className = className;
-      td.textContent = text;
-      tr.append(td);
+    const element = document.createElement('div');
+    element.setAttribute('role', 'row');
+    element.className = 'step';
+    element.tabIndex = -1;  // the table is one Tab stop: the row that has it is tabbable()'s
+    element.dataset.index = String(i);
+    const cells = [[stepText(row), 'n', 'rowheader'], [row.stage, 'stage'], [characterText(row), 'code at'],
+      [row.explanation, 'why'], [stackText(row), 'code stack'], [row.onp, 'code onp']];
+    for (const [text, className, role = 'cell'] of cells) {
+      const cell = document.createElement('span');
+      cell.setAttribute('role', role);
+      cell.className = className;
+      cell.textContent = text;
+      element.append(cell);
     }
-    return tr;
+    return element;
   }
 
   function moreRow(text, index) {
-    const tr = document.createElement('tr');
-    tr.className = 'more';
-    const td = document.createElement('td');
-    td.colSpan = 6;
+    const element = document.createElement('div');
+    element.setAttribute('role', 'row');
+    element.className = 'more';
+    const cell = document.createElement('span');
+    cell.setAttribute('role', 'cell');
     const button = document.createElement('button');
     button.type = 'button';
     button.tabIndex = -1;  // the arrows list the rows beyond it as well
     button.dataset.to = String(index);
     button.textContent = text;
-    td.append(button);
-    tr.append(td);
-    return tr;
+    cell.append(button);
+    element.append(cell);
+    return element;
   }
 
   function spanAround(i) {
@@ -407,10 +406,10 @@
   // The one row of the table that Tab reaches: the focused one, else the marked one, else the
   // first listed.
   function tabbable() {
-    const focused = stepsRows.contains(document.activeElement) && document.activeElement.closest('tr[data-index]');
+    const focused = stepsRows.contains(document.activeElement) && document.activeElement.closest('[data-index]');
     const row = focused || currentRow || rowEls.find(Boolean);
     if (!row || row.tabIndex === 0) return;
-    for (const other of stepsRows.querySelectorAll('tr[tabindex="0"]')) other.tabIndex = -1;
+    for (const other of stepsRows.querySelectorAll('[tabindex="0"]')) other.tabIndex = -1;
     row.tabIndex = 0;
   }
 
@@ -428,14 +427,20 @@
 
   // Scrolls the table's own box, never the page, so that a row out of its view stands a third
   // of the way down it, below the table's heads, with the rows before it and after it in view.
-  function keepInBox(row) {
+  // The rows out of view are not laid out and stand at an estimated height: once those that come
+  // into view are laid out (the next frames), the row is placed again where it moved.
+  function keepInBox(row, tries = 3) {
     const box = stepsBox.getBoundingClientRect();
-    const top = box.top + stepsBox.clientTop + stepsBox.querySelector('thead').getBoundingClientRect().height;
+    const top = box.top + stepsBox.clientTop + stepsBox.querySelector('.head').getBoundingClientRect().height;
     const bottom = box.top + stepsBox.clientTop + stepsBox.clientHeight;
     const at = row.getBoundingClientRect();
-    if (at.top < top || at.bottom > bottom) {
-      const place = top + Math.max(0, Math.min((bottom - top) / 3, bottom - top - at.height));
-      stepsBox.scrollTop += at.top - place;
+    if (at.top >= top && at.bottom <= bottom) return;
+    const place = top + Math.max(0, Math.min((bottom - top) / 3, bottom - top - at.height));
+    stepsBox.scrollTop += at.top - place;
+    if (tries > 1) {
+      requestAnimationFrame(() => requestAnimationFrame(() => {
+        if (row.isConnected && (row === currentRow || row === document.activeElement)) keepInBox(row, tries - 1);
+      }));
     }
   }
 

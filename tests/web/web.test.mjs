@@ -983,8 +983,8 @@ describe('every step explained', () => {
 
   // The rows the table marks as the step shown, as the text of their cells.
   function markedRows(page) {
-    return page.$$eval('#steps-rows tr[aria-current]', (rows) =>
-      rows.map((row) => [...row.cells].map((cell) => cell.textContent)));
+    return page.$$eval('#steps-rows [aria-current]', (rows) =>
+      rows.map((row) => [...row.children].map((cell) => cell.textContent)));
   }
 
   // The explanation line and the marked row are the native table's row of step k (its last row
@@ -1000,18 +1000,24 @@ describe('every step explained', () => {
         .catch(async () => assert.fail(`the explanation line says "${await page.textContent('#explanation')}" ` +
             `and the status line "${await page.textContent('#status')}" for step ${k}'s "${row.explanation}"`));
     await page.waitForFunction((step) => {
-      const marked = document.querySelectorAll('#steps-rows tr[aria-current]');
-      return marked.length === 1 && marked[0].cells[0].textContent === step;
+      const marked = document.querySelectorAll('#steps-rows [aria-current]');
+      return marked.length === 1 && marked[0].children[0].textContent === step;
     }, tableCells(row)[0], { timeout: 10000 }).catch(() => {});
     assert.deepEqual(await markedRows(page), [tableCells(row)]);
-    const fault = await page.$eval('#steps-rows tr[aria-current]', (marked) => {
+    // The rows out of view have an estimated height until they come into it: the box may take a
+    // few frames to settle.
+    const placed = () => page.$eval('#steps-rows [aria-current]', (marked) => {
       const box = document.getElementById('steps-box');
       const outer = box.getBoundingClientRect();
-      const head = box.querySelector('thead').getBoundingClientRect();
+      const head = box.querySelector('.head').getBoundingClientRect();
       const at = marked.getBoundingClientRect();
       return at.top >= head.bottom - 1 && at.bottom <= outer.top + box.clientTop + box.clientHeight + 1 ? null
         : `the marked row at ${at.top}-${at.bottom}, the box's rows at ${head.bottom}-${outer.bottom}`;
     });
+    let fault = await placed();
+    for (const end = Date.now() + 5000; fault && Date.now() < end; fault = await placed()) {
+      await page.evaluate(() => new Promise(requestAnimationFrame));
+    }
     assert.equal(fault, null);
   }
 
@@ -1060,8 +1066,8 @@ describe('every step explained', () => {
       if (moment !== 'start') await page.keyboard.press('Enter');
       if (moment === 'running') await waitForScanned(page, 1);
       await waitForState(page, moment);
-      await page.waitForSelector('#steps-rows tr[data-index="25"]', { state: 'attached', timeout: 10000 });
-      const rowOf = (step) => `#steps-rows tr[data-index="${step - 1}"]`;
+      await page.waitForSelector('#steps-rows [data-index="25"]', { state: 'attached', timeout: 10000 });
+      const rowOf = (step) => `#steps-rows [data-index="${step - 1}"]`;
       if (how === 'click') {
         await page.click(rowOf(k));
       } else {
@@ -1117,13 +1123,13 @@ describe('every step explained', () => {
     await page.keyboard.press('Enter');
     await waitForState(page, 'wait');
     await expectStepExplained(page, table, table.length);
-    const listed = () => page.$$eval('#steps-rows tr[data-index]', (rows) => rows.map((row) => Number(row.dataset.index)));
+    const listed = () => page.$$eval('#steps-rows [data-index]', (rows) => rows.map((row) => Number(row.dataset.index)));
     const focused = () => page.evaluate(() => Number(document.activeElement.dataset.index));
     let rows = await listed();
     assert.ok(rows.length <= 200 && rows.at(-1) === table.length - 1, `rows ${rows[0]} to ${rows.at(-1)}`);
     // Up from the first row listed: the row before it, listed now and focused.
     const first = rows[0];
-    await page.focus(`#steps-rows tr[data-index="${first}"]`);
+    await page.focus(`#steps-rows [data-index="${first}"]`);
     await page.keyboard.press('ArrowUp');
     await page.waitForFunction((i) => document.activeElement.dataset?.index === String(i), first - 1, { timeout: 10000 });
     rows = await listed();
@@ -1133,8 +1139,8 @@ describe('every step explained', () => {
     await page.click('#steps-rows button');
     await page.waitForFunction((i) => document.activeElement.dataset?.index === String(i), before - 1, { timeout: 10000 });
     assert.equal(await focused(), before - 1);
-    assert.deepEqual(await page.$eval(`#steps-rows tr[data-index="${before - 1}"]`,
-        (row) => [...row.cells].map((cell) => cell.textContent)), tableCells(table[before - 1]));
+    assert.deepEqual(await page.$eval(`#steps-rows [data-index="${before - 1}"]`,
+        (row) => [...row.children].map((cell) => cell.textContent)), tableCells(table[before - 1]));
     // Enter on it shows that step.
     await page.keyboard.press('Enter');
     await waitForStep(page, before);
@@ -1313,11 +1319,11 @@ describe('the timeline, the table as one widget, and review after the end', () =
     await waitForState(page, 'start');
     await page.keyboard.press('Enter');
     await waitForState(page, 'wait');
-    await page.waitForSelector('#steps-rows tr[aria-current]', { timeout: 10000 });
+    await page.waitForSelector('#steps-rows [aria-current]', { timeout: 10000 });
     const tabStops = () => page.$$eval('#steps-rows [tabindex="0"], #steps-rows button:not([tabindex="-1"])',
         (found) => found.map((element) => element.dataset.index ?? element.tagName));
     assert.deepEqual(await tabStops(), [String(table.length - 1)], 'the marked row alone');
-    await page.focus(`#steps-rows tr[data-index="${table.length - 1}"]`);
+    await page.focus(`#steps-rows [data-index="${table.length - 1}"]`);
     for (const key of ['Home', 'ArrowDown', 'End', 'PageUp', 'q', 'Escape', 'r']) await page.keyboard.press(key);
     await page.waitForFunction(() => document.activeElement.dataset?.index !== undefined);
     const focused = Number(await page.evaluate(() => document.activeElement.dataset.index));
@@ -1344,7 +1350,7 @@ describe('the timeline, the table as one widget, and review after the end', () =
     await expectMemoryScreen(page, equation, ['0', '0', '0'], last);
     await page.click('button[data-key="q"]');
     await waitForState(page, 'ended', { run: 2 });
-    await page.click('#steps-rows tr[data-index="3"]');
+    await page.click('#steps-rows [data-index="3"]');
     await waitForStep(page, 4);
     await expectMemoryScreen(page, equation, ['0', '0', '0'], 4);
     await page.click('button[data-key="q"]');
@@ -1366,6 +1372,38 @@ describe('the timeline, the table as one widget, and review after the end', () =
 describe('the table in view on a laptop', () => {
   // 80 characters (a valid equation has an even length).
   const equation = '(1+2)*3-' + '1+'.repeat(33) + '4/(2)=';
+
+  // The stack and the ONP string take 24 characters before they wrap, in a box that needs no
+  // scrolling across; on a phone too.
+  for (const [width, height] of [[1280, 720], [1366, 768], [390, 844]]) {
+    test(`${width}x${height}: the stack's and the ONP string's columns hold 24 characters`, async () => {
+      const record = await openPage(query(equation, [0, 0, 0], 'none'),
+          { viewport: { width, height }, reducedMotion: 'reduce' });
+      const { page } = record;
+      await waitForState(page, 'ended');
+      await page.$eval('#steps-details', (details) => { details.open = true; });
+      await page.waitForSelector('#steps-rows [aria-current]', { timeout: 10000 });
+      const fit = await page.evaluate(() => {
+        const box = document.getElementById('steps-box');
+        const row = document.querySelector('#steps-rows [aria-current]');
+        const widths = ['stack', 'onp'].map((name) => {
+          const cell = row.querySelector(`.${name}`);
+          const style = getComputedStyle(cell);
+          const probe = document.createElement('span');
+          probe.style.cssText = 'position:absolute;visibility:hidden;white-space:pre';
+          probe.textContent = '0'.repeat(24);
+          cell.append(probe);
+          const needed = probe.getBoundingClientRect().width;
+          probe.remove();
+          const room = cell.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+          return room >= needed - 0.5;
+        });
+        return { widths, across: box.scrollWidth <= box.clientWidth };
+      });
+      assert.deepEqual(fit, { widths: [true, true], across: true });
+      await closePage(record);
+    });
+  }
   for (const [width, height] of [[1280, 720], [1366, 768]]) {
     test(`${width}x${height}: the table's box ends in the window, its marked row wholly in view at every step`, async () => {
       const table = explainTable(equation);
@@ -1380,11 +1418,11 @@ describe('the table in view on a laptop', () => {
       for (let k = 1; k <= table.length; ++k) {
         if (k > 1) await page.keyboard.press('ArrowRight');
         const fault = await page.waitForFunction((step) => {
-          const marked = document.querySelector('#steps-rows tr[aria-current]');
-          if (!marked || marked.cells[0].textContent !== step) return false;
+          const marked = document.querySelector('#steps-rows [aria-current]');
+          if (!marked || marked.children[0].textContent !== step) return false;
           const box = document.getElementById('steps-box');
           const outer = box.getBoundingClientRect();
-          const head = box.querySelector('thead').getBoundingClientRect();
+          const head = box.querySelector('.head').getBoundingClientRect();
           const at = marked.getBoundingClientRect();
           if (outer.bottom > window.innerHeight + 1) return `the box ends at ${outer.bottom}`;
           const bottom = outer.top + box.clientTop + box.clientHeight;
@@ -1465,10 +1503,10 @@ describe('touch screens, the first wait, forced colours', () => {
         { viewport: { width: 1366, height: 768 }, forcedColors: 'active' });
     const { page } = record;
     await waitForState(page, 'ended');
-    await page.waitForSelector('#steps-rows tr[aria-current]', { timeout: 10000 });
+    await page.waitForSelector('#steps-rows [aria-current]', { timeout: 10000 });
     const [marked, other] = await page.evaluate(() => [
-      getComputedStyle(document.querySelector('#steps-rows tr[aria-current] td')).backgroundColor,
-      getComputedStyle(document.querySelector('#steps-rows tr:not([aria-current]) td')).backgroundColor]);
+      getComputedStyle(document.querySelector('#steps-rows [aria-current]')).backgroundColor,
+      getComputedStyle(document.querySelector('#steps-rows .step:not([aria-current])')).backgroundColor]);
     assert.notEqual(marked, other);
     await closePage(record);
   });
@@ -1512,7 +1550,7 @@ describe('accessibility (axe-core)', { concurrency: 4 }, () => {
           } else {
             await waitForState(page, moment);
           }
-          await page.waitForSelector('#steps-rows tr[aria-current]', { state: 'attached', timeout: 10000 });
+          await page.waitForSelector('#steps-rows [aria-current]', { state: 'attached', timeout: 10000 });
         }
         await page.evaluate(axeSource);
         const violations = await page.evaluate(async () => {
@@ -1706,10 +1744,10 @@ describe('the page', () => {
     const screen = execFileSync(onpProgram, ['--', equation, '0', '0', '0'], { maxBuffer: 1 << 28 }).toString();
     const end = { explanation: `result ${/RESULT: (-?\d+)/.exec(screen)[1]}: the one value on the stack` };
     await page.waitForFunction((text) => {
-      const marked = document.querySelector('#steps-rows tr[aria-current]');
+      const marked = document.querySelector('#steps-rows [aria-current]');
       // Said once: on the explanation line, or on the status line at the final wait.
       const line = document.getElementById('explanation').textContent;
-      return marked && marked.cells[0].textContent === 'end' && marked.cells[3].textContent === text &&
+      return marked && marked.children[0].textContent === 'end' && marked.children[3].textContent === text &&
           (line === text || (line === '' && document.getElementById('status').textContent.includes(text)));
     }, end.explanation, { timeout: 60000 });
     tableTimes[shape] = Date.now() - started;
