@@ -3,14 +3,14 @@
 
   function setState(s) {
     state = s;
-    // At the final wait the view goes back to where the result or the fault is written.
-    if (s === 'wait') follow = kLabelColumn;
     if (s === 'ended') runMs = Math.round(performance.now() - runStarted);
     // Practice: the table of every step would give the answers away; it comes at the end.
     if (active && active.practice && (s === 'wait' || s === 'ended')) {
       stepsSection.hidden = false;
       askTable(active.equation);
     }
+    // At the final wait the view goes back to the faulty character, or to the result.
+    if (s === 'wait') follow = endColumn();
     // keys=none: the page presses a key at the run's first wait for a key and at its last,
     // once each, when the program waits for it.
     const run = active;

@@ -180,6 +180,9 @@
   // The column of the labels, the result and the fault messages (screen_layout.h): the panel
   // with the stack stands left of it, and stays at the box's left edge while the rest scrolls.
   const kLabelColumn = 15;
+  // Where the equation and the ONP string start, on their rows.
+  const kEquationColumn = 51;
+  const kOnpColumn = 42;
 
   // The columns of row y that its line draws now: the panel's [0, lead), always, and [from, to)
   // of the rest.

@@ -118,6 +118,7 @@
     if (message.type === 'table') {
       table.count = message.count;
       table.outcomes = new Map(message.outcomes || []);
+      if (state === 'wait') follow = endColumn();  // the run waits at its end already
     }
     if (message.rows) {
       table.chunks.set(message.chunk, message.rows);
@@ -144,6 +145,16 @@
       post({ type: 'rows', id: table.id, chunk });
     }
     return table.outcomes.get(i) || null;
+  }
+
+  // The column the view holds at the end of the run: the faulty character of a run that fails
+  // at one (the table's end row tells which), else the column where the result or the fault's
+  // message is written.
+  function endColumn() {
+    const end = table && table.count > 0 ? table.outcomes.get(table.count - 1) : null;
+    if (!end || end.position === null || end.byte === null) return kLabelColumn;
+    if (end.stage === 'validation') return kEquationColumn + end.position - 1;
+    return end.stage === 'evaluation' ? kOnpColumn + end.position - 1 : kLabelColumn;
   }
 
   // The step in view, as the program tells it (k from 1; the number of steps plus one is the

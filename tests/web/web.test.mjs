@@ -1467,7 +1467,48 @@ describe('the panel in view on a phone', () => {
     assert.ok(scrolled, 'the screen never scrolled: the equation is too short to show anything');
     await closePage(record);
   });
+
+  // At the end of a run the view holds the faulty character, beside the panel; or, when the
+  // run succeeds, the result's row from its label column on.
+  const kEnds = [
+    ['a fault in the validation', '2++3=', 1, 51 + 2],
+    ['a fault far to the right in the validation', '1' + '+1'.repeat(20) + '++1=', 1, 51 + 42],
+    ['a division by zero far to the right', '1+'.repeat(20) + '8/(2-2)=', 3, 42 + 25],
+    ['a result', '1+'.repeat(30) + '1=', 5, 15],
+  ];
+  for (const [name, equation, row, column] of kEnds) {
+    test(`390 px: at the end of ${name} the view holds its place (row ${row}, column ${column})`, async () => {
+      const record = await openPage(query(equation, [0, 0, 0]),
+          { viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true, reducedMotion: 'reduce' });
+      const { page } = record;
+      await waitForState(page, 'start');
+      await page.keyboard.press('Enter');
+      await waitForState(page, 'wait');
+      const model = await expectMemoryScreen(page, equation, ['0', '0', '0']);
+      const text = model.rows[row].map(([ch]) => String.fromCharCode(ch)).join('');
+      assert.notEqual(text[column], ' ', `row ${row}: ${text}`);
+      // Model column x wholly in the box, right of the panel's 15 columns.
+      const inView = () => page.evaluate((x) => {
+        const screen = document.getElementById('screen');
+        const probe = document.createElement('span');
+        probe.style.cssText = 'position:absolute;visibility:hidden;white-space:pre';
+        probe.textContent = '0'.repeat(1000);
+        screen.append(probe);
+        const cell = probe.getBoundingClientRect().width / 1000;
+        probe.remove();
+        const left = parseFloat(getComputedStyle(screen).paddingLeft) + x * cell - screen.scrollLeft;
+        return left >= 15 * cell - 1 && left + cell <= screen.clientWidth + 1;
+      }, column);
+      let seen = await inView();
+      for (const end = Date.now() + 5000; !seen && Date.now() < end; seen = await inView()) {
+        await page.evaluate(() => new Promise(requestAnimationFrame));
+      }
+      assert.ok(seen, `column ${column} of row ${row} is out of view`);
+      await closePage(record);
+    });
+  }
 });
+
 
 describe('touch screens, the first wait, forced colours', () => {
   const phone = { viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true };
