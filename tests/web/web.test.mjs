@@ -1866,7 +1866,8 @@ describe('the page', () => {
   });
 
   // The pictures of the guide: the final wait of (2+3)*4= on a laptop in the dark scheme and
-  // on a phone in the light one.
+  // on a phone in the light one. A picture of the whole page would show the status line, which
+  // stays at the window's bottom edge, over the screen.
   const kPictures = [
     ['onp-web.png', { width: 1366, height: 768 }, 'dark'],
     ['onp-web-phone.png', { width: 390, height: 844 }, 'light'],
@@ -1880,8 +1881,11 @@ describe('the page', () => {
       await waitForState(page, 'wait');
       await waitForStatus(page, /^press any key to end/);
       await page.$eval('#screen', (screen) => screen.blur());
+      // The window as its reader sees it: on a phone scrolled to the stage, as Start does.
+      if (viewport.width < 600) await page.$eval('#stage', (stage) => stage.scrollIntoView({ behavior: 'instant' }));
+      await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
       const picture = path.join(pictureFolder, file);
-      await page.screenshot({ path: picture, fullPage: true });
+      await page.screenshot({ path: picture });
       assert.ok(fs.statSync(picture).size > 1000);
       await closePage(record);
     });
