@@ -5,10 +5,11 @@
 cmake_minimum_required(VERSION 3.20)
 get_filename_component(SOURCE_DIR "${SOURCE_DIR}" ABSOLUTE)
 
-set(layers text screen steps console stages input platform log viewer devices/memory devices/view
+set(layers language text screen steps console stages input platform log viewer devices/memory devices/view
            devices/text devices/recording devices/terminal devices/web devices/windows run
            explain practice program)
 # Each layer and the layers right below it; the check follows them down.
+set(below_text language)
 set(below_screen text)
 set(below_steps text)
 set(below_console screen steps)

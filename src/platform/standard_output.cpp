@@ -3,6 +3,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
+
+#include "language/messages.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -16,8 +19,9 @@ bool failed = false;
 
 void fail(int error) {
   failed = true;
-  std::fprintf(stderr, "onp: cannot write to standard output: %s\n",
-               std::strerror(error != 0 ? error : EIO));
+  const std::string message =
+      fill(tr("cannot write to standard output: {1}"), {std::strerror(error != 0 ? error : EIO)});
+  std::fprintf(stderr, "onp: %s\n", message.c_str());
 }
 }  // namespace
 

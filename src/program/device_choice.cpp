@@ -7,7 +7,9 @@
 #include "console/console.h"
 #include "devices/memory/memory_device.h"
 #include "devices/text/text_device.h"
+#include "language/messages.h"
 #include "run/driver.h"
+#include "text/shown_text.h"
 
 namespace {
 bool environmentSays(const char* name) {
@@ -23,10 +25,13 @@ long long waitsOf(const RunOptions& options) {
   return memory.waitedMilliseconds();
 }
 
+// "2.5 s", with the decimal sign of the language.
 std::string seconds(long long milliseconds) {
   char text[32];
-  std::snprintf(text, sizeof text, "%.1f s", static_cast<double>(milliseconds) / 1000);
-  return text;
+  std::snprintf(text, sizeof text, "%.1f", static_cast<double>(milliseconds) / 1000);
+  const std::string number = text;
+  const std::size_t point = number.find('.');
+  return fill(tr("{1}.{2} s"), {number.substr(0, point), number.substr(point + 1)});
 }
 
 // The text device, with a note of when the screen comes for whoever watches standard error.
@@ -43,15 +48,16 @@ DeviceChoice textDevice(CommandLine& line, const StandardStreams& streams) {
 std::string waitNote(const RunOptions& options) {
   const long long waits = waitsOf(options);
   if (waits <= 0) return {};
-  std::string note = "the screen will be written in " + seconds(waits);
-  if (options.validationDelay > 0 || options.conversionDelay > 0 || options.evaluationDelay > 0) {
-    RunOptions atOnce = options;
-    atOnce.validationDelay = atOnce.conversionDelay = atOnce.evaluationDelay = 0;
-    const long long fixed = waitsOf(atOnce);
-    note += fixed > 0 ? "; delays of 0 write it in " + seconds(fixed)
-                      : std::string("; delays of 0 write it at once");
-  }
-  return note;
+  if (options.validationDelay <= 0 && options.conversionDelay <= 0 && options.evaluationDelay <= 0)
+    return fill(tr("the screen will be written in {1}"), {seconds(waits)});
+  RunOptions atOnce = options;
+  atOnce.validationDelay = atOnce.conversionDelay = atOnce.evaluationDelay = 0;
+  const long long fixed = waitsOf(atOnce);
+  if (fixed <= 0)
+    return fill(tr("the screen will be written in {1}; delays of 0 write it at once"),
+                {seconds(waits)});
+  return fill(tr("the screen will be written in {1}; delays of 0 write it in {2}"),
+              {seconds(waits), seconds(fixed)});
 }
 
 #ifdef _WIN32
@@ -75,7 +81,7 @@ StandardStreams standardStreams() {
 }
 
 DeviceChoice chooseDevice(CommandLine& line, const StandardStreams& streams) {
-  if (line.recordFile) return {nullptr, "recording is not available on Windows", {}};
+  if (line.recordFile) return {nullptr, tr("recording is not available on Windows"), {}};
   if (streams.outputIsTerminal)
     return {std::make_unique<WindowsConsoleDevice>(GetStdHandle(STD_OUTPUT_HANDLE)), {}, {}};
   return textDevice(line, streams);
@@ -120,15 +126,16 @@ std::unique_ptr<Recorder> openRecorder(const std::string& path, const StandardSt
   auto recorder = std::make_unique<Recorder>();
   if (path == "-") {
     if (streams.outputIsTerminal) {
-      error = "cannot record to standard output while it is a terminal";
+      error = tr("cannot record to standard output while it is a terminal");
       return nullptr;
     }
     recorder->openStandardOutput();
     return recorder;
   }
   if (!recorder->open(path)) {
-    error = "cannot record to '" + path +
-            "': " + (errno == ENXIO ? "nothing reads that FIFO" : std::strerror(errno));
+    error = errno == ENXIO
+                ? fill(tr("cannot record to '{1}': nothing reads that FIFO"), {shownText(path)})
+                : fill(tr("cannot record to '{1}': {2}"), {shownText(path), std::strerror(errno)});
     return nullptr;
   }
   return recorder;

@@ -1,5 +1,6 @@
 // onp: shows how an arithmetic equation is validated, converted to ONP and computed.
 #include <csignal>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <iostream>
@@ -10,7 +11,10 @@
 #include "console/console.h"
 #include "explain/explain_table.h"
 #include "explain/explained_run.h"
+#include "language/language_choice.h"
+#include "language/messages.h"
 #include "platform/standard_output.h"
+#include "platform/system_language.h"
 #include "practice/equation_generator.h"
 #include "practice/practice_quiz.h"
 #include "practice/worksheet.h"
@@ -34,7 +38,7 @@ bool writeReport(const std::string& path, const std::string& report) {
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
   if (file) file << report;
   if (file && file.flush()) return true;
-  std::cerr << "onp: cannot write the report to " << shownText(path) << "\n";
+  std::cerr << "onp: " << fill(tr("cannot write the report to {1}"), {shownText(path)}) << "\n";
   return false;
 }
 
@@ -89,7 +93,7 @@ int runPractice(CommandLine& line) {
     PracticeQuiz quiz(setting);
     const std::optional<int> ran = practiseOnce(line, quiz, [&] { finish(quiz); });
     if (!ran) {
-      std::cerr << "onp: option '--practice' needs a terminal to answer on\n";
+      std::cerr << "onp: " << tr("option '--practice' needs a terminal to answer on") << "\n";
       return 2;
     }
     if (!quiz.nextTaken()) {
@@ -109,6 +113,10 @@ int main(int argc, char** argv) {
 #endif
   std::vector<std::string> arguments;
   for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
+  // The language first, so that even a wrong command line is told in it.
+  const auto variable = [](const char* name) -> const char* { return std::getenv(name); };
+  useLanguage(chooseLanguage(languageOption(arguments), variable, systemLanguage()),
+              !messagesWriteUtf8());
   CommandLine line = parseCommandLine(arguments);
   switch (line.command) {
     case Command::Help:
@@ -116,7 +124,9 @@ int main(int argc, char** argv) {
       writeStandardOutput(line.command == Command::Help ? usageText() : versionText());
       return standardOutputWritten() ? 0 : 1;
     case Command::Error:
-      std::cerr << "onp: " << shownText(line.error) << "\nTry 'onp --help' for more information.\n";
+      // The error quotes the arguments as shownText shows them.
+      std::cerr << "onp: " << line.error << "\n"
+                << tr("Try 'onp --help' for more information.") << "\n";
       return 2;
     case Command::Worksheet:
       return printWorksheet(line);
@@ -127,10 +137,10 @@ int main(int argc, char** argv) {
   if (line.practice) return runPractice(line);
   const DeviceChoice choice = chooseDevice(line, standardStreams());
   if (!choice.device) {
-    std::cerr << "onp: " << shownText(choice.error) << "\n";
+    std::cerr << "onp: " << choice.error << "\n";
     return 2;
   }
-  if (!choice.note.empty()) std::cerr << "onp: " << shownText(choice.note) << std::endl;
+  if (!choice.note.empty()) std::cerr << "onp: " << choice.note << std::endl;
   UseDevice use(*choice.device);
   return runEquation(line.options);
 }

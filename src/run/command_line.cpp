@@ -6,6 +6,8 @@
 #include <utility>
 
 #include "input/key_table.h"
+#include "language/messages.h"
+#include "text/shown_text.h"
 #include "text/wrap_words.h"
 #include "version.h"
 
@@ -52,7 +54,7 @@ std::optional<Number> numberAfter(const std::string& option, std::size_t prefix,
 OptionRead readWidth(CommandLine& line, const std::string& option) {
   line.width = numberAfter(option, 8, 1, INT_MAX);
   if (!line.width)
-    return fail(line, "option '--width' needs a number of columns, such as --width=80");
+    return fail(line, tr("option '--width' needs a number of columns, such as --width=80"));
   return OptionRead::Taken;
 }
 
@@ -61,24 +63,23 @@ OptionRead readExerciseOption(CommandLine& line, const std::string& option) {
   if (option.rfind("--worksheet=", 0) == 0) {
     line.worksheet = numberAfter(option, 12, 1, 1000);
     if (!line.worksheet)
-      return fail(line,
-                  "option '--worksheet' needs a number of equations from 1 to 1000, "
-                  "such as --worksheet=5");
+      return fail(line, tr("option '--worksheet' needs a number of equations from 1 to 1000, "
+                           "such as --worksheet=5"));
     line.command = Command::Worksheet;
   } else if (option.rfind("--level=", 0) == 0) {
     line.level = numberAfter(option, 8, 1, 4);
     if (!line.level)
-      return fail(line, "option '--level' needs a level from 1 to 4, such as --level=2");
+      return fail(line, tr("option '--level' needs a level from 1 to 4, such as --level=2"));
   } else if (option.rfind("--seed=", 0) == 0) {
     line.seed = numberAfter<std::uint64_t>(option, 7, 0, UINT64_MAX);
     if (!line.seed)
-      return fail(line,
-                  "option '--seed' needs a whole number from 0 to 18446744073709551615, "
-                  "such as --seed=7");
+      return fail(line, tr("option '--seed' needs a whole number from 0 to "
+                           "18446744073709551615, such as --seed=7"));
   } else if (option == "--format=text" || option == "--format=markdown") {
     line.format = option == "--format=text" ? ExplainFormat::Text : ExplainFormat::Markdown;
   } else {
-    return fail(line, "unknown worksheet format in '" + option + "': text or markdown");
+    return fail(
+        line, fill(tr("unknown worksheet format in '{1}': text or markdown"), {shownText(option)}));
   }
   return OptionRead::Taken;
 }
@@ -91,6 +92,9 @@ OptionRead readOption(CommandLine& line, const std::vector<std::string>& argumen
     line.command = Command::Help;
   } else if (option == "--version") {
     line.command = Command::Version;
+  } else if (option.rfind("--lang=", 0) == 0) {
+    if (option.size() == 7)
+      return fail(line, tr("option '--lang' needs a language, such as --lang=pl"));
   } else if (option == "--no-color") {
     line.noColour = true;
   } else if (option == "--explain" || option == "--explain=text") {
@@ -100,7 +104,8 @@ OptionRead readOption(CommandLine& line, const std::vector<std::string>& argumen
   } else if (option == "--explain=json") {
     line.explain = ExplainFormat::Json;
   } else if (option.rfind("--explain=", 0) == 0) {
-    return fail(line, "unknown table format in '" + option + "': text, markdown or json");
+    return fail(line, fill(tr("unknown table format in '{1}': text, markdown or json"),
+                           {shownText(option)}));
   } else if (option.rfind("--width=", 0) == 0) {
     return readWidth(line, option);
   } else if (option.rfind("--worksheet=", 0) == 0 || option.rfind("--level=", 0) == 0 ||
@@ -113,10 +118,10 @@ OptionRead readOption(CommandLine& line, const std::vector<std::string>& argumen
   } else if (option.rfind("--report=", 0) == 0 && option.size() > 9) {
     line.reportFile = option.substr(9);
   } else if (option == "--record") {
-    if (++i == arguments.size()) return fail(line, "option '--record' needs a file name");
+    if (++i == arguments.size()) return fail(line, tr("option '--record' needs a file name"));
     line.recordFile = arguments[i];
   } else if (option.rfind("--", 0) == 0) {
-    return fail(line, "unknown option '" + option + "'");
+    return fail(line, fill(tr("unknown option '{1}'"), {shownText(option)}));
   } else {
     return OptionRead::NotAnOption;
   }
@@ -128,27 +133,28 @@ OptionRead readOption(CommandLine& line, const std::vector<std::string>& argumen
 bool optionsAgree(CommandLine& line, const std::vector<std::string>& arguments,
                   std::size_t equation) {
   if (line.explain && line.recordFile) {
-    fail(line, "options '--explain' and '--record' do not go together");
+    fail(line, tr("options '--explain' and '--record' do not go together"));
   } else if (line.width && !line.explain) {
-    fail(line, "option '--width' goes with '--explain'");
+    fail(line, tr("option '--width' goes with '--explain'"));
   } else if (!line.worksheet && !line.practice && (line.level || line.seed)) {
-    fail(line, "options '--level' and '--seed' go with '--practice' or '--worksheet'");
+    fail(line, tr("options '--level' and '--seed' go with '--practice' or '--worksheet'"));
   } else if (!line.worksheet && line.format) {
-    fail(line, "option '--format' goes with '--worksheet'");
+    fail(line, tr("option '--format' goes with '--worksheet'"));
   } else if (!line.practice && (line.retry || line.reportFile)) {
-    fail(line, "options '--retry' and '--report' go with '--practice'");
+    fail(line, tr("options '--retry' and '--report' go with '--practice'"));
   } else if (line.practice && (line.explain || line.worksheet)) {
-    fail(line, "option '--practice' goes with neither '--explain' nor '--worksheet'");
+    fail(line, tr("option '--practice' goes with neither '--explain' nor '--worksheet'"));
   } else if (line.practice && equation < arguments.size() && (line.level || line.seed)) {
-    fail(line, "an equation given to '--practice' takes no '--level' or '--seed'");
+    fail(line, tr("an equation given to '--practice' takes no '--level' or '--seed'"));
   } else if (line.worksheet && (line.explain || line.recordFile)) {
-    fail(line, "option '--worksheet' goes with neither '--explain' nor '--record'");
+    fail(line, tr("option '--worksheet' goes with neither '--explain' nor '--record'"));
   } else if (line.worksheet && equation < arguments.size()) {
-    fail(line, "option '--worksheet' makes its own equations: give it none");
+    fail(line, tr("option '--worksheet' makes its own equations: give it none"));
   } else {
     for (std::size_t k = equation + 1; k < arguments.size(); ++k) {
       if (arguments[k].rfind("--", 0) == 0) {
-        fail(line, "option '" + arguments[k] + "' after the equation: options come first");
+        fail(line, fill(tr("option '{1}' after the equation: options come first"),
+                        {shownText(arguments[k])}));
         break;
       }
     }
@@ -187,53 +193,63 @@ namespace {
 // The keys' paragraph of the usage text, from the key table, in lines of at most 80 columns.
 std::string keysText() {
   const std::string text =
-      "Keys: any key starts the run and ends it at the end. During the run: " + keysUsageList() +
-      ". Ctrl-C stops at once, Ctrl-Z suspends.";
+      fill(tr("Keys: any key starts the run and ends it at the end. During the run: {1}. Ctrl-C "
+              "stops at once, Ctrl-Z suspends."),
+           {keysUsageList()});
   std::string lines;
   for (const std::string& line : wrapWords(text, 80)) lines += line + "\n";
   return lines;
 }
 }  // namespace
 
+// Each paragraph is one message, so that a translation may lay out its lines anew.
 std::string usageText() {
-  return "Usage: onp [OPTION]... [EQUATION [VDELAY [CDELAY [EDELAY]]]]\n"
-         "\n"
-         "Shows, step by step, how an equation such as (2+3)*4= is validated, converted to\n"
-         "ONP (reverse Polish notation) and computed on a stack.\n"
-         "\n"
-         "  EQUATION  single digits, + - * /, brackets and a closing =; without it, or as\n"
-         "            -, the equation is read as one word from standard input\n"
-         "  VDELAY    milliseconds after each character of the validation\n"
-         "  CDELAY    milliseconds after each character of the conversion\n"
-         "  EDELAY    milliseconds after each character of the evaluation\n"
-         "\n"
-         "A missing delay, or one that is not a number, is 250 ms. A negative delay is\n"
-         "step mode: that stage waits for a key instead of pausing.\n"
-         "\n"
-         "Options (before the equation; -- ends them):\n"
-         "  -h, --help       print this help and exit\n"
-         "      --version    print the version and exit\n"
-         "      --no-color   draw without colour (as does a non-empty NO_COLOR)\n"
-         "      --record FILE  write the run to FILE as an asciicast v2 recording (- for\n"
-         "                     standard output, when that is no terminal)\n"
-         "      --explain[=FORMAT]  print every step of the run, what it does and why, as\n"
-         "                   a table at once, without drawing or waits; FORMAT is text\n"
-         "                   (the default), markdown or json\n"
-         "      --width=N    the text table fits N columns (default: the terminal's width,\n"
-         "                   80 when standard output is no terminal)\n"
-         "      --worksheet=N  print N new equations to work on paper, then their answers\n"
-         "      --level=L    how hard new equations are, 1 (one priority) to 4 (nested\n"
-         "                   brackets, faults); 2 by default\n"
-         "      --seed=S     draw them from S: the same S gives the same equations\n"
-         "      --format=FORMAT  the worksheet as text (the default) or markdown\n"
-         "      --practice   the run asks each step of you before it shows it, and scores\n"
-         "                   the answers; without EQUATION it makes one (--level, --seed)\n"
-         "      --retry      with --practice: a wrong answer may be tried once more\n"
-         "      --report=FILE  with --practice: write the questions and answers as JSON\n"
+  return tr("Usage: onp [OPTION]... [EQUATION [VDELAY [CDELAY [EDELAY]]]]\n") + "\n" +
+         tr("Shows, step by step, how an equation such as (2+3)*4= is validated, converted to\n"
+            "ONP (reverse Polish notation) and computed on a stack.\n") +
          "\n" +
-         keysText() +
-         "Exit status: 0; death by the signal when one ends the run (128 + its number);\n"
-         "1 when the screen could not be written out; 2 for a wrong command line.\n";
+         tr("  EQUATION  single digits, + - * /, brackets and a closing =; without it, or as\n"
+            "            -, the equation is read as one word from standard input\n"
+            "  VDELAY    milliseconds after each character of the validation\n"
+            "  CDELAY    milliseconds after each character of the conversion\n"
+            "  EDELAY    milliseconds after each character of the evaluation\n") +
+         "\n" +
+         tr("A missing delay, or one that is not a number, is 250 ms. A negative delay is\n"
+            "step mode: that stage waits for a key instead of pausing.\n") +
+         "\n" +
+         tr("Options (before the equation; -- ends them):\n"
+            "  -h, --help       print this help and exit\n"
+            "      --version    print the version and exit\n"
+            "      --lang=LANG  speak LANG (pl or en) instead of the locale's language\n"
+            "      --no-color   draw without colour (as does a non-empty NO_COLOR)\n"
+            "      --record FILE  write the run to FILE as an asciicast v2 recording (- for\n"
+            "                     standard output, when that is no terminal)\n"
+            "      --explain[=FORMAT]  print every step of the run, what it does and why, as\n"
+            "                   a table at once, without drawing or waits; FORMAT is text\n"
+            "                   (the default), markdown or json\n"
+            "      --width=N    the text table fits N columns (default: the terminal's width,\n"
+            "                   80 when standard output is no terminal)\n"
+            "      --worksheet=N  print N new equations to work on paper, then their answers\n"
+            "      --level=L    how hard new equations are, 1 (one priority) to 4 (nested\n"
+            "                   brackets, faults); 2 by default\n"
+            "      --seed=S     draw them from S: the same S gives the same equations\n"
+            "      --format=FORMAT  the worksheet as text (the default) or markdown\n"
+            "      --practice   the run asks each step of you before it shows it, and scores\n"
+            "                   the answers; without EQUATION it makes one (--level, --seed)\n"
+            "      --retry      with --practice: a wrong answer may be tried once more\n"
+            "      --report=FILE  with --practice: write the questions and answers as JSON\n") +
+         "\n" + keysText() +
+         tr("Exit status: 0; death by the signal when one ends the run (128 + its number);\n"
+            "1 when the screen could not be written out; 2 for a wrong command line.\n");
+}
+
+std::optional<std::string> languageOption(const std::vector<std::string>& arguments) {
+  std::optional<std::string> language;
+  for (const std::string& argument : arguments) {
+    if (argument == "--" || argument.rfind("--", 0) != 0) break;
+    if (argument.rfind("--lang=", 0) == 0) language = argument.substr(7);
+  }
+  return language;
 }
 
 std::string versionText() {

@@ -50,5 +50,9 @@ struct CommandLine {
 // begins with `--` is an error; a negative delay stays a delay.
 CommandLine parseCommandLine(const std::vector<std::string>& arguments);
 
+// The language that --lang asks for among the options, the last one given; none without it.
+// Read before the rest, so that what is wrong with the command line is said in it.
+std::optional<std::string> languageOption(const std::vector<std::string>& arguments);
+
 std::string usageText();
 std::string versionText();

@@ -9,6 +9,7 @@
 #include <ctime>
 
 #include "console/device.h"
+#include "language/messages.h"
 
 namespace {
 // On the counting clock lines are held back up to this size and written together: a long run
@@ -120,8 +121,9 @@ bool Recorder::flush() {
   if (sent > 0 && ::ftruncate(fd_, static_cast<off_t>(written_ + whole)) != 0) {
     // Not a file that can be cut (a pipe, a device): nothing more can be done.
   }
-  std::fprintf(stderr, "onp: recording to '%s' failed: %s\n", shownText(path_).c_str(),
-               std::strerror(error));
+  const std::string message =
+      fill(tr("recording to '{1}' failed: {2}"), {shownText(path_), std::strerror(error)});
+  std::fprintf(stderr, "onp: %s\n", message.c_str());
   ::close(fd_);
   fd_ = -1;
   failed_ = true;

@@ -12,25 +12,13 @@
 
 #include "devices/recording/recorder.h"
 #include "input/keys.h"
+#include "language/language_choice.h"
 #include "platform/posix_signals.h"
 #include "platform/standard_input.h"
 
 namespace {
 // How long the rest of an escape sequence may take to arrive after its Esc.
 constexpr auto kEscapeWait = std::chrono::milliseconds(30);
-
-// Whether the terminal's characters are UTF-8, as the locale's variables say (the first one
-// set of LC_ALL, LC_CTYPE, LANG): only then is the area's ellipsis sent as one character.
-bool localeIsUtf8() {
-  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-    const char* value = std::getenv(name);
-    if (!value || !*value) continue;
-    std::string text(value);
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text.find("utf-8") != std::string::npos || text.find("utf8") != std::string::npos;
-  }
-  return false;
-}
 }  // namespace
 
 TerminalDevice::TerminalDevice(int outputFd, bool colour, std::unique_ptr<Recorder> recorder,
@@ -40,7 +28,10 @@ TerminalDevice::TerminalDevice(int outputFd, bool colour, std::unique_ptr<Record
       sink_(sink ? *sink : descriptor_),
       recorder_(std::move(recorder)) {
   view_.colour = colour;
-  followed_.ellipsis = localeIsUtf8() ? "\u2026" : "...";
+  // The area's ellipsis is one character only where the terminal's characters are UTF-8.
+  followed_.ellipsis =
+      localeWritesUtf8([](const char* name) -> const char* { return std::getenv(name); }) ? "\u2026"
+                                                                                          : "...";
   if (recorder_) {
     readTerminalSize();
     recorder_->start(view_.columns, view_.rows, RecordingClock::Real);
@@ -389,18 +380,18 @@ std::string TerminalDevice::readTypedEquation() {
 
 std::optional<std::string> TerminalDevice::readAnswer(const StatusArea& question) {
   if (ttyFd_ < 0) return std::nullopt;
-  std::optional<std::string> answer = typeAnswer(
-      [&](const std::string& typed) { showStatus(answerArea(question, typed)); },
-      [&]() -> std::optional<std::vector<EditKeyPress>> {
-        std::string key = readKey();
-        if (key.empty()) return std::nullopt;  // the terminal has gone
-        const EditKey edit = editKeyFor(key);
-        return std::vector<EditKeyPress>{{edit, std::move(key)}};
-      },
-      [&] {
-        showStatus({});
-        quit();
-      });
+  std::optional<std::string> answer =
+      typeAnswer([&](const std::string& typed) { showStatus(answerArea(question, typed)); },
+                 [&]() -> std::optional<std::vector<EditKeyPress>> {
+                   std::string key = readKey();
+                   if (key.empty()) return std::nullopt;  // the terminal has gone
+                   const EditKey edit = editKeyFor(key);
+                   return std::vector<EditKeyPress>{{edit, std::move(key)}};
+                 },
+                 [&] {
+                   showStatus({});
+                   quit();
+                 });
   // A recording carries each question with the answer typed to it.
   if (recorder_) recorder_->mark(question.state + "  answer: " + (answer ? *answer : "(none)"));
   return answer;

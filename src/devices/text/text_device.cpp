@@ -7,6 +7,8 @@
 #include <iostream>
 #include <thread>
 
+#include "language/messages.h"
+
 #ifdef _WIN32
 #include <io.h>
 #else
@@ -116,7 +118,9 @@ bool TextDevice::writeScreen() {
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       if (n < 0 && errno != EPIPE) {
-        std::fprintf(stderr, "onp: cannot write the screen: %s\n", std::strerror(errno));
+        const std::string message =
+            fill(tr("cannot write the screen: {1}"), {std::strerror(errno)});
+        std::fprintf(stderr, "onp: %s\n", message.c_str());
       }
       return false;
     }

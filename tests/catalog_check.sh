@@ -1,0 +1,23 @@
+#!/bin/sh
+# The catalogs' check: po/onp.pot holds every message of src/ and no other, and each language's
+# catalog is valid (msgfmt --check), complete and has nothing fuzzy. Needs gettext.
+set -eu
+cd "$(dirname "$0")/.."
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+find src -name '*.cpp' -o -name '*.h' | LC_ALL=C sort >"$work/sources.txt"
+xgettext --from-code=UTF-8 --language=C++ --keyword= --keyword=tr --keyword=trn:1,2 \
+  --files-from="$work/sources.txt" -o "$work/program.pot"
+# Every message of the program is in onp.pot, and every message of onp.pot in the program.
+msgcmp --use-untranslated po/onp.pot "$work/program.pot"
+msgcmp --use-untranslated "$work/program.pot" po/onp.pot
+for catalog in po/*.po; do
+  [ -e "$catalog" ] || continue
+  msgfmt --check --statistics -o /dev/null "$catalog"
+  msgcmp "$catalog" po/onp.pot  # fails on a message left untranslated
+  if [ -n "$(msgattrib --only-fuzzy --no-obsolete "$catalog")" ]; then
+    echo "$catalog: fuzzy messages are left" >&2
+    exit 1
+  fi
+done
+echo "the catalogs hold every message of the program"

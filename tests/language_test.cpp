@@ -1,0 +1,233 @@
+// The messages' language: the plural rule, the catalogs as read from .po text, the filling of
+// placeholders, the choice of the language, plain letters, and the program speaking Polish.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "language/embedded_catalogs.h"
+#include "language/language_choice.h"
+#include "language/messages.h"
+#include "language/plain_letters.h"
+#include "language/plural_rule.h"
+#include "language/po_catalog.h"
+#include "program_output.h"
+
+namespace {
+constexpr const char* kPolishRule =
+    "(n==1 ? 0 : n%10>=2 && n%10<=4 && (n%100<10 || n%100>=20) ? 1 : 2)";
+
+TEST(PluralRule, GivesPolishFormsAsGettextDoes) {
+  // 1 wartość; 2-4, 22-24, 102 wartości; 0, 5-21, 25, 112 wartości of the third form.
+  const std::map<unsigned long, unsigned long> forms = {
+      {0, 2},  {1, 0},  {2, 1},  {4, 1},  {5, 2},   {11, 2},  {12, 2},
+      {14, 2}, {21, 2}, {22, 1}, {25, 2}, {101, 2}, {102, 1}, {112, 2}};
+  for (const auto& [n, form] : forms) EXPECT_EQ(pluralIndex(kPolishRule, n), form) << n;
+  EXPECT_EQ(pluralIndex("n != 1", 1), 0u);
+  EXPECT_EQ(pluralIndex("n != 1", 7), 1u);
+  EXPECT_EQ(pluralIndex("0", 7), 0u);
+}
+
+TEST(PluralRule, RefusesWhatIsNoRule) {
+  for (const char* rule : {"", "n ==", "(n", "n / 0", "m", "n = 1", "n ? 1", "n 1"})
+    EXPECT_EQ(pluralIndex(rule, 3), std::nullopt) << rule;
+}
+
+TEST(PoCatalog, ReadsEntriesAsMsgfmtDoes) {
+  const PoCatalog catalog = readPoCatalog(R"po(# A translator's comment.
+msgid ""
+msgstr ""
+"Content-Type: text/plain; charset=UTF-8\n"
+"Plural-Forms: nplurals=3; plural=(n==1 ? 0 : n%10>=2 && n%10<=4 && (n%100<10 "
+"|| n%100>=20) ? 1 : 2);\n"
+
+#: src/a.cpp:1
+msgid "the stack holds {1} value"
+msgid_plural "the stack holds {1} values"
+msgstr[0] "stos ma {1} wartość"
+msgstr[1] "stos ma {1} wartości"
+msgstr[2] "stos ma {1} wartości"
+
+msgid "two\n"
+"lines with \"quotes\""
+msgstr "dwa\n"
+"wiersze z \"cudzysłowem\""
+
+msgctxt "key"
+msgid "end"
+msgstr "koniec"
+
+#, fuzzy
+msgid "guessed"
+msgstr "zgadnięte"
+
+msgid "not yet"
+msgstr ""
+
+#~ msgid "gone"
+#~ msgstr "nie ma"
+)po");
+  EXPECT_EQ(catalog.pluralCount, 3u);
+  EXPECT_EQ(catalog.pluralRule, kPolishRule);
+  const std::map<std::string, std::vector<std::string>, std::less<>> expected = {
+      {"the stack holds {1} value",
+       {"stos ma {1} wartość", "stos ma {1} wartości", "stos ma {1} wartości"}},
+      {"two\nlines with \"quotes\"", {"dwa\nwiersze z \"cudzysłowem\""}},
+      {"key\x04"
+       "end",
+       {"koniec"}},
+  };
+  EXPECT_EQ(catalog.messages, expected);
+}
+
+TEST(Fill, PutsValuesInTheirPlacesInAnyOrder) {
+  EXPECT_EQ(fill("{2} after {1}", {"a", "b"}), "b after a");
+  EXPECT_EQ(fill("{1}{1}", {"x"}), "xx");
+  // Braces that are no placeholder of a given value stay.
+  EXPECT_EQ(fill("{0} {3} {x} {1", {"a", "b"}), "{0} {3} {x} {1");
+}
+
+// The variables of the environment, as chooseLanguage and localeWritesUtf8 read them.
+std::function<const char*(const char*)> environment(std::map<std::string, std::string> values) {
+  auto kept = std::make_shared<std::map<std::string, std::string>>(std::move(values));
+  return [kept](const char* name) -> const char* {
+    const auto found = kept->find(name);
+    return found == kept->end() ? nullptr : found->second.c_str();
+  };
+}
+
+TEST(LanguageChoice, FollowsTheOptionThenTheEnvironmentThenTheSystem) {
+  struct Case {
+    std::optional<std::string> option;
+    std::map<std::string, std::string> variables;
+    std::string system;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"pl", {{"LANG", "en_US.UTF-8"}}, "", "pl"},
+      {"en", {{"LANG", "pl_PL.UTF-8"}}, "", "en"},
+      {"de", {{"LANG", "pl_PL.UTF-8"}}, "", "en"},  // no catalog: English
+      {std::nullopt, {{"LANG", "pl_PL.UTF-8"}}, "", "pl"},
+      {std::nullopt, {{"LANG", "pl_PL.ISO-8859-2"}}, "", "pl"},
+      {std::nullopt, {{"LC_ALL", "pl_PL.UTF-8"}, {"LANG", "en_US.UTF-8"}}, "", "pl"},
+      {std::nullopt, {{"LC_ALL", ""}, {"LC_MESSAGES", "pl_PL"}, {"LANG", "en_GB"}}, "", "pl"},
+      {std::nullopt, {{"LC_MESSAGES", "en_GB"}, {"LANG", "pl_PL"}}, "", "en"},
+      {std::nullopt, {{"LANGUAGE", "pl:en"}, {"LANG", "en_US.UTF-8"}}, "", "pl"},
+      {std::nullopt, {{"LANGUAGE", "de:pl"}, {"LANG", "en_US.UTF-8"}}, "", "pl"},
+      {std::nullopt, {{"LANGUAGE", "en:pl"}, {"LANG", "pl_PL.UTF-8"}}, "", "en"},
+      // gettext leaves LANGUAGE alone in the C locale.
+      {std::nullopt, {{"LANGUAGE", "pl"}, {"LANG", "C"}}, "", "en"},
+      {std::nullopt, {{"LANGUAGE", "pl"}}, "", "pl"},
+      {std::nullopt, {}, "pl", "pl"},
+      {std::nullopt, {}, "de", "en"},
+      {std::nullopt, {{"LANG", "en_US.UTF-8"}}, "pl", "en"},
+  };
+  for (const Case& test : cases) {
+    EXPECT_EQ(chooseLanguage(test.option, environment(test.variables), test.system), test.expected)
+        << test.option.value_or("(no --lang)") << ", " << test.variables.size() << " variables";
+  }
+}
+
+TEST(LanguageChoice, TellsWhetherTheLocaleWritesUtf8) {
+  EXPECT_TRUE(localeWritesUtf8(environment({{"LANG", "pl_PL.UTF-8"}})));
+  EXPECT_TRUE(localeWritesUtf8(environment({{"LC_CTYPE", "C.utf8"}, {"LANG", "C"}})));
+  EXPECT_FALSE(
+      localeWritesUtf8(environment({{"LC_ALL", "pl_PL.ISO-8859-2"}, {"LANG", "pl_PL.UTF-8"}})));
+  EXPECT_FALSE(localeWritesUtf8(environment({})));
+}
+
+TEST(PlainLetters, WritesPolishWithoutMarks) {
+  EXPECT_EQ(plainLetters("Zażółć gęślą jaźń; ŁĄKA"), "Zazolc gesla jazn; LAKA");
+  EXPECT_EQ(plainLetters("Więcej informacji: „onp --help”…"),
+            "Wiecej informacji: \"onp --help\"...");
+  EXPECT_EQ(plainLetters("café \xff"), "caf? ?");
+}
+
+// Placeholders {1} to {9} in `text`.
+std::set<char> placeholders(const std::string& text) {
+  std::set<char> found;
+  for (std::size_t i = 0; i + 2 < text.size(); ++i) {
+    if (text[i] == '{' && text[i + 2] == '}' && text[i + 1] >= '1' && text[i + 1] <= '9')
+      found.insert(text[i + 1]);
+  }
+  return found;
+}
+
+TEST(Catalogs, EveryTranslationKeepsItsPlaceholders) {
+  for (const char* language : {"pl"}) {
+    const PoCatalog catalog = readPoCatalog(embeddedCatalog(language));
+    ASSERT_FALSE(catalog.messages.empty()) << language;
+    for (const auto& [id, strings] : catalog.messages) {
+      // A plural's singular may say "one" for its number; every other form keeps them all.
+      for (std::size_t i = strings.size() > 1 ? 1 : 0; i < strings.size(); ++i)
+        EXPECT_EQ(placeholders(strings[i]), placeholders(id)) << language << ": " << id;
+    }
+  }
+}
+
+// The other tests of this program read English: the language goes back to it.
+struct EnglishAfterwards {
+  ~EnglishAfterwards() { useLanguage("en"); }
+};
+
+TEST(Messages, AreTranslatedWhereTheLanguageHasThem) {
+  const EnglishAfterwards english;
+  ASSERT_TRUE(useLanguage("pl"));
+  EXPECT_EQ(languageInUse(), "pl");
+  EXPECT_EQ(tr("Try 'onp --help' for more information."), "Więcej informacji: „onp --help”.");
+  EXPECT_EQ(tr("a message of no catalog"), "a message of no catalog");
+  EXPECT_EQ(trn("{1} value", "{1} values", 5), "{1} values");  // English where none has it
+  ASSERT_TRUE(useLanguage("pl", true));
+  EXPECT_EQ(tr("Try 'onp --help' for more information."), "Wiecej informacji: \"onp --help\".");
+  EXPECT_FALSE(useLanguage("de"));
+  EXPECT_EQ(languageInUse(), "en");
+  EXPECT_EQ(tr("Try 'onp --help' for more information."), "Try 'onp --help' for more information.");
+  EXPECT_EQ(trn("{1} value", "{1} values", 1), "{1} value");
+}
+
+// What the program run with `locale` as its only language variable writes, standard error
+// included, and its exit status.
+std::string runIn(const std::string& locale, const std::string& arguments) {
+  return runCommand("env -u LANGUAGE -u LC_ALL -u LC_MESSAGES -u LC_CTYPE LANG=" + locale + " " +
+                    ONP_BINARY + " " + arguments + " </dev/null 2>&1; echo status $?");
+}
+
+// The number of characters of a UTF-8 line.
+std::size_t characters(const std::string& line) {
+  std::size_t count = 0;
+  for (const char c : line) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return count;
+}
+
+TEST(PolishProgram, HelpsAndRefusesInPolish) {
+  const std::string help = runIn("pl_PL.UTF-8", "--help");
+  EXPECT_EQ(help.rfind("Użycie: onp [OPCJA]...", 0), 0u) << help;
+  EXPECT_NE(help.find("\nKod wyjścia: 0;"), std::string::npos) << help;
+  std::istringstream lines(help);
+  for (std::string line; std::getline(lines, line);) EXPECT_LE(characters(line), 80u) << line;
+  EXPECT_EQ(runIn("pl_PL.UTF-8", "--frobnicate"),
+            "onp: nieznana opcja „--frobnicate”\nWięcej informacji: „onp --help”.\nstatus 2\n");
+  // --lang wins over the locale, both ways; in the C locale Polish has no marks.
+  EXPECT_EQ(runIn("pl_PL.UTF-8", "--lang=en --frobnicate"),
+            "onp: unknown option '--frobnicate'\nTry 'onp --help' for more information.\n"
+            "status 2\n");
+  EXPECT_EQ(runIn("C", "--lang=pl --help").rfind("Uzycie: onp [OPCJA]...", 0), 0u);
+  EXPECT_EQ(runIn("C", "--lang= --help"),
+            "onp: option '--lang' needs a language, such as --lang=pl\n"
+            "Try 'onp --help' for more information.\nstatus 2\n");
+}
+
+TEST(PolishProgram, WritesPlainLettersWhereTheLocaleIsNotUtf8) {
+  const std::string help = runIn("pl_PL.ISO-8859-2", "--help");
+  const std::string error = runIn("pl_PL.ISO-8859-2", "--width=x");
+  EXPECT_EQ(help.rfind("Uzycie: onp [OPCJA]...", 0), 0u) << help;
+  for (const char c : help + error) EXPECT_LT(static_cast<unsigned char>(c), 0x80) << help;
+  EXPECT_EQ(error.rfind("onp: opcja \"--width\" wymaga liczby kolumn", 0), 0u) << error;
+}
+}  // namespace
