@@ -4,7 +4,7 @@
 set -eu
 cd "$(dirname "$0")/.."
 find src -name '*.cpp' -o -name '*.h' | LC_ALL=C sort >po/sources.txt
-xgettext --from-code=UTF-8 --language=C++ --keyword= --keyword=tr --keyword=trn:1,2 \
+xgettext --from-code=UTF-8 --language=C++ --keyword= --keyword=tr --keyword=trn:1,2 --keyword=toTranslate \
   --add-comments=TRANSLATORS --sort-by-file --package-name=onp --msgid-bugs-address=onp \
   --files-from=po/sources.txt -o po/onp.pot
 rm po/sources.txt

@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 find src -name '*.cpp' -o -name '*.h' | LC_ALL=C sort >"$work/sources.txt"
-xgettext --from-code=UTF-8 --language=C++ --keyword= --keyword=tr --keyword=trn:1,2 \
+xgettext --from-code=UTF-8 --language=C++ --keyword= --keyword=tr --keyword=trn:1,2 --keyword=toTranslate \
   --files-from="$work/sources.txt" -o "$work/program.pot"
 # Every message of the program is in onp.pot, and every message of onp.pot in the program.
 msgcmp --use-untranslated po/onp.pot "$work/program.pot"

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "explain/explained_run.h"
+#include "input/key_table.h"
 #include "language/embedded_catalogs.h"
 #include "language/language_choice.h"
 #include "language/messages.h"
@@ -18,6 +20,7 @@
 #include "language/plural_rule.h"
 #include "language/po_catalog.h"
 #include "program_output.h"
+#include "text/wrap_words.h"
 
 namespace {
 constexpr const char* kPolishRule =
@@ -84,6 +87,7 @@ msgstr ""
        {"koniec"}},
   };
   EXPECT_EQ(catalog.messages, expected);
+  EXPECT_EQ(catalog.plurals.at("the stack holds {1} value"), "the stack holds {1} values");
 }
 
 TEST(Fill, PutsValuesInTheirPlacesInAnyOrder) {
@@ -164,9 +168,13 @@ TEST(Catalogs, EveryTranslationKeepsItsPlaceholders) {
     const PoCatalog catalog = readPoCatalog(embeddedCatalog(language));
     ASSERT_FALSE(catalog.messages.empty()) << language;
     for (const auto& [id, strings] : catalog.messages) {
-      // A plural's singular may say "one" for its number; every other form keeps them all.
-      for (std::size_t i = strings.size() > 1 ? 1 : 0; i < strings.size(); ++i)
-        EXPECT_EQ(placeholders(strings[i]), placeholders(id)) << language << ": " << id;
+      // A plural's forms keep the placeholders of its English plural; its singular may say
+      // "one" for its number.
+      const auto plural = catalog.plurals.find(id);
+      const std::set<char> expected =
+          placeholders(plural == catalog.plurals.end() ? id : plural->second);
+      for (std::size_t i = plural == catalog.plurals.end() ? 0 : 1; i < strings.size(); ++i)
+        EXPECT_EQ(placeholders(strings[i]), expected) << language << ": " << id;
     }
   }
 }
@@ -189,6 +197,69 @@ TEST(Messages, AreTranslatedWhereTheLanguageHasThem) {
   EXPECT_EQ(languageInUse(), "en");
   EXPECT_EQ(tr("Try 'onp --help' for more information."), "Try 'onp --help' for more information.");
   EXPECT_EQ(trn("{1} value", "{1} values", 1), "{1} value");
+}
+
+// The `?` pages, each a line of a small terminal's 80 columns in every language.
+TEST(Catalogs, TheKeysPagesFitEightyColumns) {
+  const EnglishAfterwards english;
+  for (const char* language : {"en", "pl"}) {
+    ASSERT_TRUE(useLanguage(language));
+    for (const std::string& page :
+         {keysHelpLine(),
+          tr("^ the character read  light green: checked  light red: a fault  ? more"),
+          tr("the panel: the stack  > <: its next free slot  top left: its depth  ? more")})
+      EXPECT_LE(textColumns(page), 80u) << language << ": " << page;
+  }
+}
+
+// Rows of --explain in Polish: the step of the row (0: the end) and its sentence, plural forms
+// included (1 wartość, 2 i 3 zostają, 5 wartości; 1 znak, 2 znaki, 6 znaków, 0 znaków).
+TEST(PolishExplanations, AreWholeSentencesWithTheirPluralForms) {
+  const EnglishAfterwards english;
+  ASSERT_TRUE(useLanguage("pl"));
+  struct Case {
+    std::string equation;
+    int step;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"(2+3)*4=", 1,
+       "( może stać na początku: nawias może się otworzyć wszędzie, otwartych teraz: 1"},
+      {"(2+3)*4=", 12, "połóż + na stosie: priorytet 1 > 0 dla ("},
+      {"(2+3)*4=", 21, "zdejmij 3 i 2; 2 + 3 = 5; połóż 5 na stosie"},
+      {"(2+3)*4=", 0, "wynik 20: jedyna wartość na stosie"},
+      {"8-9=", 0, "wynik -1: jedyna wartość na stosie"},
+      {"9-8=", 13, "zdejmij 8 i 9; 9 trafiło na stos pierwsze, więc 9 - 8 = 1; połóż 1 na stosie"},
+      {"2+=", 0,
+       "+ potrzebuje dwóch wartości, na stosie jest 1 wartość: brak argumentu; + na pozycji 2 "
+       "ciągu ONP to znak 2 równania"},
+      {"12+3=", 0,
+       "wynik 5 na wierzchu; 1 zostaje na stosie pod wynikiem: każda cyfra jest osobnym "
+       "argumentem, więc 12 to argumenty 1 i 2, a żaden operator jej nie użył"},
+      {"1234+5=", 0,
+       "wynik 9 na wierzchu; 1, 2 i 3 zostają na stosie pod wynikiem: każda cyfra jest osobnym "
+       "argumentem, więc 1234 to argumenty 1, 2, 3 i 4, a żaden operator ich nie użył"},
+      {"123456+7=", 0,
+       "wynik 13 na wierzchu; 5 wartości zostaje na stosie pod wynikiem: każda cyfra jest "
+       "osobnym argumentem, więc 123456 to argumenty 1, 2, 3, 4, 5 i 6, a żaden operator ich "
+       "nie użył"},
+      {"2==", 6, "= kończy zamianę: znak po nim nie jest zamieniany"},
+      {"2=3=", 7, "= kończy zamianę: 2 znaki po nim nie są zamieniane"},
+      {"2=33333=", 11, "= kończy zamianę: 6 znaków po nim nie jest zamienianych"},
+      {"2", 0, "równanie musi mieć co najmniej 2 znaki, to ma 1 znak; Invalid formula (too short)"},
+      {"", 0,
+       "równanie musi mieć co najmniej 2 znaki, to ma 0 znaków; Invalid formula (too short)"},
+      {"2++3=", 0,
+       "+ nie może stać po +: + jest operatorem; Invalid character '+' at position 3 (cannot use "
+       "operator as element)"},
+  };
+  for (const Case& test : cases) {
+    const std::vector<ExplainedStep> rows = explainRun(RunOptions{test.equation, 0, 0, 0});
+    ASSERT_FALSE(rows.empty()) << test.equation;
+    const auto row = test.step == 0 ? rows.end() - 1 : rows.begin() + (test.step - 1);
+    ASSERT_LT(row - rows.begin(), static_cast<long>(rows.size())) << test.equation;
+    EXPECT_EQ(row->explanation, test.expected) << test.equation << " step " << test.step;
+  }
 }
 
 // What the program run with `locale` as its only language variable writes, standard error

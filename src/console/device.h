@@ -10,7 +10,9 @@
 #include <string>
 #include <string_view>
 
+#include "language/messages.h"
 #include "steps/explanation.h"
+#include "steps/stage.h"
 #include "text/shown_text.h"
 
 // Runs the whole run once more on the device in hConsole: how a device that lets the viewer
@@ -37,11 +39,10 @@ struct StepLabel {
 
 // "conversion 4: *", or the stage alone; a character that is not printable ASCII as '?'.
 inline std::string describeStep(const StepLabel& label) {
-  std::string text = label.stage;
-  if (label.position <= 0) return text;
-  text += ' ' + std::to_string(label.position) + ": ";
-  text += displayByte(label.character);
-  return text;
+  const std::string stage = shownStageName(label.stage);
+  if (label.position <= 0) return stage;
+  return fill(tr("{1} {2}: {3}"), {stage, std::to_string(label.position),
+                                   std::string(1, displayByte(label.character))});
 }
 
 class ConsoleDevice {

@@ -5,7 +5,9 @@
 #include <cstring>
 
 #include "console/device.h"
+#include "language/messages.h"
 #include "steps/run_stack.h"
+#include "steps/stage.h"
 #include "text/json_string.h"
 #include "text/wrap_words.h"
 
@@ -13,7 +15,11 @@ namespace {
 constexpr std::size_t kColumns = 7;
 using Row = std::array<std::string, kColumns>;
 
-const Row kHeader = {"step", "stage", "pos", "char", "what happens and why", "stack", "ONP"};
+// The table's head, in the language in use.
+Row header() {
+  return {tr("step"),  tr("stage"), tr("pos"), tr("char"), tr("what happens and why"),
+          tr("stack"), tr("ONP")};
+}
 
 Row cellsOf(const ExplainedStep& step) {
   std::string character;
@@ -22,8 +28,8 @@ Row cellsOf(const ExplainedStep& step) {
   } else if (step.character != 0) {
     character = displayByte(step.character);
   }
-  return {step.step > 0 ? std::to_string(step.step) : "end",
-          step.stage,
+  return {step.step > 0 ? std::to_string(step.step) : tr("end"),
+          shownStageName(step.stage),
           step.position > 0 ? std::to_string(step.position) : "",
           character,
           step.explanation,
@@ -79,7 +85,8 @@ void appendTextRow(std::string& out, const Row& row, const Widths& widths) {
       if (c > 0) line.append(kGap, ' ');
       const std::string piece = i < cells[c].size() ? cells[c][i] : std::string();
       line += piece;
-      if (piece.size() < widths[c]) line.append(widths[c] - piece.size(), ' ');
+      const std::size_t columns = textColumns(piece);
+      if (columns < widths[c]) line.append(widths[c] - columns, ' ');
     }
     line.erase(line.find_last_not_of(' ') + 1);
     out += line;
@@ -88,7 +95,7 @@ void appendTextRow(std::string& out, const Row& row, const Widths& widths) {
 }
 
 void widen(Widths& widths, const Row& row) {
-  for (std::size_t c = 0; c < kColumns; ++c) widths[c] = std::max(widths[c], row[c].size());
+  for (std::size_t c = 0; c < kColumns; ++c) widths[c] = std::max(widths[c], textColumns(row[c]));
 }
 
 // The text of a Markdown cell: every character that Markdown could read as markup there (a
@@ -180,11 +187,11 @@ struct TableWriter {
     if (format == ExplainFormat::Json) {
       out += '[';
     } else if (format == ExplainFormat::Markdown) {
-      appendMarkdownRow(out, kHeader);
+      appendMarkdownRow(out, header());
       out += "|---:|---|---:|---|---|---|---|\n";
     } else {
       widths = fitWidths(widths, shape.width);
-      appendTextRow(out, kHeader, widths);
+      appendTextRow(out, header(), widths);
       Row rule;
       for (std::size_t c = 0; c < kColumns; ++c) rule[c] = std::string(widths[c], '-');
       appendTextRow(out, rule, widths);
@@ -212,7 +219,7 @@ constexpr std::size_t kPiece = 64 * 1024;
 std::string explanationTable(const std::vector<ExplainedStep>& steps, ExplainFormat format,
                              TableShape shape) {
   TableWriter writer{format, shape};
-  widen(writer.widths, kHeader);
+  widen(writer.widths, header());
   for (const ExplainedStep& step : steps) widen(writer.widths, cellsOf(step));
   std::string out;
   writer.head(out);
@@ -224,7 +231,7 @@ std::string explanationTable(const std::vector<ExplainedStep>& steps, ExplainFor
 void writeExplanation(const RunOptions& options, ExplainFormat format, TableShape shape,
                       const std::function<void(std::string_view)>& out) {
   TableWriter writer{format, shape};
-  widen(writer.widths, kHeader);
+  widen(writer.widths, header());
   if (format == ExplainFormat::Text) {
     // The run is a pure function of its equation: a first run measures, the second writes.
     explainRun(options, [&](const ExplainedStep& step) { widen(writer.widths, cellsOf(step)); });

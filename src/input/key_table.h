@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "input/controls.h"
+#include "language/messages.h"
 
 struct KeyOfControl {
   Control control;
@@ -17,24 +18,28 @@ struct KeyOfControl {
 };
 
 inline constexpr KeyOfControl kKeyTable[] = {
-    {Control::PlayPause, {"Space", nullptr}, "Space pause", "Space pause/go on"},
-    {Control::Forward, {"Right", "."}, "Right . step", "Right or . step"},
-    {Control::Back, {"Left", ","}, "Left , back", "Left or , step back"},
-    {Control::Faster, {"+", nullptr}, "+ - 1 speed", "+ - speed"},
+    {Control::PlayPause,
+     {"Space", nullptr},
+     toTranslate("Space pause"),
+     toTranslate("Space pause/go on")},
+    {Control::Forward, {"Right", "."}, toTranslate("Right . step"), toTranslate("Right or . step")},
+    {Control::Back, {"Left", ","}, toTranslate("Left , back"), toTranslate("Left or , step back")},
+    {Control::Faster, {"+", nullptr}, toTranslate("+ - 1 speed"), toTranslate("+ - speed")},
     {Control::Slower, {"-", nullptr}, "", ""},
-    {Control::NormalSpeed, {"1", nullptr}, "", "1 speed x1"},
-    {Control::Restart, {"Home", "r"}, "r restart", "Home or r restart"},
-    {Control::Quit, {"q", "Esc"}, "q end", "q or Esc end"},
-    {Control::Help, {"?", nullptr}, "? more", "? the keys"},
+    {Control::NormalSpeed, {"1", nullptr}, "", toTranslate("1 speed x1")},
+    {Control::Restart, {"Home", "r"}, toTranslate("r restart"), toTranslate("Home or r restart")},
+    {Control::Quit, {"q", "Esc"}, toTranslate("q end"), toTranslate("q or Esc end")},
+    {Control::Help, {"?", nullptr}, toTranslate("? more"), toTranslate("? the keys")},
 };
 
-// "Space pause  Right . step  ...  ? more": the keys as the first `?` page names them.
+// "Space pause  Right . step  ...  ? more": the keys as the first `?` page names them, in the
+// language in use.
 inline std::string keysHelpLine() {
   std::string line;
   for (const KeyOfControl& key : kKeyTable) {
     if (*key.help == '\0') continue;
     if (!line.empty()) line += "  ";
-    line += key.help;
+    line += tr(key.help);
   }
   return line;
 }
@@ -45,7 +50,7 @@ inline std::string keysUsageList() {
   for (const KeyOfControl& key : kKeyTable) {
     if (*key.usage == '\0') continue;
     if (!list.empty()) list += ", ";
-    list += key.usage;
+    list += tr(key.usage);
   }
   return list;
 }

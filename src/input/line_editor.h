@@ -9,8 +9,10 @@
 #include <string>
 #include <string_view>
 
+#include "language/messages.h"
+
 // What the status line says while the equation is typed.
-inline constexpr char kPromptText[] = "type the equation, then Enter (Esc: quit)";
+inline constexpr const char* kPromptText = toTranslate("type the equation, then Enter (Esc: quit)");
 
 enum class EditKey {
   Insert,  // the key's bytes go into the line

@@ -19,5 +19,11 @@ std::string tr(const char* message);
 // The sentence for `n`: `singular` or `plural` in English, the catalog's form for `n` else.
 std::string trn(const char* singular, const char* plural, unsigned long n);
 
+// Marks a message kept in a table, to be translated where it is shown with tr(): the catalog
+// check finds it by this name.
+constexpr const char* toTranslate(const char* message) {
+  return message;
+}
+
 // `text` with {1} to {9} replaced by `values`; any other brace stays as it is.
 std::string fill(std::string_view text, std::initializer_list<std::string_view> values);

@@ -67,6 +67,7 @@ void keep(Entry& entry, PoCatalog& catalog) {
   }
   const std::string key = entry.context ? *entry.context + '\x04' + *entry.id : *entry.id;
   catalog.messages[key] = std::move(strings);
+  if (entry.plural) catalog.plurals[key] = *entry.plural;
 }
 
 // The string a keyword line starts, in `entry`; false when the line is none.

@@ -11,6 +11,8 @@ struct PoCatalog {
   // By msgid (msgctxt, a \x04 and the msgid, when it has a context): the msgstr, or the
   // msgstr[i] of a message with plural forms. Untranslated and fuzzy messages are left out.
   std::map<std::string, std::vector<std::string>, std::less<>> messages;
+  // By the same key: the msgid_plural of a message with plural forms.
+  std::map<std::string, std::string, std::less<>> plurals;
   std::string pluralRule = "n != 1";  // the header's Plural-Forms `plural=`
   unsigned long pluralCount = 2;      // its `nplurals=`
 };

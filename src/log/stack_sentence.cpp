@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "console/screen_layout.h"
+#include "language/messages.h"
 #include "steps/characters.h"
 #include "steps/run_stack.h"
 #include "steps/stage.h"
@@ -41,12 +42,14 @@ std::string entryOf(const LoggedStep& step, std::size_t i) {
 std::string entries(const LoggedStep& step) {
   const std::size_t first = step.depth - step.stackTop.size();
   std::string text;
-  if (first > 0) text = std::to_string(step.depth) + " entries, the top ones: ...";
   for (std::size_t i = first; i < step.depth; ++i) {
     if (!text.empty()) text += ' ';
     text += entryOf(step, i);
   }
-  return text;
+  if (first == 0) return text;
+  return fill(
+      trn("{1} entries, the top ones: ... {2}", "{1} entries, the top ones: ... {2}", step.depth),
+      {std::to_string(step.depth), text});
 }
 }  // namespace
 
@@ -55,8 +58,7 @@ std::string stackSentence(const LoggedStep& step, const ScreenModel& screen) {
     return {};
   const std::size_t depth = step.depth;
   const std::size_t from = depth - std::min(depth, step.stackTop.size());
-  std::string sentence = "stack: ";
-  sentence += depth == 0 ? "empty" : entries(step);
+  std::string sentence = depth == 0 ? tr("stack: empty") : fill(tr("stack: {1}"), {entries(step)});
   // The panel differs from the stack only near its top: compared there.
   std::string hidden;
   std::string extra;
@@ -70,10 +72,12 @@ std::string stackSentence(const LoggedStep& step, const ScreenModel& screen) {
       extra += shown;
     }
   }
-  if (!hidden.empty()) sentence += "; the panel does not show " + hidden + ", still on the stack";
-  if (!extra.empty()) sentence += "; the panel still shows " + extra + ", no longer on the stack";
+  if (!hidden.empty())
+    sentence += "; " + fill(tr("the panel does not show {1}, still on the stack"), {hidden});
+  if (!extra.empty())
+    sentence += "; " + fill(tr("the panel still shows {1}, no longer on the stack"), {extra});
   const int count = shownDepth(screen);
   if (count >= 0 && static_cast<std::size_t>(count) != depth)
-    sentence += "; the panel's count says " + std::to_string(count);
+    sentence += "; " + fill(tr("the panel's count says {1}"), {std::to_string(count)});
   return sentence;
 }

@@ -4,8 +4,10 @@
 #include <cctype>
 #include <charconv>
 
+#include "language/messages.h"
 #include "steps/characters.h"
 #include "text/json_string.h"
+#include "text/shown_text.h"
 
 namespace {
 constexpr const char* kKindNames[] = {"validation", "conversion", "evaluation", "result"};
@@ -110,38 +112,43 @@ namespace {
 std::string rightAnswerText(const PracticeQuestion& q) {
   switch (q.kind) {
     case QuestionKind::Validity:
-      return q.answer == "y" ? "it is valid" : "its first fault is at " + q.answer;
+      return q.answer == "y" ? tr("it is valid")
+                             : fill(tr("its first fault is at {1}"), {q.answer});
     case QuestionKind::Conversion:
-      return q.answer.empty() ? "nothing goes to ONP" : q.answer + " goes to ONP";
+      return q.answer.empty() ? tr("nothing goes to ONP") : fill(tr("{1} goes to ONP"), {q.answer});
     case QuestionKind::Evaluation:
-      return q.answer == "!" ? "it cannot: !" : "it pushes " + q.answer;
+      return q.answer == "!" ? tr("it cannot: !") : fill(tr("it pushes {1}"), {q.answer});
     case QuestionKind::Result:
-      return "the result is " + q.answer;
+      return fill(tr("the result is {1}"), {q.answer});
   }
   return {};
 }
 
 // The rule that applies at the character of a conversion question.
 std::string conversionHint(char c) {
-  if (isDigit(c)) return "a digit goes to the ONP string at once";
-  if (c == '(') return "a ( is pushed: nothing goes to ONP";
-  if (c == ')') return "the operators above the ( go to ONP, top first; the ( is removed";
-  if (c == '=') return "everything left on the stack goes to ONP, top first";
-  return "operators on top of the same or a higher priority go to ONP first, top first, down "
-         "to a (; then this one is pushed";
+  if (isDigit(c)) return tr("a digit goes to the ONP string at once");
+  if (c == '(') return tr("a ( is pushed: nothing goes to ONP");
+  if (c == ')') return tr("the operators above the ( go to ONP, top first; the ( is removed");
+  if (c == '=') return tr("everything left on the stack goes to ONP, top first");
+  return tr(
+      "operators on top of the same or a higher priority go to ONP first, top first, down "
+      "to a (; then this one is pushed");
 }
 
 std::string promptOf(const PracticeQuestion& q, const std::string& equation) {
-  const std::string at = std::to_string(q.position) + ": " + std::string(1, q.character);
+  const std::string position = std::to_string(q.position);
+  const std::string character(1, displayByte(q.character));
   switch (q.kind) {
     case QuestionKind::Validity:
-      return "is " + equation + " valid? y, or the position of its first fault";
+      return fill(tr("is {1} valid? y, or the position of its first fault"), {shownText(equation)});
     case QuestionKind::Conversion:
-      return "conversion " + at + "  what goes to ONP now? (nothing: Enter alone)";
+      return fill(tr("conversion {1}: {2}  what goes to ONP now? (nothing: Enter alone)"),
+                  {position, character});
     case QuestionKind::Evaluation:
-      return "evaluation " + at + "  what value does it push? (! when it cannot)";
+      return fill(tr("evaluation {1}: {2}  what value does it push? (! when it cannot)"),
+                  {position, character});
     case QuestionKind::Result:
-      return "the end  what is the result?";
+      return tr("the end  what is the result?");
   }
   return {};
 }
@@ -149,15 +156,34 @@ std::string promptOf(const PracticeQuestion& q, const std::string& equation) {
 std::string hintOf(const PracticeQuestion& q) {
   switch (q.kind) {
     case QuestionKind::Validity:
-      return "a digit may come anywhere; no operator after an operator; every ) needs an open "
-             "(; the last character is =";
+      return tr(
+          "a digit may come anywhere; no operator after an operator; every ) needs an "
+          "open (; the last character is =");
     case QuestionKind::Conversion:
       return conversionHint(q.character);
     case QuestionKind::Evaluation:
-      return "pop two values: the one popped second is the left operand; sums wrap in 32 bits, "
-             "/ truncates toward zero; ! for a division by zero or fewer than two values";
+      return tr(
+          "pop two values: the one popped second is the left operand; sums wrap in 32 "
+          "bits, / truncates toward zero; ! for a division by zero or fewer than two values");
     case QuestionKind::Result:
-      return "the result is the value on top of the stack at the end";
+      return tr("the result is the value on top of the stack at the end");
+  }
+  return {};
+}
+
+// "validation right", "conversion 8 of 9": one kind's part of the score.
+std::string scoreOf(QuestionKind kind, int right, int asked) {
+  const bool all = right == asked;
+  const std::string counted = std::to_string(right), of = std::to_string(asked);
+  switch (kind) {
+    case QuestionKind::Validity:
+      return all ? tr("validation right") : tr("validation wrong");
+    case QuestionKind::Conversion:
+      return fill(tr("conversion {1} of {2}"), {counted, of});
+    case QuestionKind::Evaluation:
+      return fill(tr("evaluation {1} of {2}"), {counted, of});
+    case QuestionKind::Result:
+      return all ? tr("result right") : tr("result wrong");
   }
   return {};
 }
@@ -172,11 +198,11 @@ PracticeQuiz::PracticeQuiz(PracticeSetting setting)
       questions_(practiceQuestions(explainRun(RunOptions{setting_.equation, 0, 0, 0}))) {}
 
 std::string PracticeQuiz::title() const {
-  std::string title = "practice";
-  if (setting_.level) title += "  level " + std::to_string(*setting_.level);
-  if (setting_.seed) title += "  seed " + std::to_string(*setting_.seed);
+  std::string title = tr("practice");
+  if (setting_.level) title += "  " + fill(tr("level {1}"), {std::to_string(*setting_.level)});
+  if (setting_.seed) title += "  " + fill(tr("seed {1}"), {std::to_string(*setting_.seed)});
   if (setting_.seed && setting_.number > 1)
-    title += "  equation " + std::to_string(setting_.number);
+    title += "  " + fill(tr("equation {1}"), {std::to_string(setting_.number)});
   return title;
 }
 
@@ -208,12 +234,19 @@ std::string PracticeQuiz::verdictAt(int step) const {
   for (const PracticeQuestion& q : questions_) {
     if (!q.settled || q.settledAt != step) continue;
     if (!verdict.empty()) verdict += "; ";
-    if (!q.given)
-      verdict += "shown: " + rightAnswerText(q);
-    else
-      verdict += (rightlySettled(q) ? "right: " : "not quite: ") + rightAnswerText(q);
+    const char* said = !q.given            ? toTranslate("shown: {1}")
+                       : rightlySettled(q) ? toTranslate("right: {1}")
+                                           : toTranslate("not quite: {1}");
+    verdict += fill(tr(said), {rightAnswerText(q)});
   }
   return verdict;
+}
+
+bool PracticeQuiz::rightAt(int step) const {
+  for (const PracticeQuestion& q : questions_) {
+    if (q.settled && q.settledAt == step && !rightlySettled(q)) return false;
+  }
+  return true;
 }
 
 std::string PracticeQuiz::score() const {
@@ -229,16 +262,7 @@ std::string PracticeQuiz::score() const {
     }
     if (asked == 0) continue;
     if (!line.empty()) line += ", ";
-    line += kKindNames[static_cast<int>(kind)];
-    const bool single = kind == QuestionKind::Validity || kind == QuestionKind::Result;
-    if (single) {
-      line += right == asked ? " right" : " wrong";
-    } else {
-      line += ' ';
-      line += std::to_string(right);
-      line += " of ";
-      line += std::to_string(asked);
-    }
+    line += scoreOf(kind, right, asked);
   }
   return line;
 }

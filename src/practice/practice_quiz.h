@@ -54,6 +54,7 @@ class PracticeQuiz : public Quiz {
   void takeNext() override { nextTaken_ = true; }
   bool nextTaken() const { return nextTaken_; }
   std::string verdictAt(int step) const override;
+  bool rightAt(int step) const override;
   // "validation right, conversion 8 of 9, evaluation 4 of 5, result right".
   std::string score() const override;
   // The run as JSON: the equation, level, seed, every question with the answer given, the right

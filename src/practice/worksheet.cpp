@@ -4,14 +4,17 @@
 
 #include "explain/explain_table.h"
 #include "explain/explained_run.h"
+#include "language/messages.h"
 #include "practice/equation_generator.h"
 #include "text/wrap_words.h"
 
 namespace {
-constexpr const char* kTask =
-    "For each equation: is it valid (if not, at which position is its first fault)? Convert it "
-    "to ONP character by character, writing the ONP string and the operator stack after each "
-    "character. Then evaluate the ONP string.";
+std::string task() {
+  return tr(
+      "For each equation: is it valid (if not, at which position is its first fault)? "
+      "Convert it to ONP character by character, writing the ONP string and the operator "
+      "stack after each character. Then evaluate the ONP string.");
+}
 
 // The task as one paragraph: Markdown wraps it itself; text is wrapped at 78 columns.
 std::string wrapForWorksheet(std::string_view text, bool markdown) {
@@ -23,27 +26,32 @@ std::string wrapForWorksheet(std::string_view text, bool markdown) {
 }
 
 std::string padded(std::string text, std::size_t width) {
-  if (text.size() < width) text.append(width - text.size(), ' ');
+  const std::size_t columns = textColumns(text);
+  if (columns < width) text.append(width - columns, ' ');
   return text;
 }
 
 std::string textExercise(int number, const std::string& equation) {
   std::string out = std::to_string(number) + ". " + equation + "\n\n";
-  out += "   #    character   ONP string so far                 operator stack\n";
+  out += "   " + padded("#", 5) + padded(tr("character"), 12) +
+         padded(tr("ONP string so far"), 34) + tr("operator stack") + "\n";
   for (std::size_t i = 0; i < equation.size(); ++i) {
     out += "   " + padded(std::to_string(i + 1), 5) + padded(std::string(1, equation[i]), 12);
     out += "................................  ....................\n";
   }
-  out += "\n   Valid? ........   Result: ........\n\n";
+  out += "\n   ";
+  out += fill(tr("Valid? {1}   Result: {1}"), {"........"}) + "\n\n";
   return out;
 }
 
 std::string markdownExercise(int number, const std::string& equation) {
   std::string out = "## " + std::to_string(number) + ". `" + equation + "`\n\n";
-  out += "| # | character | ONP string so far | operator stack |\n|---|---|---|---|\n";
+  out += std::string("| # | ") + tr("character") + " | " + tr("ONP string so far") + " | " +
+         tr("operator stack") + " |\n|---|---|---|---|\n";
   for (std::size_t i = 0; i < equation.size(); ++i)
     out += "| " + std::to_string(i + 1) + " | `" + equation[i] + "` | | |\n";
-  out += "\nValid? ______ Result: ______\n\n";
+  out += '\n';
+  out += fill(tr("Valid? {1} Result: {1}"), {"______"}) + "\n\n";
   return out;
 }
 }  // namespace
@@ -55,15 +63,15 @@ std::string worksheet(const WorksheetRequest& request) {
   for (int i = 0; i < request.count; ++i)
     equations.push_back(generateEquation(request.level, stream));
 
-  const std::string title = "onp worksheet: level " + std::to_string(request.level) + ", seed " +
-                            std::to_string(request.seed);
+  const std::string title = fill(tr("onp worksheet: level {1}, seed {2}"),
+                                 {std::to_string(request.level), std::to_string(request.seed)});
   std::string out = markdown ? "# " + title + "\n\n" : title + "\n\n";
-  out += wrapForWorksheet(kTask, markdown) + "\n\n";
+  out += wrapForWorksheet(task(), markdown) + "\n\n";
   for (std::size_t i = 0; i < equations.size(); ++i) {
     const int number = static_cast<int>(i) + 1;
     out += markdown ? markdownExercise(number, equations[i]) : textExercise(number, equations[i]);
   }
-  out += markdown ? "# Answers\n\n" : "Answers\n\n";
+  out += std::string(markdown ? "# " : "") + tr("Answers") + "\n\n";
   for (std::size_t i = 0; i < equations.size(); ++i) {
     const std::string heading = std::to_string(i + 1) + ". " + equations[i];
     out += markdown ? "## " + std::to_string(i + 1) + ". `" + equations[i] + "`\n\n"

@@ -147,9 +147,16 @@ void encodeStatus(const std::string& text, int row, TerminalView& view, std::str
   if (view.attribute != -1) out += "\x1b[0m";
   out += "\x1b[2K\x1b[7m";
   const bool cut = !ellipsis.empty() && text.ends_with(ellipsis);
-  const std::size_t length = cut ? text.size() - ellipsis.size() : text.size();
-  const auto room = static_cast<std::size_t>(std::max(view.columns - (cut ? 1 : 0), 0));
-  for (std::size_t i = 0; i < length && i < room; ++i) out += displayByte(text[i]);
+  const std::string shown = shownLine(
+      std::string_view(text).substr(0, cut ? text.size() - ellipsis.size() : text.size()));
+  // As many characters as the row has room for, each whole.
+  auto room = static_cast<std::size_t>(std::max(view.columns - (cut ? 1 : 0), 0));
+  std::size_t end = 0;
+  for (; end < shown.size() && room > 0; --room) {
+    ++end;
+    while (end < shown.size() && (static_cast<unsigned char>(shown[end]) & 0xC0) == 0x80) ++end;
+  }
+  out.append(shown, 0, end);
   if (cut) out += ellipsis;
   out += "\x1b[0m";
   view.attribute = -1;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "language/messages.h"
+
 namespace {
 // A typed line gets at least this many cells where the terminal has them.
 constexpr int kMinimumField = 8;
@@ -13,8 +15,12 @@ Room roomNeeded(const ScreenModel& screen) {
 
 std::string sizeNotice(const Room& needed, int columns, int rows) {
   if (needed.columns <= columns && needed.rows <= rows) return {};
-  return "the drawing needs " + std::to_string(needed.columns) + " columns and " +
-         std::to_string(needed.rows) + " rows";
+  // Two numbers, each with its own plural: each is a phrase of the catalogs.
+  const auto columnCount = static_cast<unsigned long>(needed.columns);
+  const auto rowCount = static_cast<unsigned long>(needed.rows);
+  return fill(tr("the drawing needs {1} and {2}"),
+              {fill(trn("{1} column", "{1} columns", columnCount), {std::to_string(columnCount)}),
+               fill(trn("{1} row", "{1} rows", rowCount), {std::to_string(rowCount)})});
 }
 
 int viewPlace(int at, int origin, int fixed, int size) {

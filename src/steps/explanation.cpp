@@ -1,226 +1,218 @@
 #include "steps/explanation.h"
 
-#include <charconv>
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
+#include <string>
 #include <utility>
+#include <vector>
 
+#include "language/messages.h"
 #include "steps/characters.h"
 #include "text/shown_text.h"
 
 namespace {
-// A character as a sentence shows it: printable ASCII as itself, any other byte by name.
-struct Named {
-  char c;
-};
-
-// One piece of a clause: text, a character by name, or a number.
-struct Piece {
-  enum class Kind { Text, Character, Number };
-  Kind kind;
-  std::string_view text;
-  char c = 0;
-  long long number = 0;
-
-  Piece(std::string_view t) : kind(Kind::Text), text(t) {}
-  Piece(const char* t) : Piece(std::string_view(t)) {}
-  Piece(Named named) : kind(Kind::Character), c(named.c) {}
-  Piece(int n) : kind(Kind::Number), number(n) {}
-  Piece(long long n) : kind(Kind::Number), number(n) {}
-};
-
-// A blank and a tab by name, another byte that is not printable ASCII by its value: "byte
-// 0x01" (the drawing shows each as '?').
-void appendNamed(std::string& out, char c) {
+// A character as a sentence names it: printable ASCII as itself, a blank and a tab by name,
+// another byte by its value ("byte 0x01"; the drawing shows each as '?').
+std::string named(char c) {
+  if (c == ' ') return tr("a blank");
+  if (c == '\t') return tr("a tab");
+  if (displayByte(c) == c) return std::string(1, c);
+  const char digits[] = "0123456789ABCDEF";
   const auto byte = static_cast<unsigned char>(c);
-  if (c == ' ') {
-    out += "a blank";
-  } else if (c == '\t') {
-    out += "a tab";
-  } else if (displayByte(c) != c) {
-    const char digits[] = "0123456789ABCDEF";
-    out += "byte 0x";
-    out += digits[byte >> 4];
-    out += digits[byte & 0xF];
-  } else {
-    out += c;
-  }
+  return fill(tr("byte 0x{1}"), {std::string{digits[byte >> 4], digits[byte & 0xF]}});
 }
 
-void append(std::string& out, const Piece& piece) {
-  switch (piece.kind) {
-    case Piece::Kind::Text:
-      out += piece.text;
-      break;
-    case Piece::Kind::Character:
-      appendNamed(out, piece.c);
-      break;
-    case Piece::Kind::Number: {
-      char digits[24];
-      out.append(digits, std::to_chars(digits, digits + sizeof digits, piece.number).ptr);
-      break;
-    }
-  }
+std::string number(long long n) {
+  return std::to_string(n);
 }
 
-// A sentence's clauses, joined by "; ", and the sources of the ONP string it may cite.
+// A step's clauses, each a whole sentence of the catalogs, joined by "; ", and the sources of
+// the ONP string it may cite.
 struct Sentence {
   const OnpSources& onp;
   std::string text;
 
-  void add(std::initializer_list<Piece> pieces) {
+  void add(const std::string& clause) {
     if (!text.empty()) text += "; ";
-    extend(pieces);
-  }
-  // Adds to the clause added last.
-  void extend(std::initializer_list<Piece> pieces) {
-    for (const Piece& piece : pieces) append(text, piece);
+    text += clause;
   }
 };
 
-// "first", or "after +".
-void addPlace(Sentence& s, char before) {
-  if (before == 0) {
-    s.extend({"first"});
-  } else {
-    s.extend({"after ", Named{before}});
+// Why `a.character` may come where it does: first, or after `a.before`.
+std::string acceptedClause(const Accepted& a) {
+  const std::string c = named(a.character);
+  const std::string before = named(a.before);
+  const std::string open = number(a.open);
+  const bool first = a.before == 0;
+  if (isDigit(a.character)) {
+    return first ? fill(tr("{1} may come first: a digit may come anywhere"), {c})
+                 : fill(tr("{1} may come after {2}: a digit may come anywhere"), {c, before});
   }
+  if (a.character == '(') {
+    return first ? fill(tr("{1} may come first: a bracket may open anywhere, now {2} open"),
+                        {c, open})
+                 : fill(tr("{1} may come after {2}: a bracket may open anywhere, now {3} open"),
+                        {c, before, open});
+  }
+  if (a.character == ')') {
+    return first
+               ? fill(tr("{1} may come first: it closes an open bracket, now {2} open"), {c, open})
+               : fill(tr("{1} may come after {2}: it closes an open bracket, now {3} open"),
+                      {c, before, open});
+  }
+  if (isOperator(a.character)) {
+    return first ? fill(tr("{1} may come first: no operator before it"), {c})
+                 : fill(tr("{1} may come after {2}: {2} is no operator"), {c, before});
+  }
+  return first ? fill(tr("{1} may come first: {1} may come anywhere"), {c})
+               : fill(tr("{1} may come after {2}: {1} may come anywhere"), {c, before});
 }
 
 void explain(Sentence& s, const Accepted& a) {
-  const char c = a.character;
-  s.add({Named{c}, " may come "});
-  addPlace(s, a.before);
-  s.extend({": "});
-  if (isDigit(c)) {
-    s.extend({"a digit may come anywhere"});
-  } else if (c == '(') {
-    s.extend({"a bracket may open anywhere, now ", a.open, " open"});
-  } else if (c == ')') {
-    s.extend({"it closes an open bracket, now ", a.open, " open"});
-  } else if (isOperator(c)) {
-    if (a.before == 0) {
-      s.extend({"no operator before it"});
-    } else {
-      s.extend({Named{a.before}, " is no operator"});
-    }
-  } else {
-    s.extend({Named{c}, " may come anywhere"});
-  }
+  s.add(acceptedClause(a));
 }
 
 void explain(Sentence& s, const Valid&) {
-  s.add({"valid: every character passed and the last one is ="});
+  s.add(tr("valid: every character passed and the last one is ="));
 }
 
 void explain(Sentence& s, const Rejected& r) {
-  const Named c{r.character};
+  const std::string c = named(r.character);
   switch (r.fault) {
     case Fault::TooShort:
-      s.add({"an equation needs at least 2 characters, this one has ", r.position});
+      s.add(fill(trn("an equation needs at least 2 characters, this one has {1}",
+                     "an equation needs at least 2 characters, this one has {1}",
+                     static_cast<unsigned long>(r.position)),
+                 {number(r.position)}));
       break;
     case Fault::NotInCharset:
-      s.add({c, " may come nowhere: it is none of 0-9 ( ) + - * / ="});
+      s.add(fill(tr("{1} may come nowhere: it is none of 0-9 ( ) + - * / ="), {c}));
       break;
     case Fault::OperatorAfterOperator:
-      s.add({c, " may not come "});
-      addPlace(s, r.before);
-      s.extend({": ", Named{r.before}, " is an operator"});
+      s.add(fill(tr("{1} may not come after {2}: {2} is an operator"), {c, named(r.before)}));
       break;
     case Fault::UnmatchedBracket:
-      s.add({c, " closes no bracket: none is open"});
+      s.add(fill(tr("{1} closes no bracket: none is open"), {c}));
       break;
     case Fault::NoEqualsMark:
-      s.add({c, " may not come last: the last character must be ="});
+      s.add(fill(tr("{1} may not come last: the last character must be ="), {c}));
       break;
   }
-  s.add({r.message});
+  s.add(std::string(r.message));  // the fault's message, as the drawing writes it
 }
 
 void explain(Sentence& s, const WrittenToOnp& w) {
-  s.add({Named{w.character}, " to ONP"});
+  s.add(fill(tr("{1} to ONP"), {named(w.character)}));
 }
 
 void explain(Sentence& s, const Pushed& p) {
-  s.add({"push ", Named{p.character}});
-  if (p.character == '(') return;
-  if (p.below == 0) {
-    s.extend({": stack empty"});
+  const std::string c = named(p.character);
+  if (p.character == '(') {
+    s.add(fill(tr("push {1}"), {c}));
+  } else if (p.below == 0) {
+    s.add(fill(tr("push {1}: stack empty"), {c}));
   } else {
-    s.extend(
-        {": priority ", priority(p.character), " > ", priority(p.below), " of ", Named{p.below}});
+    s.add(fill(tr("push {1}: priority {2} > {3} of {4}"),
+               {c, number(priority(p.character)), number(priority(p.below)), named(p.below)}));
   }
 }
 
 void explain(Sentence& s, const Popped& p) {
-  s.add({"pop ", Named{p.character}, " to ONP"});
+  const std::string c = named(p.character);
   switch (p.cause) {
     case PopCause::Priority:
-      s.extend({": priority ", priority(p.character), " >= ", priority(p.compared), " of ",
-                Named{p.compared}});
+      s.add(fill(
+          tr("pop {1} to ONP: priority {2} >= {3} of {4}"),
+          {c, number(priority(p.character)), number(priority(p.compared)), named(p.compared)}));
       break;
     case PopCause::Bracket:
       // ) sends out what stands above its ( top first, then removes the (.
-      s.extend({p.compared == 0 ? ": nothing below it" : ": above the ("});
+      s.add(fill(p.compared == 0 ? tr("pop {1} to ONP: nothing below it")
+                                 : tr("pop {1} to ONP: above the ("),
+                 {c}));
       break;
     case PopCause::End:
-      if (p.character == '(') s.extend({": the bracket is still open"});
+      s.add(fill(p.character == '(' ? tr("pop {1} to ONP: the bracket is still open")
+                                    : tr("pop {1} to ONP"),
+                 {c}));
       break;
   }
 }
 
 void explain(Sentence& s, const BracketRemoved&) {
-  s.add({"remove ("});
+  s.add(tr("remove ("));
 }
 
 void explain(Sentence& s, const Dropped& d) {
-  s.add({"drop ", Named{d.character}});
+  s.add(fill(tr("drop {1}"), {named(d.character)}));
 }
 
 void explain(Sentence& s, const ConversionEnded& e) {
-  s.add({"= ends the conversion"});
-  if (e.rest == 1) s.extend({": the character after it is not converted"});
-  if (e.rest > 1) s.extend({": the ", e.rest, " characters after it are not converted"});
+  if (e.rest <= 0) {
+    s.add(tr("= ends the conversion"));
+    return;
+  }
+  s.add(fill(trn("= ends the conversion: the character after it is not converted",
+                 "= ends the conversion: the {1} characters after it are not converted",
+                 static_cast<unsigned long>(e.rest)),
+             {number(e.rest)}));
 }
 
 void explain(Sentence& s, const OnpComplete&) {
-  s.add({"ONP string complete"});
+  s.add(tr("ONP string complete"));
 }
 
 void explain(Sentence& s, const ValuePushed& v) {
-  s.add({"push ", v.value});
+  s.add(fill(tr("push {1}"), {number(v.value)}));
+}
+
+// "5 - 2 = 3", with why it is so: the order for - and / (the left operand is the deeper
+// value), and a result that wrapped around or was truncated.
+std::string operationClause(const Applied& a) {
+  const bool ordered = a.op == '-' || a.op == '/';
+  const bool wrapped = a.exact != a.result;
+  const bool truncated = !wrapped && a.op == '/' && a.exact * a.right != a.left;
+  const std::string left = number(a.left), op = named(a.op), right = number(a.right),
+                    result = number(a.result), exact = number(a.exact);
+  if (wrapped) {
+    return fill(ordered ? tr("{1} was pushed first, so {1} {2} {3} = {4} ({5} wrapped around in "
+                             "32 bits)")
+                        : tr("{1} {2} {3} = {4} ({5} wrapped around in 32 bits)"),
+                {left, op, right, result, exact});
+  }
+  if (truncated) {
+    return fill(tr("{1} was pushed first, so {1} {2} {3} = {4} (truncated toward zero)"),
+                {left, op, right, result});
+  }
+  return fill(ordered ? tr("{1} was pushed first, so {1} {2} {3} = {4}") : tr("{1} {2} {3} = {4}"),
+              {left, op, right, result});
 }
 
 void explain(Sentence& s, const Applied& a) {
-  s.add({"pop ", a.right, " and ", a.left});
-  // The order matters for - and /: the left operand is the deeper value.
-  s.add({});
-  if (a.op == '-' || a.op == '/') s.extend({a.left, " was pushed first, so "});
-  s.extend({a.left, " ", Named{a.op}, " ", a.right, " = ", a.result});
-  if (a.exact != a.result) {
-    s.extend({" (", a.exact, " wrapped around in 32 bits)"});
-  } else if (a.op == '/' && a.exact * a.right != a.left) {
-    s.extend({" (truncated toward zero)"});
-  }
-  s.add({"push ", a.result});
+  s.add(fill(tr("pop {1} and {2}"), {number(a.right), number(a.left)}));
+  s.add(operationClause(a));
+  s.add(fill(tr("push {1}"), {number(a.result)}));
 }
 
 void explain(Sentence& s, const Skipped& k) {
-  s.add({"skip ", Named{k.character}, ": no digit and no operator"});
+  s.add(fill(tr("skip {1}: no digit and no operator"), {named(k.character)}));
 }
 
 void explain(Sentence& s, const OperationFailed& f) {
-  const Named op{f.op};
+  const std::string op = named(f.op);
   if (f.failure == Failure::DivisionByZero) {
-    s.add({f.left, " / 0: division by zero"});
+    s.add(fill(tr("{1} / 0: division by zero"), {number(f.left)}));
   } else {
-    s.add({op, " needs two values, the stack holds ", f.depth, ": missing operand"});
+    s.add(fill(trn("{1} needs two values, the stack holds {2}: missing operand",
+                   "{1} needs two values, the stack holds {2}: missing operand",
+                   static_cast<unsigned long>(f.depth)),
+               {op, number(f.depth)}));
   }
   const auto j = static_cast<std::size_t>(f.position - 1);
   if (f.position >= 1 && j < s.onp.characters.size() && s.onp.characters[j] == f.op) {
-    s.add({"the ", op, " at position ", f.position, " of the ONP string is character ",
-           s.onp.positions[j], " of the equation"});
+    s.add(fill(tr("the {1} at position {2} of the ONP string is character {3} of the equation"),
+               {op, number(f.position), number(s.onp.positions[j])}));
   }
 }
 
@@ -243,41 +235,49 @@ std::string adjacentDigits(const OnpSources& onp) {
   return run;
 }
 
+// "1", "1 and 2", "1, 2 and 3": the items in the language's way of listing them.
+std::string listed(const std::vector<std::string>& items) {
+  std::string list = items.empty() ? std::string() : items.back();
+  for (std::size_t i = items.size(); i-- > 1;) {
+    list = fill(i + 1 == items.size() ? tr("{1} and {2}") : tr("{1}, {2}"), {items[i - 1], list});
+  }
+  return list;
+}
+
 void explain(Sentence& s, const Finished& f) {
   if (!f.result) {
-    s.add({"the stack is empty: no result"});
+    s.add(tr("the stack is empty: no result"));
     return;
   }
   if (f.beneath.empty()) {
-    s.add({"result ", *f.result, ": the one value on the stack"});
+    s.add(fill(tr("result {1}: the one value on the stack"), {number(*f.result)}));
     return;
   }
-  s.add({"result ", *f.result, " on top"});
-  // The values beneath in order, "1", "1 and 2", "1, 2 and 3"; more than four by their count.
+  s.add(fill(tr("result {1} on top"), {number(*f.result)}));
+  // The values beneath in order; more than four by their count.
   const std::span<const int> values = f.beneath;
-  s.add({""});
-  if (values.size() > 4) {
-    s.extend({static_cast<long long>(values.size()), " values"});
-  } else {
-    for (std::size_t i = 0; i < values.size(); ++i) {
-      if (i > 0) s.extend({i + 1 == values.size() ? " and " : ", "});
-      s.extend({values[i]});
-    }
+  const auto count = static_cast<unsigned long>(values.size());
+  std::vector<std::string> items;
+  for (const int value : values) items.push_back(number(value));
+  const std::string beneath = values.size() > 4 ? fill(trn("{1} values", "{1} values", count),
+                                                       {number(static_cast<long long>(count))})
+                                                : listed(items);
+  const std::string digits = adjacentDigits(s.onp);
+  if (digits.empty()) {
+    s.add(fill(trn("{1} left on the stack beneath the result: no operator used it",
+                   "{1} left on the stack beneath the result: no operator used them", count),
+               {beneath}));
+    return;
   }
-  s.extend({" left on the stack beneath the result: "});
-  if (const std::string digits = adjacentDigits(s.onp); !digits.empty()) {
-    // The digits written together, as the learner may have meant one number.
-    s.extend({"each digit is an operand of its own, so ", std::string_view(digits),
-              " is the operands "});
-    for (std::size_t i = 0; i < digits.size(); ++i) {
-      if (i > 0) s.extend({i + 1 == digits.size() ? " and " : ", "});
-      s.extend({Named{digits[i]}});
-    }
-    s.extend({", and no operator used "});
-  } else {
-    s.extend({"no operator used "});
-  }
-  s.extend({values.size() == 1 ? "it" : "them"});
+  // The digits written together, as the learner may have meant one number.
+  std::vector<std::string> operands;
+  for (const char digit : digits) operands.push_back(named(digit));
+  s.add(fill(trn("{1} left on the stack beneath the result: each digit is an operand of its "
+                 "own, so {2} is the operands {3}, and no operator used it",
+                 "{1} left on the stack beneath the result: each digit is an operand of its "
+                 "own, so {2} is the operands {3}, and no operator used them",
+                 count),
+             {beneath, digits, listed(operands)}));
 }
 // The clauses of one action. A plain dispatch on the index, not std::visit: no call through a
 // table, which the web edition's asynchronous calls would otherwise have to instrument.

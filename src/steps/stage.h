@@ -1,5 +1,11 @@
-// The three stages of a run, and the names their steps are shown and written by.
+// The three stages of a run, and the names their steps are written by (in the step log and
+// the JSON table) and shown by.
 #pragma once
+
+#include <string>
+#include <string_view>
+
+#include "language/messages.h"
 
 enum class Stage { Validation, Conversion, Evaluation };
 
@@ -13,4 +19,12 @@ constexpr const char* stageName(Stage stage) {
       return "evaluation";
   }
   return "";
+}
+
+// A stage's name as a person reads it, in the language in use ("validation" in English).
+inline std::string shownStageName(std::string_view stage) {
+  if (stage == "validation") return tr("validation");
+  if (stage == "conversion") return tr("conversion");
+  if (stage == "evaluation") return tr("evaluation");
+  return std::string(stage);
 }

@@ -19,3 +19,9 @@ inline std::string shownText(std::string_view text) {
   for (char& c : shown) c = displayByte(c);
   return shown;
 }
+
+// A line of the program's own messages as a device shows it: printable ASCII, and every well-
+// formed UTF-8 character from U+00A0 on (a translation's letters), as they are; every other
+// byte as '?'. Values quoted from input are shownText already; this keeps any that is not from
+// ever sending a control sequence.
+std::string shownLine(std::string_view text);

@@ -3,16 +3,35 @@
 #include <algorithm>
 
 namespace {
+bool continues(char c) {
+  return (static_cast<unsigned char>(c) & 0xC0) == 0x80;  // a byte inside a UTF-8 character
+}
+
+// Where the character `count` characters after the one at `from` begins (the end if sooner).
+std::size_t advance(std::string_view text, std::size_t from, std::size_t count) {
+  std::size_t at = from;
+  for (; at < text.size() && count > 0; --count) {
+    ++at;
+    while (at < text.size() && continues(text[at])) ++at;
+  }
+  return at;
+}
+
 // Where the line that starts at `from` ends, at most `width` characters on: after the last
 // word that fits, or at the width when the first word alone is wider.
 std::size_t lineEnd(std::string_view text, std::size_t from, std::size_t width) {
-  if (text.size() - from <= width) return text.size();
-  const std::size_t limit = from + width;
+  const std::size_t limit = advance(text, from, width);
+  if (limit >= text.size()) return text.size();
   if (text[limit] == ' ') return limit;
   const std::size_t blank = text.rfind(' ', limit);
   return blank != std::string_view::npos && blank > from ? blank : limit;
 }
 }  // namespace
+
+std::size_t textColumns(std::string_view text) {
+  return static_cast<std::size_t>(
+      std::count_if(text.begin(), text.end(), [](char c) { return !continues(c); }));
+}
 
 std::vector<std::string> wrapWords(std::string_view text, std::size_t width) {
   width = std::max<std::size_t>(width, 1);
@@ -42,7 +61,7 @@ std::vector<std::string> wrapWords(std::string_view text, std::size_t width, std
   // The last line keeps the words that leave room for the ellipsis.
   std::string& last = wrapped.back();
   const std::size_t room = width > ellipsisWidth ? width - ellipsisWidth : 0;
-  if (last.size() > room) {
+  if (textColumns(last) > room) {
     std::vector<std::string> shorter = wrapWords(last, std::max<std::size_t>(room, 1));
     last = room == 0 ? std::string() : shorter.front();
   }

@@ -7,6 +7,9 @@
 #include <string_view>
 #include <vector>
 
+// The columns `text` takes on a terminal: its characters, read as UTF-8.
+std::size_t textColumns(std::string_view text);
+
 // The lines of `text` at most `width` characters long (at least one, empty for an empty
 // text); the blanks where a line breaks are dropped.
 std::vector<std::string> wrapWords(std::string_view text, std::size_t width);

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "language/messages.h"
+#include "text/shown_text.h"
 #include "viewer/status_area.h"
 
 // A question as the learner sees it.
@@ -18,8 +20,9 @@ struct QuizQuestion {
 // The area of a question being answered on a device that types the answer on its status area:
 // the question, then what is said of the last try and the line typed so far.
 inline StatusArea answerArea(const StatusArea& question, const std::string& typed) {
-  const std::string label = "answer (h: hint, s: show, Esc: end): ";
-  return {question.state, (question.text.empty() ? "" : question.text + "  ") + label + typed};
+  const std::string label = tr("answer (h: hint, s: show, Esc: end): ");
+  return {question.state,
+          (question.text.empty() ? "" : question.text + "  ") + label + shownText(typed)};
 }
 
 class Quiz {
@@ -38,6 +41,9 @@ class Quiz {
   // What the pause of step k says of the answers it settles ("right: ...", "not quite: ...",
   // "shown: ..."); empty when it settles none.
   virtual std::string verdictAt(int step) const = 0;
+  // True when every answer that step k settles was right, or it settles none: its pause need
+  // not stop the run.
+  virtual bool rightAt(int step) const = 0;
   // What is practised, shown before the run: "practice  level 2  seed 7" (the seed a class
   // shares), or "practice" for a given equation.
   virtual std::string title() const = 0;

@@ -6,13 +6,6 @@
 
 namespace {
 constexpr int kAreaRows = 3;
-
-// The columns `text` takes: a byte that continues a UTF-8 character takes none.
-std::size_t columnsOf(std::string_view text) {
-  return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  }));
-}
 }  // namespace
 
 std::string oneLine(const StatusArea& area) {
@@ -27,13 +20,13 @@ std::vector<std::string> areaRows(const StatusArea& area, int columns, int rows,
   if (area.empty() || columns <= 0 || rows <= 0) return shown;
   const auto width = static_cast<std::size_t>(columns);
   if (!area.state.empty()) {
-    shown.push_back(wrapWords(area.state, width, 1, ellipsis, columnsOf(ellipsis)).front());
+    shown.push_back(wrapWords(area.state, width, 1, ellipsis, textColumns(ellipsis)).front());
   }
   const int limit = area.whole ? rows : std::min(rows, kAreaRows);
   const int left = limit - static_cast<int>(shown.size());
   if (area.text.empty() || left <= 0) return shown;
   for (std::string& row :
-       wrapWords(area.text, width, static_cast<std::size_t>(left), ellipsis, columnsOf(ellipsis)))
+       wrapWords(area.text, width, static_cast<std::size_t>(left), ellipsis, textColumns(ellipsis)))
     shown.push_back(std::move(row));
   return shown;
 }

@@ -5,6 +5,7 @@
 
 #include "console/console.h"
 #include "input/key_table.h"
+#include "language/messages.h"
 #include "viewer/step_counter.h"
 
 namespace {
@@ -21,16 +22,18 @@ std::string speedText(int speed) {
 
 // What '?' shows, a page at each press: the keys, then what the parts of the screen and its
 // colours mean, then the step shown in full. Each fits the 80 columns of a small terminal.
-const std::string kHelpPages[] = {
-    keysHelpLine(),
-    "^ the character read  light green: checked  light red: a fault  ? more",
-    "the panel: the stack  > <: its next free slot  top left: its depth  ? more",
-    "the step in full  ? close",
-};
-constexpr int kHelpPageCount = static_cast<int>(std::size(kHelpPages));
-// A verdict of practice that needs no stop: the answers it settles were right (or none).
-bool isRightVerdict(const std::string& verdict) {
-  return verdict.empty() || verdict.rfind("right", 0) == 0;
+constexpr int kHelpPageCount = 4;
+std::string helpText(int page) {
+  switch (page) {
+    case 1:
+      return keysHelpLine();
+    case 2:
+      return tr("^ the character read  light green: checked  light red: a fault  ? more");
+    case 3:
+      return tr("the panel: the stack  > <: its next free slot  top left: its depth  ? more");
+    default:
+      return tr("the step in full  ? close");
+  }
 }
 // While the run plays, a step whose pause is at least this long shows what it does.
 constexpr Clock::duration kReadable = std::chrono::seconds(1);
@@ -73,8 +76,8 @@ void Viewer::firstKeyWait() {
   device_.announceKeyWait(KeyWait::First);
   for (bool started = false; !started;) {
     const std::string start =
-        quiz_ ? quiz_->title() + "  press any key to start" : "press any key to start";
-    device_.showStatus(help_ > 0 ? StatusArea{kHelpPages[help_ - 1]} : StatusArea{start});
+        quiz_ ? quiz_->title() + "  " + tr("press any key to start") : tr("press any key to start");
+    device_.showStatus(help_ > 0 ? StatusArea{helpText(help_)} : StatusArea{start});
     const std::vector<Control> controls = device_.waitControls(std::nullopt);
     for (std::size_t i = 0; i < controls.size() && !started; ++i) {
       const Control control = controls[i];
@@ -120,8 +123,9 @@ void Viewer::pause(int milliseconds) {
   // right one is said with the next question.
   if (quiz_) {
     const std::string verdict = quiz_->verdictAt(position_);
-    if (!isRightVerdict(verdict)) paused_ = true;
-    if (!verdict.empty()) toSay_ = isRightVerdict(verdict) ? verdict : std::string();
+    const bool right = quiz_->rightAt(position_);
+    if (!right) paused_ = true;
+    if (!verdict.empty()) toSay_ = right ? verdict : std::string();
   }
   view(false);
   if (onTheWay && target_ != 0) paused_ = true;
@@ -148,12 +152,12 @@ void Viewer::ask(int number, std::string note) {
     }
     if (*typed == "h" || *typed == "?") {
       note = *typed == "h" ? question.hint
-                           : "type the answer, then Enter; h: a hint; s: the step, unanswered";
+                           : tr("type the answer, then Enter; h: a hint; s: the step, unanswered");
       continue;
     }
     if (!quiz_->isRight(number, *typed) && quiz_->retries() && !retried) {
       retried = true;
-      note = "not quite: try once more";
+      note = tr("not quite: try once more");
       continue;
     }
     quiz_->settle(number, *typed);
@@ -166,10 +170,10 @@ StatusArea Viewer::practiceEnd() {
   std::string text = quiz_->verdictAt(position_);
   const std::string& explanation = log_.step(position_).explanation;
   if (!explanation.empty()) text += (text.empty() ? "" : "  ") + explanation;
-  const char* keys = quiz_->offersNext()
-                         ? "  (n: next equation, any other key: end, Left: step back)"
-                         : "  (any key: end, Left: step back)";
-  return {quiz_->score() + keys, text};
+  const std::string keys = quiz_->offersNext()
+                               ? tr("(n: next equation, any other key: end, Left: step back)")
+                               : tr("(any key: end, Left: step back)");
+  return {quiz_->score() + "  " + keys, text};
 }
 
 void Viewer::finalKeyWait() {
@@ -192,7 +196,7 @@ std::string Viewer::stepText(const LoggedStep& step) {
 }
 
 std::string Viewer::stepName(const LoggedStep& step) const {
-  std::string text = "step " + std::to_string(position_);
+  std::string text = fill(tr("step {1}"), {std::to_string(position_)});
   const std::string name = describeStep(step.label());
   if (!name.empty()) text += "  " + name;
   return text;
@@ -201,34 +205,34 @@ std::string Viewer::stepName(const LoggedStep& step) const {
 StatusArea Viewer::pausedArea(std::optional<int> count) {
   // Practice: a step that settled an answer says how it went, and how to go on.
   const std::string verdict = quiz_ ? quiz_->verdictAt(position_) : std::string();
-  std::string state = verdict.empty() ? "paused  " : verdict + "  Space: go on  ";
-  state += speedText(speed_);
-  state += "  step ";
-  state += std::to_string(position_);
-  if (count) state += " of " + std::to_string(*count);
+  std::string state = (verdict.empty() ? tr("paused") : verdict + "  " + tr("Space: go on")) + "  ";
+  state += speedText(speed_) + "  ";
+  const std::string at = std::to_string(position_);
+  state += count ? fill(tr("step {1} of {2}"), {at, std::to_string(*count)})
+                 : fill(tr("step {1}"), {at});
   const LoggedStep step = log_.step(position_);
   const std::string name = describeStep(step.label());
   if (!name.empty()) state += "  " + name;
   if (!notice_.empty()) state += "  " + notice_;
-  state += "  (? keys)";
+  state += "  " + tr("(? keys)");
   return {state, stepText(step)};
 }
 
 StatusArea Viewer::playingArea() {
-  if (flashUntil_) return {"speed " + speedText(speed_)};
+  if (flashUntil_) return {fill(tr("speed {1}"), {speedText(speed_)})};
   if (!device_.explainsWhilePlaying() || position_ < 1 || scaled(delayOf(position_)) < kReadable)
     return {};
   const LoggedStep step = log_.step(position_);
-  return {stepName(step) + "  (? keys)", step.explanation};
+  return {stepName(step) + "  " + tr("(? keys)"), step.explanation};
 }
 
 StatusArea Viewer::helpPage(int page) {
-  if (page < kHelpPageCount) return {kHelpPages[page - 1]};
+  if (page < kHelpPageCount) return {helpText(page)};
   // The step shown, whole: what the area's three rows may have cut.
   const LoggedStep step = log_.step(position_);
   const bool end = ended_ && position_ == log_.count();
-  const std::string shown = end ? "the end" : stepName(step);
-  return {shown + "  " + kHelpPages[page - 1], stepText(step), true};
+  const std::string shown = end ? tr("the end") : stepName(step);
+  return {shown + "  " + helpText(page), stepText(step), true};
 }
 
 void Viewer::updateStatus(bool atEnd) {
@@ -237,7 +241,8 @@ void Viewer::updateStatus(bool atEnd) {
     area = helpPage(help_);
   } else if (atEnd && position_ == log_.count()) {
     area = quiz_ ? practiceEnd()
-                 : StatusArea{"press any key to end  (Left: step back, r: again, ? keys)",
+                 : StatusArea{tr("press any key to end") + "  " +
+                                  tr("(Left: step back, r: again, ? keys)"),
                               log_.step(position_).explanation};
   } else if (paused_) {
     if (!stepCount_) {
@@ -303,7 +308,7 @@ bool Viewer::stepBack(Clock::duration& remaining) {
   if (position_ > 1) {
     moveTo(position_ - 1, remaining);
   } else {
-    notice_ = "at the first step";
+    notice_ = tr("at the first step");
   }
   return true;
 }

@@ -79,6 +79,27 @@ std::string Emulator::text(int row) const {
   return s.substr(0, s.find_last_not_of(' ') + 1);
 }
 
+std::string Emulator::utf8Text(int row) const {
+  std::string s;
+  for (int column = 0; column < columns_; ++column) {
+    VTermScreenCell cell{};
+    vterm_screen_get_cell(screen_, VTermPos{row, column}, &cell);
+    const uint32_t c = cell.chars[0] == 0 ? ' ' : cell.chars[0];
+    if (cell.width == 0) continue;  // the second column of a wide character
+    if (c < 0x80) {
+      s += static_cast<char>(c);
+    } else if (c < 0x800) {
+      s += static_cast<char>(0xC0 | (c >> 6));
+      s += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      s += static_cast<char>(0xE0 | (c >> 12));
+      s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      s += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return s.substr(0, s.find_last_not_of(' ') + 1);
+}
+
 VTermPos Emulator::cursor() const {
   VTermPos position{};
   vterm_state_get_cursorpos(vterm_obtain_state(vt_), &position);

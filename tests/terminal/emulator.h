@@ -31,7 +31,8 @@ class Emulator {
   std::string typedBytes(unsigned char c);
 
   Shown cell(int row, int column) const;
-  std::string text(int row) const;  // the row's characters without trailing blanks
+  std::string text(int row) const;      // the row's characters without trailing blanks
+  std::string utf8Text(int row) const;  // the same, each character as UTF-8
   VTermPos cursor() const;
   bool cursorVisible() const { return cursorVisible_; }
   bool alternateScreenUsed() const { return alternateScreenUsed_; }

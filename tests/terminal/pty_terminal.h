@@ -74,6 +74,7 @@ class PtyTerminal {
   const Emulator& emulator() const { return emulator_; }
   Shown cell(int row, int column) const { return emulator_.cell(row, column); }
   std::string text(int row) const { return emulator_.text(row); }
+  std::string utf8Text(int row) const { return emulator_.utf8Text(row); }
   VTermPos cursor() const { return emulator_.cursor(); }
   bool cursorVisible() const { return emulator_.cursorVisible(); }
   bool alternateScreenUsed() const { return emulator_.alternateScreenUsed(); }

@@ -13,6 +13,7 @@
 #include "devices/recording/recorder.h"
 #include "input/keys.h"
 #include "language/language_choice.h"
+#include "language/messages.h"
 #include "platform/posix_signals.h"
 #include "platform/standard_input.h"
 
@@ -353,7 +354,7 @@ void TerminalDevice::drawTypedLine() {
 
 std::string TerminalDevice::readTypedEquation() {
   prompt_ = TypedLine{{}, screen_.cursorX(), screen_.cursorY()};
-  followed_.status = {kPromptText};
+  followed_.status = {tr(kPromptText)};
   const auto finish = [&](std::string word) {
     // Row 1 shows the equation alone, from where the typing began.
     prompt_->editor.clear();

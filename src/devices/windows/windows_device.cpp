@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "devices/windows/console_keys.h"
+#include "language/messages.h"
 #include "screen/screen_difference.h"
 
 namespace {
@@ -213,11 +214,16 @@ void WindowsConsoleDevice::writeStatusLine(const std::string& text, int row, int
   DWORD done = 0;
   FillConsoleOutputCharacterA(output_, ' ', width, at, &done);
   FillConsoleOutputAttribute(output_, initial_.wAttributes, width, at, &done);
-  std::string line = text.substr(0, width);
-  for (char& c : line) c = displayByte(c);
-  WriteConsoleOutputCharacterA(output_, line.data(), static_cast<DWORD>(line.size()), at, &done);
+  // UTF-16 for the console, so that a translation's letters show whatever its code page.
+  const std::string line = shownLine(text);
+  std::wstring wide(line.size(), L' ');
+  const int length = MultiByteToWideChar(CP_UTF8, 0, line.data(), static_cast<int>(line.size()),
+                                         wide.data(), static_cast<int>(wide.size()));
+  wide.resize(static_cast<std::size_t>(std::max(length, 0)));
+  if (wide.size() > width) wide.resize(width);
+  WriteConsoleOutputCharacterW(output_, wide.data(), static_cast<DWORD>(wide.size()), at, &done);
   FillConsoleOutputAttribute(output_, BACKGROUND_RED | BACKGROUND_GREEN | BACKGROUND_BLUE,
-                             static_cast<DWORD>(line.size()), at, &done);
+                             static_cast<DWORD>(wide.size()), at, &done);
 }
 
 void WindowsConsoleDevice::handleInterrupt() {
@@ -374,7 +380,7 @@ void WindowsConsoleDevice::drawTypedLine() {
 
 std::string WindowsConsoleDevice::readTypedEquation() {
   prompt_ = TypedLine{{}, screen_.cursorX(), screen_.cursorY()};
-  followed_.status = {kPromptText};
+  followed_.status = {tr(kPromptText)};
   CONSOLE_CURSOR_INFO cursor = initialCursor_;
   cursor.bVisible = TRUE;
   SetConsoleCursorInfo(output_, &cursor);
@@ -408,19 +414,18 @@ std::string WindowsConsoleDevice::readTypedEquation() {
 
 std::optional<std::string> WindowsConsoleDevice::readAnswer(const StatusArea& question) {
   if (keyboard_ == INVALID_HANDLE_VALUE) return std::nullopt;
-  return typeAnswer(
-      [&](const std::string& typed) { showStatus(answerArea(question, typed)); },
-      [&]() -> std::optional<std::vector<EditKeyPress>> {
-        KEY_EVENT_RECORD key{};
-        if (!readKey(key)) return std::nullopt;
-        const std::string byte(1, key.uChar.AsciiChar);
-        return std::vector<EditKeyPress>(std::max<WORD>(key.wRepeatCount, 1),
-                                         {editKeyFor(key), byte});
-      },
-      [&] {
-        showStatus({});
-        quit();
-      });
+  return typeAnswer([&](const std::string& typed) { showStatus(answerArea(question, typed)); },
+                    [&]() -> std::optional<std::vector<EditKeyPress>> {
+                      KEY_EVENT_RECORD key{};
+                      if (!readKey(key)) return std::nullopt;
+                      const std::string byte(1, key.uChar.AsciiChar);
+                      return std::vector<EditKeyPress>(std::max<WORD>(key.wRepeatCount, 1),
+                                                       {editKeyFor(key), byte});
+                    },
+                    [&] {
+                      showStatus({});
+                      quit();
+                    });
 }
 
 std::string WindowsConsoleDevice::readWord() {

@@ -1,0 +1,66 @@
+// onp in Polish on a real terminal: the status area and the `?` pages come from the catalog,
+// and the drawing is the English one, cell by cell.
+#include <gtest/gtest.h>
+
+#include "pty_terminal.h"
+#include "screen_compare.h"
+
+namespace {
+using namespace std::chrono_literals;
+
+PtyTerminal::Options inPolish(std::vector<std::string> arguments) {
+  PtyTerminal::Options options(std::move(arguments));
+  options.environment = {{"LANG", "pl_PL.UTF-8"}, {"LANGUAGE", std::nullopt},
+                         {"LC_ALL", std::nullopt}, {"LC_MESSAGES", std::nullopt},
+                         {"LC_CTYPE", std::nullopt}};
+  return options;
+}
+}  // namespace
+
+TEST(PolishTerminal, TheStatusAreaAndTheKeysPageSpeakPolish) {
+  const std::vector<std::string> arguments = {"2+3=", "0", "0", "0"};
+  const ScreenModel final = memoryScreen(arguments);
+  PtyTerminal terminal(inPolish(arguments));
+  ASSERT_TRUE(terminal.waitForInputWait());
+  EXPECT_EQ(terminal.utf8Text(0), "naciśnij dowolny klawisz, aby zacząć");
+  terminal.pressKey(VTERM_KEY_ENTER);
+  ASSERT_TRUE(terminal.waitForInputWait(60s));
+  const int row = statusRow(terminal, final);
+  EXPECT_EQ(terminal.utf8Text(row),
+            "naciśnij dowolny klawisz, aby zakończyć  (Lewo: krok wstecz, r: jeszcze raz, ? "
+            "klawisze)");
+  EXPECT_EQ(terminal.utf8Text(row + 1), "wynik 5: jedyna wartość na stosie");
+  terminal.type("?");
+  ASSERT_TRUE(terminal.waitUntil([&] {
+    return terminal.utf8Text(row) ==
+           "Spacja pauza  Prawo . krok  Lewo , w tył  + - 1 tempo  r znowu  q kończ  ? dalej";
+  }));
+  terminal.type("?");
+  ASSERT_TRUE(terminal.waitUntil([&] {
+    return terminal.utf8Text(row).rfind("^ czytany znak  jasnozielony: sprawdzony", 0) == 0;
+  }));
+  // The drawing is the one of every language.
+  EXPECT_EQ(differencesBesideStatus(terminal, final), "");
+  terminal.pressKey(VTERM_KEY_ENTER);
+  terminal.pressKey(VTERM_KEY_ENTER);
+  EXPECT_EQ(terminal.waitForExit(), 0);
+}
+
+TEST(PolishTerminal, APausedStepSaysItsPlaceAndWhyInPolish) {
+  // The conversion in step mode: it waits paused at its first step.
+  const std::vector<std::string> arguments = {"2+3=", "0", "-1", "0"};
+  StepScreens plain;
+  runCommandLine(plain, arguments);
+  PtyTerminal terminal(inPolish(arguments));
+  ASSERT_TRUE(terminal.waitForInputWait());
+  terminal.pressKey(VTERM_KEY_ENTER);
+  const int row = statusRow(terminal, plain.steps.back().screen);
+  const std::string state = "pauza  x1  krok 6 z " + std::to_string(plain.steps.size()) +
+                            "  zamiana 1: 2  (? klawisze)";
+  ASSERT_TRUE(terminal.waitUntil([&] { return terminal.utf8Text(row) == state; }, 60s))
+      << terminal.utf8Text(row);
+  EXPECT_EQ(terminal.utf8Text(row + 1), "2 do ONP  stos: pusty");
+  EXPECT_EQ(differencesBesideStatus(terminal, plain.steps[5].screen), "");
+  terminal.type("q");
+  EXPECT_EQ(terminal.waitForExit(), 0);
+}
