@@ -41,14 +41,15 @@ arguments=()
 failed() { failures=$((failures + 1)); }
 
 # Runs onp.exe with the given arguments on wine's console in a new session, of $columns x $rows
-# when they are set; the shell then prints the exit status on the line below. The pane is wide
+# when they are set, in the locale $locale when it is; the shell then prints the exit status on
+# the line below. The pane is wide
 # enough for row 1, which needs 65 columns besides the equation, unless told otherwise.
 start() {
   arguments=("$@")
   local width=${columns:-$((${#1} + 65 > 100 ? ${#1} + 65 : 100))}
   echo "== wine: onp.exe $* (${width}x${rows:-35})"
   tmux new-session -d -s "$session" -x "$width" -y "${rows:-35}" \
-    "WINEDEBUG=-all WINEPREFIX='$WINEPREFIX' wine build-win/onp.exe $(printf "'%s' " "$@"); echo EXIT=\$?; sleep 600"
+    "${locale:+LANG=$locale }WINEDEBUG=-all WINEPREFIX='$WINEPREFIX' wine build-win/onp.exe $(printf "'%s' " "$@"); echo EXIT=\$?; sleep 600"
 }
 
 press() { tmux send-keys -t "$session" "$1"; }
@@ -219,6 +220,18 @@ practice() {
   expect_exit 0 31
 }
 
+# In a Polish locale the console speaks Polish (wine's console code page is not UTF-8, so
+# without marks), and the drawing is the English run's.
+polish() {
+  locale=pl_PL.UTF-8 start '(2+3)*4=' 0 0 0
+  wait_for '^nacisnij dowolny klawisz, aby zaczac$' && press x || return 1
+  wait_for '^nacisnij dowolny klawisz, aby zakonczyc  \(Lewo: krok wstecz' || return 1
+  wait_for '^wynik 20: jedyna wartosc na stosie$' || return 1
+  expect_screen 0 29 || failed
+  press x
+  expect_exit 0
+}
+
 # A console of 80 x 24, smaller than the drawing: its last row says how much room the drawing
 # needs, the status area stands above it (the state, then how the run ended, as --explain's end
 # row says it), and every other row is the memory screen's.
@@ -309,6 +322,7 @@ check controls
 check deep_stack
 check prompt
 check practice
+check polish
 check small_console
 check following_window
 check kept_panel
