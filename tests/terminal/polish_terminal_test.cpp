@@ -8,19 +8,21 @@
 namespace {
 using namespace std::chrono_literals;
 
-PtyTerminal::Options inPolish(std::vector<std::string> arguments) {
-  PtyTerminal::Options options(std::move(arguments));
-  options.environment = {{"LANG", "pl_PL.UTF-8"}, {"LANGUAGE", std::nullopt},
-                         {"LC_ALL", std::nullopt}, {"LC_MESSAGES", std::nullopt},
-                         {"LC_CTYPE", std::nullopt}};
-  return options;
-}
+// The variables that make the program's locale Polish, and none of the others that would choose.
+const std::vector<std::pair<std::string, std::optional<std::string>>> kPolish = {
+    {"LANG", "pl_PL.UTF-8"},
+    {"LANGUAGE", std::nullopt},
+    {"LC_ALL", std::nullopt},
+    {"LC_MESSAGES", std::nullopt},
+    {"LC_CTYPE", std::nullopt}};
 }  // namespace
 
 TEST(PolishTerminal, TheStatusAreaAndTheKeysPageSpeakPolish) {
   const std::vector<std::string> arguments = {"2+3=", "0", "0", "0"};
   const ScreenModel final = memoryScreen(arguments);
-  PtyTerminal terminal(inPolish(arguments));
+  PtyTerminal::Options options(arguments);
+  options.environment = kPolish;
+  PtyTerminal terminal(options);
   ASSERT_TRUE(terminal.waitForInputWait());
   EXPECT_EQ(terminal.utf8Text(0), "naciśnij dowolny klawisz, aby zacząć");
   terminal.pressKey(VTERM_KEY_ENTER);
@@ -51,12 +53,14 @@ TEST(PolishTerminal, APausedStepSaysItsPlaceAndWhyInPolish) {
   const std::vector<std::string> arguments = {"2+3=", "0", "-1", "0"};
   StepScreens plain;
   runCommandLine(plain, arguments);
-  PtyTerminal terminal(inPolish(arguments));
+  PtyTerminal::Options options(arguments);
+  options.environment = kPolish;
+  PtyTerminal terminal(options);
   ASSERT_TRUE(terminal.waitForInputWait());
   terminal.pressKey(VTERM_KEY_ENTER);
   const int row = statusRow(terminal, plain.steps.back().screen);
-  const std::string state = "pauza  x1  krok 6 z " + std::to_string(plain.steps.size()) +
-                            "  zamiana 1: 2  (? klawisze)";
+  const std::string state =
+      "pauza  x1  krok 6 z " + std::to_string(plain.steps.size()) + "  zamiana 1: 2  (? klawisze)";
   ASSERT_TRUE(terminal.waitUntil([&] { return terminal.utf8Text(row) == state; }, 60s))
       << terminal.utf8Text(row);
   EXPECT_EQ(terminal.utf8Text(row + 1), "2 do ONP  stos: pusty");
