@@ -7,8 +7,9 @@ list(SORT catalogs)
 set(cases "")
 foreach(catalog IN LISTS catalogs)
   get_filename_component(language "${catalog}" NAME_WE)
-  if(NOT language MATCHES "^[a-z][a-z][a-z]?(_[A-Z][A-Z])?$")
-    message(FATAL_ERROR "${catalog}: a catalog is named by its language, such as pl.po")
+  # The program chooses by language alone ("pl" of pl_PL.UTF-8): a catalog is named so.
+  if(NOT language MATCHES "^[a-z][a-z][a-z]?$")
+    message(FATAL_ERROR "${catalog}: a catalog is named by its language alone, such as pl.po")
   endif()
   file(READ "${catalog}" text)
   # Comments (translators', references, flags but fuzzy) are of no use to the program.
