@@ -155,6 +155,14 @@ TEST_F(TerminalEncoding, AStatusLineTakesItsWholeRow) {
   EXPECT_EQ(bytes, "\x1b[4;1H\x1b[0m\x1b[2K\x1b[7mpaused ?\x1b[0m");
 }
 
+// A translation's letters are sent as they are; a C1 control, a broken or overlong sequence
+// and a control byte are each '?'; the row is cut after its 20th character, not byte.
+TEST_F(TerminalEncoding, AStatusLineKeepsLettersAndNothingElseBeyondAscii) {
+  std::string bytes;
+  encodeStatus("żółw \xc2\x9b \xc3 \xc0\xaf \x07 gęślą jaźń", 3, view, bytes);
+  EXPECT_EQ(bytes, "\x1b[4;1H\x1b[2K\x1b[7mżółw ?? ? ?? ? gęślą\x1b[0m");
+}
+
 TEST(KeyLength, OneKeyAtATime) {
   const std::pair<std::string, std::size_t> cases[] = {
       {"a", 1},        {"ab", 1},       {"\r", 1},   {"\x1b[A", 3},        {"\x1b[Ax", 3},

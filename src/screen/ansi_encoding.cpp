@@ -5,6 +5,7 @@
 
 #include "screen/screen_difference.h"
 #include "screen/view_window.h"
+#include "text/wrap_words.h"
 
 namespace {
 int ansiColour(int index) {
@@ -150,13 +151,7 @@ void encodeStatus(const std::string& text, int row, TerminalView& view, std::str
   const std::string shown = shownLine(
       std::string_view(text).substr(0, cut ? text.size() - ellipsis.size() : text.size()));
   // As many characters as the row has room for, each whole.
-  auto room = static_cast<std::size_t>(std::max(view.columns - (cut ? 1 : 0), 0));
-  std::size_t end = 0;
-  for (; end < shown.size() && room > 0; --room) {
-    ++end;
-    while (end < shown.size() && (static_cast<unsigned char>(shown[end]) & 0xC0) == 0x80) ++end;
-  }
-  out.append(shown, 0, end);
+  out += firstColumns(shown, static_cast<std::size_t>(std::max(view.columns - (cut ? 1 : 0), 0)));
   if (cut) out += ellipsis;
   out += "\x1b[0m";
   view.attribute = -1;

@@ -28,6 +28,10 @@ std::size_t lineEnd(std::string_view text, std::size_t from, std::size_t width) 
 }
 }  // namespace
 
+std::string_view firstColumns(std::string_view text, std::size_t columns) {
+  return text.substr(0, advance(text, 0, columns));
+}
+
 std::size_t textColumns(std::string_view text) {
   return static_cast<std::size_t>(
       std::count_if(text.begin(), text.end(), [](char c) { return !continues(c); }));

@@ -9,6 +9,8 @@
 
 // The columns `text` takes on a terminal: its characters, read as UTF-8.
 std::size_t textColumns(std::string_view text);
+// The first `columns` characters of `text`, each whole (all of it when it is shorter).
+std::string_view firstColumns(std::string_view text, std::size_t columns);
 
 // The lines of `text` at most `width` characters long (at least one, empty for an empty
 // text); the blanks where a line breaks are dropped.
