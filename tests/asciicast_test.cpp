@@ -21,6 +21,10 @@ TEST(Asciicast, JsonStrings) {
       {R"(a"b\c/)", R"("a\"b\\c/")"},
       {"\x1b[2;16H\x1b[37;40mE", R"("\u001b[2;16H\u001b[37;40mE")"},
       {std::string("\0\n\t\x1f\x7f\x80\xff", 7), R"("\u0000\u000a\u0009\u001f\u007f\u0080\u00ff")"},
+      // A translation's letters are characters, not bytes; bytes that are no character stay bytes.
+      {"mo\xc5\xbc\x65 \xe2\x82\xac", R"("mo\u017ce \u20ac")"},
+      {"\xf0\x9f\x98\x80", R"("\ud83d\ude00")"},
+      {"\xc0\xaf \xed\xa0\x80 \xc5", R"("\u00c0\u00af \u00ed\u00a0\u0080 \u00c5")"},
   };
   for (const auto& [text, json] : cases) EXPECT_EQ(jsonString(text), json) << text;
   // Every byte gives valid JSON, and every ASCII byte reads back as itself.

@@ -13,6 +13,7 @@
 
 #include "explain/explained_run.h"
 #include "input/key_table.h"
+#include "json_value.h"
 #include "language/embedded_catalogs.h"
 #include "language/language_choice.h"
 #include "language/messages.h"
@@ -292,6 +293,19 @@ TEST(PolishProgram, HelpsAndRefusesInPolish) {
   EXPECT_EQ(runIn("C", "--lang= --help"),
             "onp: option '--lang' needs a language, such as --lang=pl\n"
             "Try 'onp --help' for more information.\nstatus 2\n");
+}
+
+// The page reads --explain=json: a Polish explanation must read back as itself, not as its bytes.
+TEST(PolishProgram, ExplainsInJsonThatReadsBackAsPolish) {
+  std::string json = runIn("pl_PL.UTF-8", "--explain=json '(2+3)*4='");
+  ASSERT_NE(json.find("\nstatus 0\n"), std::string::npos) << json;
+  json.erase(json.find("status 0"));
+  const std::optional<JsonValue> table = parseJson(json);
+  ASSERT_TRUE(table && table->type == JsonValue::Type::Array && !table->items.empty()) << json;
+  const JsonValue* explanation = table->items.front().member("explanation");
+  ASSERT_NE(explanation, nullptr);
+  EXPECT_EQ(explanation->text,
+            "( może stać na początku: nawias może się otworzyć wszędzie, otwartych teraz: 1");
 }
 
 TEST(PolishProgram, WritesPlainLettersWhereTheLocaleIsNotUtf8) {
