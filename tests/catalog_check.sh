@@ -1,14 +1,13 @@
 #!/bin/sh
-# The catalogs' check: po/onp.pot holds every message of src/ and no other, and each language's
-# catalog is valid (msgfmt --check), complete and has nothing fuzzy. Needs gettext.
+# The catalogs' check: po/onp.pot holds every message of the program and the page and no other,
+# and each language's catalog is valid (msgfmt --check), complete and has nothing fuzzy. Needs
+# gettext and perl.
 set -eu
 cd "$(dirname "$0")/.."
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-find src -name '*.cpp' -o -name '*.h' | LC_ALL=C sort >"$work/sources.txt"
-xgettext --from-code=UTF-8 --language=C++ --keyword= --keyword=tr --keyword=trn:1,2 --keyword=toTranslate \
-  --files-from="$work/sources.txt" -o "$work/program.pot"
-# Every message of the program is in onp.pot, and every message of onp.pot in the program.
+sh scripts/extract-messages.sh "$work/program.pot"
+# Every message of the program and the page is in onp.pot, and every message of onp.pot in them.
 msgcmp --use-untranslated po/onp.pot "$work/program.pot"
 msgcmp --use-untranslated "$work/program.pot" po/onp.pot
 for catalog in po/*.po; do
@@ -20,4 +19,4 @@ for catalog in po/*.po; do
     exit 1
   fi
 done
-echo "the catalogs hold every message of the program"
+echo "the catalogs hold every message of the program and the page"

@@ -21,6 +21,7 @@
   function ready() {
     const query = queryParameters();
     const text = (name) => new TextDecoder().decode(query.get(name));
+    choosePageLanguage(query.has('lang') ? text('lang') : '');
     linkKeysNone = query.has('keys') && text('keys') === 'none';
     if (query.has('palette')) setPalette(text('palette'));
     const embed = query.has('embed') && text('embed') === '1';

@@ -159,6 +159,7 @@
     if (run.practice && run.practice.retry) query += '&retry=1';
     if (paletteEl.value !== 'clear') query += '&palette=' + paletteEl.value;
     if (linkKeysNone) query += '&keys=none';
+    if (linkLanguage) query += '&lang=' + encodeURIComponent(linkLanguage);
     link.href = query;
   }
 

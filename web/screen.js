@@ -15,11 +15,12 @@
   const fields = ['equation', 'vdelay', 'cdelay', 'edelay'].map((id) => document.getElementById(id));
   const paletteEl = document.getElementById('palette');
   const link = document.getElementById('link');
+  // The page's own status lines, in its language when it is shown.
   const messages = {
-    loading: 'Loading\u2026',
-    ready: 'Ready: press Start.',
-    start: 'Press a key or click the screen to start.',
-    running: 'Running.',
+    loading: () => tr('Loading\u2026'),
+    ready: () => tr('Ready: press Start.'),
+    start: () => (touch.matches ? tr('Tap the screen to start.') : tr('Press a key or click the screen to start.')),
+    running: () => tr('Running.'),
   };
 
   // What the screen shows, row by row: characters and attributes (-1: never written). This
@@ -469,8 +470,8 @@
       // The program's own status line (a key wait, a pause, the keys) comes first. At the final
       // wait it is empty only while a replay (r, Home) plays.
       const shown = state === 'wait' ? 'running' : state;
-      statusEl.textContent = forTouch(line || (state === 'ended'
-        ? 'Finished in ' + (runMs / 1000).toFixed(2) + ' s.' : messages[shown]));
+      statusEl.textContent = forTouch(line) || (state === 'ended'
+        ? fill(tr('Finished in {1} s.'), decimal(runMs / 1000, 2)) : messages[shown]());
       document.body.dataset.runMs = String(runMs);
       document.body.dataset.run = String(runNumber);
       document.body.dataset.state = state;
@@ -486,14 +487,14 @@
   const touch = matchMedia('(hover: none) and (pointer: coarse)');
   function forTouch(text) {
     if (!touch.matches) return text;
-    return text.replace(/Press a key or click the screen/g, 'Tap the screen')
-        .replace(/press any key/g, 'tap the screen').replace(/Press any key/g, 'Tap the screen');
+    return text.split(tr('press any key to start')).join(tr('tap the screen to start'))
+        .split(tr('press any key to end')).join(tr('tap the screen to end'));
   }
 
   // At the first key wait the screen is still empty: it says what to do instead of showing an
   // empty black box.
   function hintOnScreen() {
-    const hint = state === 'start' && rows.length === 0 ? forTouch(messages.start) : '';
+    const hint = state === 'start' && rows.length === 0 ? messages.start() : '';
     if ((screenEl.dataset.hint || '') === hint) return;
     if (hint) screenEl.dataset.hint = hint;
     else delete screenEl.dataset.hint;

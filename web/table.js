@@ -15,10 +15,12 @@
   function tableServer(program, post, limit, chunk) {
     let rows = [];
     let id = 0;
+    let language = '';  // the language the program's copy speaks, once told
     return (message) => {
       if (message.type === 'explain') {
         id = message.id;
         rows = [];
+        if (message.language !== language) language = useLanguage(program, message.language, []);
         const bytes = message.equation;
         if (bytes.length > limit) {
           post({ type: 'table', id, count: -1 });
@@ -73,7 +75,7 @@
     try {
       if (!program || !program.text.includes('_onp_explain')) throw new Error('no program');
       const source = `${unpackWasm}\nvar Module = { instantiateWasm: (${instantiateFrom})(() => ${JSON.stringify(packedWasm())}) };\n` +
-          `${tableServer}\n(${tableWorker})(${kChunk});\n${program.text}`;
+          `${programString}\n${askProgram}\n${useLanguage}\n${tableServer}\n(${tableWorker})(${kChunk});\n${program.text}`;
       const worker = new Worker(URL.createObjectURL(new Blob([source], { type: 'text/javascript' })));
       worker.onmessage = (event) => tableMessage(event.data);
       worker.onerror = (event) => {
@@ -108,7 +110,7 @@
     if (table && !table.failed && sameBytes(table.equation, equation)) return;
     table = { id: ++tableIds, equation, count: null, failed: false, outcomes: new Map(),
       chunks: new Map(), asked: new Set() };
-    lastExplain = { type: 'explain', id: table.id, equation };
+    lastExplain = { type: 'explain', id: table.id, equation, language: pageLanguage };
     post(lastExplain);
   }
 
@@ -196,9 +198,13 @@
     return onp.slice(0, cut) + onp.slice(cut).split('').join(' ');
   }
 
+  // How a stage came out, as one sentence: its last row's explanation, and the ONP string that
+  // the conversion made.
   function outcomeText(row) {
-    let text = row.stage.charAt(0).toUpperCase() + row.stage.slice(1) + ': ' + row.explanation;
-    if (row.stage === 'conversion') text += row.onp ? ': ' + spelled(row.onp) : ': the ONP string is empty';
+    const text = row.stage === 'validation' ? fill(tr('Validation: {1}'), row.explanation)
+      : row.stage === 'evaluation' ? fill(tr('Evaluation: {1}'), row.explanation)
+        : row.onp ? fill(tr('Conversion: {1}: {2}'), row.explanation, spelled(row.onp))
+          : fill(tr('Conversion: {1}: the ONP string is empty'), row.explanation);
     return /[.!?]$/.test(text) ? text : text + '.';
   }
 
@@ -211,7 +217,8 @@
   // The status line as it is said: without the keys' hint and the speed, which a reader hears
   // enough of from the buttons.
   function sayable(text) {
-    return text.replace(/\s*\(\? keys\)/g, '').replace(/(^|  )x(?:1\/)?\d+(?=  |$)/g, '$1')
+    const keys = tr('(? keys)').replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
+    return text.replace(new RegExp('\\s*' + keys, 'g'), '').replace(/(^|  )x(?:1\/)?\d+(?=  |$)/g, '$1')
         .replace(/^  +/, '').trim();
   }
 
@@ -289,7 +296,7 @@
 
   // The step's number, or 'end' for the end of the run; the stack's entries from the bottom.
   function stepText(row) {
-    return row.step === null ? 'end' : String(row.step);
+    return row.step === null ? tr('end') : String(row.step);
   }
   function stackText(row) {
     return Array.isArray(row.stack) ? row.stack.join(' ') : String(row.stack || '');
@@ -306,7 +313,7 @@
     element.className = 'step';
     element.tabIndex = -1;  // the table is one Tab stop: the row that has it is tabbable()'s
     element.dataset.index = String(i);
-    const cells = [[stepText(row), 'n', 'rowheader'], [row.stage, 'stage'], [characterText(row), 'code at'],
+    const cells = [[stepText(row), 'n', 'rowheader'], [tr(row.stage), 'stage'], [characterText(row), 'code at'],
       [row.explanation, 'why'], [stackText(row), 'code stack'], [row.onp, 'code onp']];
     for (const [text, className, role = 'cell'] of cells) {
       const cell = document.createElement('span');
@@ -348,10 +355,10 @@
     if (!table) return;
     const count = table.count;
     if (table.failed || count === null || count < 0) {
-      setNote(table.failed ? 'The table of this run could not be made.'
-        : count === null ? 'The table of this run is being made\u2026'
-          : 'This browser gives the page no worker to make the table of a run this long in, ' +
-            'and it would hold the page up: onp --explain prints it.');
+      setNote(table.failed ? tr('The table of this run could not be made.')
+        : count === null ? tr('The table of this run is being made\u2026')
+          : tr('This browser gives the page no worker to make the table of a run this long in, ' +
+            'and it would hold the page up: onp --explain prints it.'));
       stepsBox.hidden = stepsHint.hidden = true;
       return;
     }
@@ -365,10 +372,12 @@
     const shown = inView.step > 0 ? Math.min(inView.step, count) - 1 : -1;
     if (listed.id !== table.id) {
       listing = spanAround(Math.max(shown, 0));
-      stepsCaption.textContent = `Every step of ${equationText(table.equation)}: ${count - 1} ` +
-          `step${count === 2 ? '' : 's'} and the end. The row of the step shown is marked; a click ` +
-          'or Enter on a row shows that step.' + (count > kWindow ? ` ${kWindow} rows are listed ` +
-          'at a time, around the step shown; the buttons at either end list the others.' : '');
+      stepsCaption.textContent = fill(trn('Every step of {1}: {2} step and the end.',
+        'Every step of {1}: {2} steps and the end.', count - 1), equationText(table.equation), count - 1) +
+          ' ' + tr('The row of the step shown is marked; a click or Enter on a row shows that step.') +
+          (count > kWindow ? ' ' + fill(trn('{1} row is listed at a time, around the step shown; the ' +
+            'buttons at either end list the others.', '{1} rows are listed at a time, around the step ' +
+            'shown; the buttons at either end list the others.', kWindow), kWindow) : '');
     } else if (shown >= 0 && (shown < listing.from || shown >= listing.to) &&
                !stepsBox.contains(document.activeElement)) {
       // While the run plays the rows follow it now and then; a step chosen is listed at once.
@@ -389,10 +398,10 @@
       const complete = rows.every(Boolean);
       if (complete || listed.id !== table.id) {
         const parts = document.createDocumentFragment();
-        if (listing.from > 0) parts.append(moreRow(`List earlier steps (1 to ${listing.from})`, listing.from - 1));
+        if (listing.from > 0) parts.append(moreRow(fill(tr('List earlier steps (1 to {1})'), listing.from), listing.from - 1));
         rowEls = rows.map((row, n) => row && stepRow(listing.from + n, row));
         parts.append(...rowEls.filter(Boolean));
-        if (listing.to < count) parts.append(moreRow(`List later steps (${listing.to + 1} to the end)`, listing.to));
+        if (listing.to < count) parts.append(moreRow(fill(tr('List later steps ({1} to the end)'), listing.to + 1), listing.to));
         stepsRows.replaceChildren(parts);
         listed = { id: table.id, from: listing.from, to: listing.to, complete };
         currentRow = null;

@@ -35,8 +35,9 @@
 
   function valueText(k, count) {
     const row = rowAt(k - 1);
-    const place = k === count ? 'The end' : `Step ${k} of ${count - 1}`;
-    return row ? `${place}, ${row.stage}: ${row.explanation}` : place;
+    const place = k === count ? tr('The end') : fill(tr('Step {1} of {2}'), k, count - 1);
+    // The stage's name is the program's (its catalog has it).
+    return row ? fill(tr('{1}, {2}: {3}'), place, tr(row.stage), row.explanation) : place;
   }
 
   function drawTimeline() {

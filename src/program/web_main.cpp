@@ -11,12 +11,21 @@
 #include "devices/web/web_device.h"
 #include "explain/explain_table.h"
 #include "explain/explained_run.h"
+#include "language/language_choice.h"
+#include "language/messages.h"
 #include "practice/equation_generator.h"
 #include "practice/practice_quiz.h"
 #include "run/driver.h"
 
 namespace {
 WebDevice* running = nullptr;  // the device of the run going on
+std::string translated;        // the last message onp_translate gave, until the next
+
+// `text` in a buffer of the program's that stays until the next call: the page copies it at once.
+const char* handedOver(std::string text) {
+  translated = std::move(text);
+  return translated.c_str();
+}
 }  // namespace
 
 EM_JS(void, pageRunDone, (int code), { Module.onpPage.done(code); });
@@ -108,6 +117,30 @@ EMSCRIPTEN_KEEPALIVE void onp_cancel() {
 // Shows step k of the run going on, as a row of the page's table asks.
 EMSCRIPTEN_KEEPALIVE void onp_show_step(int k) {
   if (running) running->requestStep(k);
+}
+
+// The language of the page's messages, chosen as the command line chooses it: `link`, the
+// link's lang= ("" when it has none), as --lang; `browser`, the browser's languages in order
+// ("pl-PL:en"), as LANGUAGE. Gives the language now in use ("pl", "en").
+EMSCRIPTEN_KEEPALIVE const char* onp_use_language(const char* link, const char* browser) {
+  const std::string list = browser;
+  const auto variable = [&](const char* name) -> const char* {
+    return std::string_view(name) == "LANGUAGE" ? list.c_str() : nullptr;
+  };
+  const std::optional<std::string> option = *link ? std::optional<std::string>(link) : std::nullopt;
+  useLanguage(chooseLanguage(option, variable, ""));
+  return handedOver(std::string(languageInUse()));
+}
+
+// The page's own sentence `message` in the language in use (the page copies it at once).
+EMSCRIPTEN_KEEPALIVE const char* onp_translate(const char* message) {
+  return handedOver(tr(message));
+}
+
+// The page's sentence for `n`: `singular` or `plural`, as the language's plural forms choose.
+EMSCRIPTEN_KEEPALIVE const char* onp_translate_plural(const char* singular, const char* plural,
+                                                      double n) {
+  return handedOver(trn(singular, plural, static_cast<unsigned long>(n)));
 }
 
 // The table of every step of the equation (`length` bytes), as --explain=json prints it, in a

@@ -75,10 +75,19 @@ async function allMemoryScreens(equation) {
   return screens;
 }
 
+// Keeps every text the live region takes, from the page's start (an init script).
+const listen = () => document.addEventListener('DOMContentLoaded', () => {
+  window.said = [];
+  const spoken = document.getElementById('spoken');
+  new MutationObserver(() => window.said.push(spoken.textContent))
+      .observe(spoken, { childList: true, characterData: true, subtree: true });
+});
+
 // The native program's table of the run, `onp --explain=json`: a row for each step, then the
 // end's.
-function explainTable(equation) {
-  return JSON.parse(execFileSync(onpProgram, ['--explain=json', '--', equation], { maxBuffer: 1 << 28 }));
+function explainTable(equation, language = 'en') {
+  return JSON.parse(execFileSync(onpProgram, [`--lang=${language}`, '--explain=json', '--', equation],
+      { maxBuffer: 1 << 28 }));
 }
 
 // A row of that table as the page's table shows it: the step, the stage, the position and the
@@ -1164,13 +1173,6 @@ describe('every step explained', () => {
       'Evaluation: 8 / 0: division by zero; the / at position 5 of the ONP string is character 2 ' +
           'of the equation.']],
   ];
-  // Keeps every text the live region takes, from the page's start.
-  const listen = () => document.addEventListener('DOMContentLoaded', () => {
-    window.said = [];
-    const spoken = document.getElementById('spoken');
-    new MutationObserver(() => window.said.push(spoken.textContent))
-        .observe(spoken, { childList: true, characterData: true, subtree: true });
-  });
   for (const [name, equation, outcomes] of kSaid) {
     test(`the live region says how each stage came out: ${name}`, async () => {
       const record = await openPage(query(equation, [0, 0, 0], 'none'), { init: listen });
@@ -1510,23 +1512,129 @@ describe('the panel in view on a phone', () => {
 });
 
 
+describe('the page in Polish', () => {
+  const laptop = { viewport: { width: 1366, height: 768 }, reducedMotion: 'reduce' };
+
+  // The page's texts a reader meets before a run: the title, the status line, each text of the
+  // markup marked for translation and each aria-label.
+  function pageTexts(page) {
+    return page.evaluate(() => [document.title, document.getElementById('status').textContent,
+      ...[...document.querySelectorAll('[data-tr]')].map((element) => element.textContent.replace(/\s+/g, ' ').trim()),
+      ...[...document.querySelectorAll('[aria-label]')].map((element) => element.getAttribute('aria-label'))]);
+  }
+
+  // lang= in the link is chosen as --lang is, else the browser's languages as LANGUAGE is.
+  const kChoices = [
+    ['lang=pl in an English browser', '?lang=pl', 'en-US', 'pl'],
+    ['a Polish browser', '', 'pl-PL', 'pl'],
+    ['lang=en in a Polish browser', '?lang=en', 'pl-PL', 'en'],
+    ['a language without a catalog in the link', '?lang=de', 'pl-PL', 'en'],
+    ['a browser of a language without a catalog', '', 'de-DE', 'en'],
+  ];
+  test('the link\'s lang=, else the browser\'s language, chooses the page\'s; the markup is translated whole', async () => {
+    const english = await openPage('');
+    await waitForState(english.page, 'ready');
+    const englishTexts = await pageTexts(english.page);
+    await closePage(english);
+    for (const [name, search, locale, language] of kChoices) {
+      const record = await openPage(search, { locale });
+      const { page } = record;
+      await waitForState(page, 'ready');
+      assert.equal(await page.getAttribute('html', 'lang'), language, name);
+      const texts = await pageTexts(page);
+      if (language === 'en') {
+        assert.deepEqual(texts, englishTexts, name);
+      } else {
+        assert.equal(texts[1], 'Gotowe: naciśnij Start.');
+        // Every text differs from its English but the words that are Polish as well.
+        const same = texts.filter((text, i) => text === englishTexts[i]);
+        assert.deepEqual([...new Set(same)].sort(), ['ONP', 'Start'], name);
+        assert.equal(await page.textContent('#run label span'), 'Równanie');
+        assert.match(await page.textContent('.intro p'), /^Jak komputer .* Pojedyncze cyfry, \+ - \* \/, nawiasy .* znak =\.$/);
+      }
+      await closePage(record);
+    }
+  });
+
+  test('a run in Polish: status line, table, live region and timeline in Polish, the drawing the English run\'s', async () => {
+    const equation = '(2+3)*4=';
+    const delays = ['0', '0', '0'];
+    const record = await openPage(query(equation, delays, 'none') + '&lang=pl', { ...laptop, init: listen });
+    const { page } = record;
+    await waitForState(page, 'ended');
+    await expectMemoryScreen(page, equation, delays);
+    await waitForStatus(page, /^Zakończono w \d+,\d\d s\.$/);
+    // The table is the native program's in Polish, its stages named as --explain names them.
+    const stages = { validation: 'sprawdzanie', conversion: 'zamiana', evaluation: 'obliczanie' };
+    const table = explainTable(equation, 'pl');
+    const expected = table.map((row) => {
+      const cells = tableCells(row);
+      return [row.step === null ? 'koniec' : cells[0], stages[row.stage], ...cells.slice(2)];
+    });
+    await page.waitForFunction((count) => document.querySelectorAll('#steps-rows .step').length === count,
+        table.length, { timeout: 10000 });
+    const shown = await page.$$eval('#steps-rows .step', (rows) =>
+      rows.map((row) => [...row.children].map((cell) => cell.textContent)));
+    assert.deepEqual(shown, expected);
+    assert.match(await page.textContent('#steps-caption'), /^Kroki równania \(2\+3\)\*4=: 23 kroki i koniec\. /);
+    const last = table.at(-1);
+    assert.equal(last.explanation, 'wynik 20: jedyna wartość na stosie');
+    await page.waitForFunction((wanted) => (window.said.at(-1) ?? '').includes(wanted),
+        `Obliczanie: ${last.explanation}.`, { timeout: 10000 })
+        .catch(async () => assert.fail(`said "${await page.evaluate(() => window.said.at(-1))}"`));
+    const conversion = table.findLast((row) => row.stage === 'conversion');
+    const said = await page.evaluate(() => window.said.join(' | '));
+    assert.ok(said.includes(`Zamiana: ${conversion.explanation}: 2 3 + 4 *.`), said);
+    assert.equal(await page.getAttribute('#timeline', 'aria-valuetext'), `Koniec, obliczanie: ${last.explanation}`);
+    assert.match(await page.getAttribute('#link', 'href'), /&lang=pl$/);
+    await closePage(record);
+  });
+
+  // axe-core on the Polish page, beside the table on a laptop and on a phone, paused.
+  for (const [name, viewport] of [['laptop', laptop.viewport], ['phone', { width: 390, height: 844 }]]) {
+    test(`axe-core finds nothing on the Polish page, paused: ${name}`, async () => {
+      const record = await openPage(query('(2+3)*4=', [0, -1, 0], 'none') + '&lang=pl', { viewport });
+      const { page } = record;
+      await page.$eval('#steps-details', (details) => { details.open = true; });
+      await page.waitForFunction(() => /^pauza/.test(document.getElementById('status').textContent),
+          null, { timeout: 30000 });
+      await page.waitForSelector('#steps-rows [aria-current]', { state: 'attached', timeout: 10000 });
+      await page.evaluate(axeSource);
+      const violations = await page.evaluate(async () =>
+        (await axe.run(document, { resultTypes: ['violations'] })).violations.map((v) => v.id));
+      assert.deepEqual(violations, []);
+      // The stage's name fits its column: the cell needs no more width than it has.
+      const overflow = await page.$$eval('#steps .stage', (cells) => cells.filter((cell) => cell.scrollWidth > cell.clientWidth).length);
+      assert.equal(overflow, 0);
+      await closePage(record);
+    });
+  }
+});
+
 describe('touch screens, the first wait, forced colours', () => {
   const phone = { viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true };
 
-  test('a touch screen is told to tap, and its controls are 44 px high', async () => {
-    const record = await openPage(query('2+3=', [0, 0, 0]), phone);
-    const { page } = record;
-    await waitForState(page, 'start');
-    await waitForStatus(page, /^tap the screen to start/);
-    assert.equal(await page.getAttribute('#screen', 'data-hint'), 'Tap the screen to start.');
-    const heights = await page.$$eval('.controls button, #run button, #run input, #run select',
-        (found) => found.map((element) => element.getBoundingClientRect().height));
-    assert.ok(heights.every((height) => height >= 44), `heights ${heights}`);
-    await page.tap('#screen');
-    await waitForState(page, 'wait');
-    await waitForStatus(page, /^tap the screen to end/);
-    await closePage(record);
-  });
+  // In each language the program's "press any key" becomes the page's "tap the screen".
+  const kTapLines = [
+    ['en', '', /^tap the screen to start/, 'Tap the screen to start.', /^tap the screen to end/],
+    ['pl', '&lang=pl', /^dotknij ekranu, aby zacząć/, 'Dotknij ekranu, aby zacząć.', /^dotknij ekranu, aby zakończyć/],
+  ];
+  for (const [language, search, startLine, hint, endLine] of kTapLines) {
+    test(`a touch screen is told to tap (${language}), and its controls are 44 px high`, async () => {
+      const record = await openPage(query('2+3=', [0, 0, 0]) + search, phone);
+      const { page } = record;
+      await waitForState(page, 'start');
+      await waitForStatus(page, startLine);
+      assert.equal(await page.getAttribute('#screen', 'data-hint'), hint);
+      const heights = await page.$$eval('.controls button, #run button, #run input, #run select',
+          (found) => found.map((element) => element.getBoundingClientRect().height));
+      assert.ok(heights.every((height) => height >= 44), `heights ${heights}`);
+      await page.tap('#screen');
+      await waitForState(page, 'wait');
+      await waitForStatus(page, endLine);
+      await closePage(record);
+    });
+  }
 
   test('the first wait says what to do on the screen, which is empty no more once it starts', async () => {
     const record = await openPage(query('2+3=', [0, 0, 0]));
