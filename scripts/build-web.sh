@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/lib/ensure-packages.sh
-ensure_packages emscripten binaryen python3 cmake make
+ensure_packages emscripten binaryen python3 esbuild zopfli cmake make
 # Debian's emscripten runs its JavaScript tools with the node on PATH; when that node is not
 # Debian's, it finds Debian's modules (acorn) only through NODE_PATH.
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
