@@ -6,14 +6,18 @@
   let linkLanguage = '';  // the link's lang=, which the link to a run keeps
   const translations = new Map();
 
-  // A string the program reads, in its memory; the caller frees its pointer.
-  function programString(program, text) {
-    const bytes = new TextEncoder().encode(text);
+  // Bytes the program reads, in its memory with a zero after them; the caller frees the pointer.
+  function programBytes(program, bytes) {
     const pointer = program._malloc(bytes.length + 1);
     const heap = program.HEAPU8 || HEAPU8;
     heap.set(bytes, pointer);
     heap[pointer + bytes.length] = 0;
     return pointer;
+  }
+
+  // A string the program reads, as UTF-8 bytes.
+  function programString(program, text) {
+    return programBytes(program, new TextEncoder().encode(text));
   }
 
   // The program's answer to `call` with the strings `texts`, as text.

@@ -28,11 +28,7 @@
   }
 
   function allocBytes(bytes) {
-    const pointer = Module._malloc(bytes.length + 1);
-    const heap = Module.HEAPU8 || HEAPU8;
-    heap.set(bytes, pointer);
-    heap[pointer + bytes.length] = 0;
-    return { pointer, length: bytes.length };
+    return { pointer: programBytes(Module, bytes), length: bytes.length };
   }
 
   function allocString(text) {

@@ -26,10 +26,7 @@
           post({ type: 'table', id, count: -1 });
           return;
         }
-        const heap = program.HEAPU8 || HEAPU8;
-        const pointer = program._malloc(bytes.length + 1);
-        heap.set(bytes, pointer);
-        heap[pointer + bytes.length] = 0;
+        const pointer = programBytes(program, bytes);
         const result = program._onp_explain(pointer, bytes.length);
         program._free(pointer);
         const text = (program.UTF8ToString || UTF8ToString)(result);
@@ -75,7 +72,7 @@
     try {
       if (!program || !program.text.includes('_onp_explain')) throw new Error('no program');
       const source = `${unpackWasm}\nvar Module = { instantiateWasm: (${instantiateFrom})(() => ${JSON.stringify(packedWasm())}) };\n` +
-          `${programString}\n${askProgram}\n${useLanguage}\n${tableServer}\n(${tableWorker})(${kChunk});\n${program.text}`;
+          `${programBytes}\n${programString}\n${askProgram}\n${useLanguage}\n${tableServer}\n(${tableWorker})(${kChunk});\n${program.text}`;
       const worker = new Worker(URL.createObjectURL(new Blob([source], { type: 'text/javascript' })));
       worker.onmessage = (event) => tableMessage(event.data);
       worker.onerror = (event) => {
