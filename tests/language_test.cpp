@@ -270,19 +270,12 @@ std::string runIn(const std::string& locale, const std::string& arguments) {
                     ONP_BINARY + " " + arguments + " </dev/null 2>&1; echo status $?");
 }
 
-// The number of characters of a UTF-8 line.
-std::size_t characters(const std::string& line) {
-  std::size_t count = 0;
-  for (const char c : line) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  return count;
-}
-
 TEST(PolishProgram, HelpsAndRefusesInPolish) {
   const std::string help = runIn("pl_PL.UTF-8", "--help");
   EXPECT_EQ(help.rfind("Użycie: onp [OPCJA]...", 0), 0u) << help;
   EXPECT_NE(help.find("\nKod wyjścia: 0;"), std::string::npos) << help;
   std::istringstream lines(help);
-  for (std::string line; std::getline(lines, line);) EXPECT_LE(characters(line), 80u) << line;
+  for (std::string line; std::getline(lines, line);) EXPECT_LE(textColumns(line), 80u) << line;
   EXPECT_EQ(runIn("pl_PL.UTF-8", "--frobnicate"),
             "onp: nieznana opcja „--frobnicate”\nWięcej informacji: „onp --help”.\nstatus 2\n");
   // --lang wins over the locale, both ways; in the C locale Polish has no marks.
