@@ -45,11 +45,13 @@ std::string ViewedDevice::readEquation() {
 
 void ViewedDevice::closeStep(const StepLabel& label, int milliseconds, bool end) {
   screen_.takeStepChanges(stepChanges_);
+  // The first step's focus is given; the others' are worked out from their cells when asked.
   const bool first = stepLog_.count() == 0;
-  liveFocus_ = first ? firstStepFocus(screen_, label.stack.size())
-                     : stepFocus(stepChanges_, screen_, end, label.stack.size());
-  stepLog_.append(label, milliseconds, stepChanges_, screen_, liveFocus_);
+  stepLog_.append(
+      label, milliseconds, stepChanges_, screen_, end,
+      first ? std::optional(firstStepFocus(screen_, label.stack.size())) : std::nullopt);
   shown_ = stepLog_.count();
+  focusKept_.reset();
   label_ = {};
   if (shown_ == 1) {
     // The first step is kept as its screen, which the steps after it change: its own changes
@@ -68,8 +70,8 @@ std::string ViewedDevice::stackOfStep(int k) {
 }
 
 StepFocus ViewedDevice::shownFocus() {
-  if (shown_ == stepLog_.count()) return liveFocus_;
-  return stepLog_.focus(shown_);
+  if (!focusKept_ || focusKept_->first != shown_) focusKept_ = {shown_, stepLog_.focus(shown_)};
+  return focusKept_->second;
 }
 
 void ViewedDevice::showStep(int k) {

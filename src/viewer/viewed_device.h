@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "console/screen_device.h"
 #include "log/step_log.h"
@@ -107,7 +108,8 @@ class ViewedDevice : public ScreenDevice, private ViewerDevice {
   std::optional<ScreenModel> firstStep_;
   std::size_t firstStepCells_ = 0;
   int shown_ = 0;
-  StepFocus liveFocus_;  // of the newest step
+  // The focus last asked for and its step: asked at every frame.
+  std::optional<std::pair<int, StepFocus>> focusKept_;
   StepLabel label_;
   std::function<void()> whenQuitting_;
 
