@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <bit>
 #include <climits>
+#include <cstring>
 
 namespace {
-const Cell kBlank{};
-
 bool inRange(int x, int y) {
   return x >= 0 && y >= 0;
 }
@@ -124,9 +123,22 @@ void ScreenModel::keepFigures() {
   keepsFigures_ = true;
   tracking_ = true;  // the figures follow the cells listed as changed
   figures_.assign(rows_.size(), RowFigures{});
-  for (int y = 0; y < rowCount(); ++y) {
-    for (int x = 0; x < rowWidth(y); ++x) noteCell(x, y);
+  for (int y = 0; y < rowCount(); ++y) figureRow(y);
+}
+
+void ScreenModel::figureRow(int y) const {
+  const std::vector<Cell>& cells = rows_[static_cast<std::size_t>(y)];
+  RowFigures& row = figures_[static_cast<std::size_t>(y)];
+  row = RowFigures{};
+  row.shown.assign(cells.size() / 64 + 1, 0);
+  for (std::size_t x = 0; x < cells.size(); ++x) {
+    if (!cells[x].showsSomething()) continue;
+    row.shown[x / 64] |= std::uint64_t{1} << (x % 64);
+    row.shownEnd = static_cast<int>(x) + 1;
   }
+  if (row.shownEnd == 0) return;
+  widest_ = std::max(widest_, row.shownEnd);
+  lowestShown_ = std::max(lowestShown_, y);
 }
 
 int ScreenModel::walkShownWidth(int y) const {
@@ -207,14 +219,65 @@ ScreenModel ScreenModel::snapshot() const {
   return copy;
 }
 
+std::string ScreenModel::cellBytes() const {
+  std::size_t size = sizeof(std::uint32_t);
+  for (const std::vector<Cell>& row : rows_)
+    size += sizeof(std::uint32_t) + row.size() * sizeof(Cell);
+  std::string bytes(size, '\0');
+  char* at = bytes.data();
+  const auto put = [&](const void* from, std::size_t count) {
+    std::memcpy(at, from, count);
+    at += count;
+  };
+  const auto rows = static_cast<std::uint32_t>(rows_.size());
+  put(&rows, sizeof rows);
+  for (const std::vector<Cell>& row : rows_) {
+    const auto width = static_cast<std::uint32_t>(row.size());
+    put(&width, sizeof width);
+    char* const first = at;
+    put(row.data(), row.size() * sizeof(Cell));
+    // No cell is listed as changed in the copy.
+    for (std::size_t x = 0; x < row.size(); ++x) {
+      Cell cell;
+      std::memcpy(&cell, first + x * sizeof(Cell), sizeof(Cell));
+      cell.changed = cell.logged = false;
+      std::memcpy(first + x * sizeof(Cell), &cell, sizeof(Cell));
+    }
+  }
+  return bytes;
+}
+
+void ScreenModel::setCells(std::string_view bytes) {
+  std::size_t at = 0;
+  const auto take = [&](void* into, std::size_t count) {
+    count = std::min(count, bytes.size() - at);
+    std::memcpy(into, bytes.data() + at, count);
+    at += count;
+    return count;
+  };
+  std::uint32_t rows = 0;
+  take(&rows, sizeof rows);
+  rows_.assign(std::min<std::size_t>(rows, bytes.size() / sizeof(std::uint32_t)), {});
+  for (std::vector<Cell>& row : rows_) {
+    std::uint32_t width = 0;
+    take(&width, sizeof width);
+    row.resize(std::min<std::size_t>(width, (bytes.size() - at) / sizeof(Cell)));
+    take(row.data(), row.size() * sizeof(Cell));
+  }
+  changes_.clear();
+  stepChanges_.clear();
+  staleRows_.clear();
+  if (!keepsFigures_) return;
+  figures_.assign(rows_.size(), RowFigures{});
+  lowestShown_ = -1;
+  widest_ = 0;
+  widestStale_ = false;
+  for (int y = 0; y < rowCount(); ++y) figureRow(y);
+}
+
 std::optional<char> ScreenModel::charAtCursor() const {
   if (!inRange(cursorX_, cursorY_)) return std::nullopt;
   return cell(cursorX_, cursorY_).ch;
-}
-
-const Cell& ScreenModel::cell(int x, int y) const {
-  if (y < 0 || y >= rowCount() || x < 0 || x >= rowWidth(y)) return kBlank;
-  return rows_[y][x];
 }
 
 std::size_t ScreenModel::memoryBytes() const {

@@ -104,8 +104,13 @@ class ViewedDevice : public ScreenDevice, private ViewerDevice {
 
   StepLog stepLog_;
   std::vector<ScreenModel::Change> stepChanges_;  // the last step's, its room kept for the next
-  // The screen of the first step: a restart from far on is reached from it.
-  std::optional<ScreenModel> firstStep_;
+  // The screen of the first step, its cells packed: a restart from far on is reached from it.
+  struct PackedScreen {
+    std::string bytes;
+    std::size_t rawSize = 0;
+    bool compressed = false;
+    bool kept = false;  // false before the first step
+  } firstStep_;
   std::size_t firstStepCells_ = 0;
   int shown_ = 0;
   // The focus last asked for and its step: asked at every frame.
