@@ -285,7 +285,7 @@ StepLog::Head readHead(Reader& in, TextSlots& slots, StepLog::Steps& steps,
   head.position = previous.position + static_cast<int>(in.signedNumber());
   head.character = in.byte();
   head.delay = previous.delay + static_cast<int>(in.signedNumber());
-  head.end = previous.end + in.number();
+  head.end = static_cast<std::uint32_t>(previous.end + in.number());
   const auto flags = static_cast<unsigned char>(in.byte());
   head.endsRun = (flags & 1) != 0;
   head.focusGiven = (flags & 2) != 0;
@@ -352,6 +352,8 @@ bool before(const StepLog::CellChange& a, const StepLog::CellChange& b) {
 void StepLog::append(const StepLabel& label, int delay,
                      const std::vector<ScreenModel::Change>& changes, const ScreenModel& screen,
                      bool end, const std::optional<StepFocus>& focus) {
+  // A block's cells take room for about as many as close it: it seldom grows once.
+  if (open_.changes.empty()) open_.changes.reserve(kBlockChanges + kBlockChanges / 4);
   // Written back as they were, cells are no change at all; the others in the order of the
   // screen, which they are mostly listed in already.
   const std::size_t first = open_.changes.size();
@@ -367,7 +369,7 @@ void StepLog::append(const StepLabel& label, int delay,
   const std::uint8_t stackCount =
       static_cast<std::uint8_t>(std::min(label.stack.size(), kStackTop));
   open_.heads.push_back({stageIndex(label.stage ? label.stage : ""), label.character,
-                         label.position, delay, open_.changes.size(),
+                         label.position, delay, static_cast<std::uint32_t>(open_.changes.size()),
                          static_cast<std::uint32_t>(open_.texts.size()),
                          static_cast<std::uint32_t>(label.explanation.size()),
                          static_cast<std::uint32_t>(label.stack.size()),
@@ -401,21 +403,21 @@ void StepLog::closeBlock() {
     block.data = std::string(raw);
   }
   blocks_.push_back(std::move(block));
-  // The block just closed stays unpacked, the newer of the two, with its cells: the viewer
-  // asks for its last step, and where it looks, at once. The older one's room is the next
-  // block's.
-  Steps room = std::move(unpacked_[1]);
+  // The heads of the block just closed stay unpacked, the newer of the two: the viewer asks for
+  // its last step, and where it looks, at once; that is worked out before its cells are let go
+  // (a step back unpacks them).
+  Head& last = open_.heads.back();
+  if (!last.focusGiven) {
+    last.focus = focusOf(open_, open_.heads.size() - 1);
+    last.focusGiven = true;
+  }
   unpacked_[1] = std::move(unpacked_[0]);
   unpackedBlock_[1] = unpackedBlock_[0];
   unpacked_[0] = std::move(open_);
+  unpacked_[0].changes = {};
+  unpacked_[0].withCells = false;
   unpackedBlock_[0] = static_cast<int>(blocks_.size()) - 1;
-  open_ = std::move(room);
-  open_.first = 0;
-  open_.heads.clear();
-  open_.texts.clear();
-  open_.stacks.clear();
-  open_.changes.clear();
-  open_.withCells = true;
+  open_ = Steps{};
 }
 
 const StepLog::Steps& StepLog::stepsOf(int k, bool withCells) {
@@ -465,7 +467,10 @@ StepFocus StepLog::focus(int k) {
   if (const Steps& heads = stepsOf(k, false); heads.heads[index(heads)].focusGiven)
     return heads.heads[index(heads)].focus;
   const Steps& steps = stepsOf(k, true);
-  const std::size_t i = index(steps);
+  return focusOf(steps, index(steps));
+}
+
+StepFocus StepLog::focusOf(const Steps& steps, std::size_t i) {
   const std::size_t begin = i == 0 ? 0 : steps.heads[i - 1].end;
   const Head& head = steps.heads[i];
   return stepFocus(std::span(steps.changes).subspan(begin, head.end - begin), head.endsRun,

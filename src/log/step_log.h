@@ -74,7 +74,7 @@ class StepLog {
     char character;
     int position;
     int delay;
-    std::size_t end;  // where its changes end in `changes`
+    std::uint32_t end;  // where its changes end in `changes`
     // Its explanation, at `textAt` in the block's `texts`: one buffer for the block's steps,
     // not a string of each.
     std::uint32_t textAt;
@@ -85,7 +85,7 @@ class StepLog {
     std::uint8_t stackCount;
     bool valueStack;
     bool endsRun;
-    bool focusGiven;  // `focus` holds its focus; otherwise its cells give it
+    bool focusGiven;  // `focus` holds its focus (given, or worked out already); else its cells
     StepFocus focus;
   };
   struct Steps {
@@ -110,6 +110,8 @@ class StepLog {
   void closeBlock();
   // The index of the stage named `stage` among those met, which it joins when new.
   std::uint8_t stageIndex(std::string_view stage);
+  // The focus of the step at `i` in `steps`, worked out from its cells.
+  static StepFocus focusOf(const Steps& steps, std::size_t i);
   // The steps of the block that holds step k, with their cells or their heads alone.
   const Steps& stepsOf(int k, bool withCells);
   void apply(int k, ScreenModel& screen, bool after);

@@ -1,6 +1,9 @@
 #include "devices/terminal/terminal_device.h"
 
 #include <fcntl.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -20,6 +23,16 @@
 namespace {
 // How long the rest of an escape sequence may take to arrive after its Esc.
 constexpr auto kEscapeWait = std::chrono::milliseconds(30);
+
+// A long run's large buffers (the model's rows, a frame's changes) are mapped apart and given
+// back whole when freed. By default glibc raises that threshold after the first large free, and
+// the buffers then leave holes in the heap that the run's many small blocks of steps never
+// fill: a long run took up to a tenth more memory than it used, by chance of its timing.
+void keepLargeBuffersApart() {
+#ifdef __GLIBC__
+  mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
+}
 }  // namespace
 
 TerminalDevice::TerminalDevice(int outputFd, bool colour, std::unique_ptr<Recorder> recorder,
@@ -44,6 +57,7 @@ TerminalDevice::~TerminalDevice() {
 }
 
 void TerminalDevice::takeConsole() {
+  keepLargeBuffersApart();
   begun_ = true;
   watchSignals();
   readTerminalSize();
