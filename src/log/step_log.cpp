@@ -9,49 +9,56 @@ namespace {
 // compressor to find a run's repetitions, few enough to unpack within a fraction of a frame.
 constexpr std::size_t kBlockChanges = 8192;
 
-// Bytes written into room made beforehand: a block's encoding is millions of small numbers.
-// The room is the log's own, kept from one block to the next.
-struct Writer {
+// A block's encoding is millions of small numbers: each is put at `at` in room made
+// beforehand, and the place after it given back, so that the place stays in a register.
+char* putNumber(char* at, std::uint64_t value) {
+  while (value >= 0x80) {
+    *at++ = static_cast<char>((value & 0x7F) | 0x80);
+    value >>= 7;
+  }
+  *at++ = static_cast<char>(value);
+  return at;
+}
+char* putSigned(char* at, long long value) {
+  return putNumber(at, (static_cast<std::uint64_t>(value) << 1) ^
+                           static_cast<std::uint64_t>(value < 0 ? -1 : 0));
+}
+char* putAttribute(char* at, std::uint16_t value, bool wide) {
+  *at++ = static_cast<char>(value & 0xFF);
+  if (wide) *at++ = static_cast<char>(value >> 8);
+  return at;
+}
+// The two looks of a changed cell: a flag byte, then the look before, then of the look after
+// only what differs from it.
+char* putLooks(char* at, const Cell& before, const Cell& after) {
+  const bool wide = before.attribute > 0xFF || after.attribute > 0xFF;
+  const bool sameByte = after.ch == before.ch;
+  const bool sameAttribute = after.attribute == before.attribute;
+  *at++ = static_cast<char>((before.written ? 1 : 0) | (after.written ? 2 : 0) |
+                            (sameByte ? 4 : 0) | (sameAttribute ? 8 : 0) | (wide ? 16 : 0));
+  if (before.written) {
+    *at++ = before.ch;
+    at = putAttribute(at, before.attribute, wide);
+  }
+  if (after.written) {
+    if (!sameByte) *at++ = after.ch;
+    if (!sameAttribute) at = putAttribute(at, after.attribute, wide);
+  }
+  return at;
+}
+
+// The room a block is encoded in: the log's own, kept from one block to the next.
+struct Room {
   std::string& bytes;
   std::size_t size = 0;
 
-  // Room for `count` more bytes.
-  void makeRoom(std::size_t count) {
+  // Where the next bytes go, with room for `count` of them.
+  char* make(std::size_t count) {
     if (size + count > bytes.size()) bytes.resize(std::max(bytes.size() * 2, size + count));
+    return bytes.data() + size;
   }
-  void byte(char c) { bytes[size++] = c; }
-  void number(std::uint64_t value) {
-    while (value >= 0x80) {
-      byte(static_cast<char>((value & 0x7F) | 0x80));
-      value >>= 7;
-    }
-    byte(static_cast<char>(value));
-  }
-  void signedNumber(long long value) {
-    number((static_cast<std::uint64_t>(value) << 1) ^
-           static_cast<std::uint64_t>(value < 0 ? -1 : 0));
-  }
-  void attribute(std::uint16_t value, bool wide) {
-    byte(static_cast<char>(value & 0xFF));
-    if (wide) byte(static_cast<char>(value >> 8));
-  }
-  // The two looks of a changed cell: a flag byte, then the look before, then of the look after
-  // only what differs from it.
-  void looks(const Cell& before, const Cell& after) {
-    const bool wide = before.attribute > 0xFF || after.attribute > 0xFF;
-    const bool sameByte = after.ch == before.ch;
-    const bool sameAttribute = after.attribute == before.attribute;
-    byte(static_cast<char>((before.written ? 1 : 0) | (after.written ? 2 : 0) | (sameByte ? 4 : 0) |
-                           (sameAttribute ? 8 : 0) | (wide ? 16 : 0)));
-    if (before.written) {
-      byte(before.ch);
-      attribute(before.attribute, wide);
-    }
-    if (after.written) {
-      if (!sameByte) byte(after.ch);
-      if (!sameAttribute) attribute(after.attribute, wide);
-    }
-  }
+  // The bytes put end at `at`.
+  void end(const char* at) { size = static_cast<std::size_t>(at - bytes.data()); }
 };
 
 // The most bytes a number, and a cell's change, take.
@@ -125,21 +132,18 @@ std::string_view textOf(const StepLog::Steps& steps, std::uint32_t at, std::uint
 
 // A step's explanation: the number of its slot plus one where the slot holds it, else 0, its
 // length and its bytes (which then take the slot).
-void writeText(Writer& out, TextSlots& slots, const StepLog::Steps& steps,
+void writeText(Room& out, TextSlots& slots, const StepLog::Steps& steps,
                const StepLog::Head& head) {
   const std::string_view text = textOf(steps, head.textAt, head.textLength);
   const std::size_t at = TextSlots::slotOf(text);
   TextSlots::Slot& slot = slots.slots[at];
   if (slot.used && textOf(steps, slot.at, slot.length) == text) {
-    out.makeRoom(kLongestNumber);
-    out.number(at + 1);
+    out.end(putNumber(out.make(kLongestNumber), at + 1));
     return;
   }
   slot = {head.textAt, head.textLength, true};
-  out.makeRoom(text.size() + 2 * kLongestNumber);
-  out.number(0);
-  out.number(text.size());
-  for (char c : text) out.byte(c);
+  char* put = putNumber(putNumber(out.make(text.size() + 2 * kLongestNumber), 0), text.size());
+  out.end(std::copy(text.begin(), text.end(), put));
 }
 
 void readText(Reader& in, TextSlots& slots, StepLog::Steps& steps, StepLog::Head& head) {
@@ -175,23 +179,24 @@ long long entriesBelow(const StackWindow& now, const StackWindow& before) {
   return std::clamp(before.first - now.first, 0LL, now.end - now.first);
 }
 
-void writeStack(Writer& out, const StepLog::Steps& steps, const StepLog::Head& head,
-                const StepLog::Head& previous) {
+char* writeStack(char* at, const StepLog::Steps& steps, const StepLog::Head& head,
+                 const StepLog::Head& previous) {
   const StackWindow now = windowOf(head);
   const StackWindow before = windowOf(previous);
   const int* entries = steps.stacks.data() + head.stackAt;
   const int* earlier = steps.stacks.data() + previous.stackAt;
-  out.signedNumber(now.end - before.end);
-  out.byte(static_cast<char>(head.stackCount | (head.valueStack ? 0x80 : 0)));
+  at = putSigned(at, now.end - before.end);
+  *at++ = static_cast<char>(head.stackCount | (head.valueStack ? 0x80 : 0));
   const long long below = entriesBelow(now, before);
   long long i = 0;
-  for (; i < below; ++i) out.signedNumber(entries[i]);
+  for (; i < below; ++i) at = putSigned(at, entries[i]);
   long long same = 0;
   while (i + same < head.stackCount && now.first + i + same < before.end &&
          entries[i + same] == earlier[now.first + i + same - before.first])
     ++same;
-  out.number(static_cast<std::uint64_t>(same));
-  for (i += same; i < head.stackCount; ++i) out.signedNumber(entries[i]);
+  at = putNumber(at, static_cast<std::uint64_t>(same));
+  for (i += same; i < head.stackCount; ++i) at = putSigned(at, entries[i]);
+  return at;
 }
 
 void readStack(Reader& in, StepLog::Steps& steps, StepLog::Head& head,
@@ -219,61 +224,62 @@ void readStack(Reader& in, StepLog::Steps& steps, StepLog::Head& head,
 // The heads of the block's steps as bytes: the name, the delay, how many cells, the
 // explanation, the stack, whether it ends the run and its focus where it is given. Every
 // number is the difference from the one before it in the same place.
-void writeHeads(Writer& out, const StepLog::Steps& steps) {
+void writeHeads(Room& out, const StepLog::Steps& steps) {
   TextSlots slots;
   StepLog::Head previous{};
   for (const StepLog::Head& head : steps.heads) {
-    out.makeRoom((10 + StepLog::kStackTop) * kLongestNumber + 3);
-    out.number(head.stage);
-    out.signedNumber(static_cast<long long>(head.position) - previous.position);
-    out.byte(head.character);
-    out.signedNumber(static_cast<long long>(head.delay) - previous.delay);
-    out.number(head.end - previous.end);
-    out.byte(static_cast<char>((head.endsRun ? 1 : 0) | (head.focusGiven ? 2 : 0)));
+    char* at = out.make((10 + StepLog::kStackTop) * kLongestNumber + 3);
+    at = putNumber(at, head.stage);
+    at = putSigned(at, static_cast<long long>(head.position) - previous.position);
+    *at++ = head.character;
+    at = putSigned(at, static_cast<long long>(head.delay) - previous.delay);
+    at = putNumber(at, head.end - previous.end);
+    *at++ = static_cast<char>((head.endsRun ? 1 : 0) | (head.focusGiven ? 2 : 0));
     if (head.focusGiven) {
-      out.signedNumber(head.focus.x);
-      out.signedNumber(head.focus.y);
-      out.signedNumber(head.focus.stackRow);
+      at = putSigned(at, head.focus.x);
+      at = putSigned(at, head.focus.y);
+      at = putSigned(at, head.focus.stackRow);
     }
-    writeStack(out, steps, head, previous);
+    out.end(writeStack(at, steps, head, previous));
     writeText(out, slots, steps, head);
     previous = head;
   }
 }
 
 // The block's steps as bytes: their heads first, then their cells. A cell's row is the
-// difference from the last cell's, its column from the last cell's in that row, the first of a
-// row from the first of that row in the step that last changed it. Steps that repeat each
-// other give the same bytes.
-std::string_view encode(const StepLog::Steps& steps, std::string& room) {
-  Writer out{room};
+// difference from the last cell's, its column from the last cell's in that row; where the row
+// changes, from the column that row last began at. Steps that repeat each other give the same
+// bytes.
+std::string_view encode(const StepLog::Steps& steps, std::string& bytes) {
+  Room out{bytes};
   writeHeads(out, steps);
-  std::vector<int> rowStart;  // the first column changed in each row, by the last step to do so
+  std::vector<int> rowStart;  // the first column changed in each row, where it last began
   std::size_t begin = 0;
   for (const StepLog::Head& head : steps.heads) {
     int y = 0;
     int x = 0;
     bool rowBegun = false;
-    out.makeRoom((head.end - begin) * kLongestChange);
+    char* at = out.make((head.end - begin) * kLongestChange);
     for (std::size_t i = begin; i < head.end; ++i) {
       const StepLog::CellChange& change = steps.changes[i];
       if (change.y != y || !rowBegun) {
-        out.signedNumber(static_cast<long long>(change.y) - y);
+        at = putSigned(at, static_cast<long long>(change.y) - y);
         y = change.y;
         if (rowStart.size() <= static_cast<std::size_t>(y)) rowStart.resize(y + 1, 0);
         x = rowStart[y];
         rowStart[y] = change.x;
         rowBegun = true;
       } else {
-        out.signedNumber(0);
+        at = putSigned(at, 0);
       }
-      out.signedNumber(static_cast<long long>(change.x) - x);
+      at = putSigned(at, static_cast<long long>(change.x) - x);
       x = change.x;
-      out.looks(change.before, change.after);
+      at = putLooks(at, change.before, change.after);
     }
+    out.end(at);
     begin = head.end;
   }
-  return std::string_view(room).substr(0, out.size);
+  return std::string_view(bytes).substr(0, out.size);
 }
 
 // One step's head back from its bytes, its texts and stack entries into `steps`; `previous` is
@@ -342,11 +348,6 @@ StepLog::Steps decode(std::string_view raw, int first, int count, bool withCells
   if (withCells) readCells(in, steps);
   return steps;
 }
-
-// Cells in the order of the screen: by row, then by column.
-bool before(const StepLog::CellChange& a, const StepLog::CellChange& b) {
-  return a.y != b.y ? a.y < b.y : a.x < b.x;
-}
 }  // namespace
 
 void StepLog::append(const StepLabel& label, int delay,
@@ -354,17 +355,13 @@ void StepLog::append(const StepLabel& label, int delay,
                      bool end, const std::optional<StepFocus>& focus) {
   // A block's cells take room for about as many as close it: it seldom grows once.
   if (open_.changes.empty()) open_.changes.reserve(kBlockChanges + kBlockChanges / 4);
-  // Written back as they were, cells are no change at all; the others in the order of the
-  // screen, which they are mostly listed in already.
-  const std::size_t first = open_.changes.size();
+  // Written back as they were, cells are no change at all; the others in the order the model
+  // listed them, which a step of the same kind repeats (each cell comes once).
   for (const ScreenModel::Change& change : changes) {
     const Cell& after = screen.cell(change.x, change.y);
     if (!after.looksLike(change.before))
       open_.changes.push_back({change.x, change.y, change.before, after});
   }
-  const auto begin = open_.changes.begin() + static_cast<std::ptrdiff_t>(first);
-  if (!std::is_sorted(begin, open_.changes.end(), before))
-    std::sort(begin, open_.changes.end(), before);
   if (open_.heads.empty()) open_.first = count_ + 1;
   const std::uint8_t stackCount =
       static_cast<std::uint8_t>(std::min(label.stack.size(), kStackTop));

@@ -58,6 +58,9 @@ void ScreenModel::write(std::string_view text) {
     ++cursorX_;
     if (!inRange(x, cursorY_)) continue;
     Cell& cell = cellToWrite(x, cursorY_);
+    // A cell written as it looks is no change: only a cell that changes is listed, with its
+    // look from before any of this frame's or step's writes.
+    if (cell.written && cell.ch == c && cell.attribute == attribute_) continue;
     listChange(cell, x, cursorY_);
     setLook(cell, c, attribute_, true);
   }
@@ -187,6 +190,7 @@ void ScreenModel::erase(int x, int y, int count) {
   if (y < 0 || y >= rowCount()) return;
   for (int i = std::max(x, 0); i < x + count && i < rowWidth(y); ++i) {
     Cell& cell = rows_[y][i];
+    if (cell.looksLike(Cell{})) continue;
     listChange(cell, i, y);
     setLook(cell, ' ', 0x07, false);
   }
@@ -195,6 +199,7 @@ void ScreenModel::erase(int x, int y, int count) {
 void ScreenModel::restore(int x, int y, const Cell& look) {
   if (!inRange(x, y)) return;
   Cell& cell = cellToWrite(x, y);
+  if (cell.looksLike(look)) return;
   listFrameChange(cell, x, y);
   setLook(cell, look.ch, look.attribute, look.written);
 }

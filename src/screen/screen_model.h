@@ -83,16 +83,18 @@ class ScreenModel {
   bool cursorVisible() const { return cursorVisible_; }
   void setCursorVisible(bool visible) { cursorVisible_ = visible; }
 
-  // Change tracking for devices that send only what changed: every cell written since the last
-  // takeChanges(), listed once, with its look at the start of that frame.
+  // Change tracking for devices that send only what changed: every cell a write gave another
+  // look since the last takeChanges(), listed once, with its look at the start of that frame
+  // (it may have been given that look back since). A cell written as it looked is not listed.
   void trackChanges(bool on) { tracking_ = on; }
   bool tracksChanges() const { return tracking_; }
   std::vector<Change> takeChanges();
   // The changes listed and not yet taken.
   const std::vector<Change>& pendingChanges() const { return changes_; }
 
-  // The same for the steps of a run, which are kept to be shown again: every cell written
-  // since the last takeStepChanges(), listed once, with its look at the start of the step.
+  // The same for the steps of a run, which are kept to be shown again: every cell a write gave
+  // another look since the last takeStepChanges(), listed once, with its look at the start of
+  // the step.
   void logSteps(bool on) { logging_ = on; }
   // They go into `into`, whose room the next step's changes then use: a long run has millions
   // of steps.

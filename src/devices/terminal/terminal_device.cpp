@@ -12,6 +12,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
+#include <utility>
 
 #include "devices/recording/recorder.h"
 #include "input/keys.h"
@@ -88,6 +89,7 @@ void TerminalDevice::readTerminalSize() {
 }
 
 void TerminalDevice::send(const std::string& bytes) {
+  justRead_.reset();  // a write may wait for the terminal
   if (bytes.empty()) return;
   if (recorder_) recorder_->output(bytes);
   sink_.send(bytes);
@@ -207,8 +209,19 @@ void TerminalDevice::restoreTerminal() {
 }
 
 void TerminalDevice::pauseBegins(int milliseconds) {
-  if (milliseconds != 0 || Clock::now() - lastFlush_ >= kFrameInterval) flush();
+  const auto now = Clock::now();
+  if (milliseconds != 0 || now - lastFlush_ >= kFrameInterval) {
+    flush();
+  } else if (!recorder_) {
+    justRead_ = now;  // the pause's deadline is reckoned from it next
+  }
   if (recorder_) recorder_->pause();
+}
+
+Clock::time_point TerminalDevice::now() {
+  if (const std::optional<Clock::time_point> at = std::exchange(justRead_, std::nullopt))
+    return *at;
+  return Clock::now();
 }
 
 void TerminalDevice::nameStep(const StepLabel& label) {
@@ -219,7 +232,10 @@ void TerminalDevice::nameStep(const StepLabel& label) {
 std::vector<Control> TerminalDevice::waitControls(std::optional<Clock::time_point> deadline) {
   const auto now = Clock::now();
   // A zero-delay pause looks for keys no more often than a frame.
-  if (deadline && *deadline <= now && now - lastKeyLook_ < kFrameInterval) return {};
+  if (deadline && *deadline <= now && now - lastKeyLook_ < kFrameInterval) {
+    justRead_ = now;  // the viewer looks at the clock next
+    return {};
+  }
   lastKeyLook_ = now;
   flush();
   if (ttyFd_ < 0) {

@@ -39,6 +39,7 @@ class TerminalDevice : public ViewedDevice {
 
  private:
   // What the viewer asks of the device.
+  Clock::time_point now() override;
   std::vector<Control> waitControls(std::optional<Clock::time_point> deadline) override;
   void showStatus(const StatusArea& area) override;
   [[noreturn]] void quit() override;
@@ -101,6 +102,9 @@ class TerminalDevice : public ViewedDevice {
   std::deque<std::string> keysRead_;
   Clock::time_point lastFlush_{};
   Clock::time_point lastKeyLook_{};
+  // The clock as the device read it an instant ago, with nothing done since: the viewer's next
+  // look at the clock is given it. A zero-delay pause asks for the time several times in a row.
+  std::optional<Clock::time_point> justRead_;
   DescriptorSink descriptor_;
   ByteSink& sink_;
   std::unique_ptr<Recorder> recorder_;
