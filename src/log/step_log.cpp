@@ -1,6 +1,7 @@
 #include "log/step_log.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "log/block_codec.h"
 
@@ -118,10 +119,19 @@ struct TextSlots {
   };
   Slot slots[kCount];
 
+  // A slot chosen by the text's length and its first and last bytes, which is where the
+  // explanations of a run differ: a text that shares its slot with another is only written out.
   static std::size_t slotOf(std::string_view text) {
-    std::uint32_t hash = 2166136261u;  // FNV-1a
-    for (char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
-    return (hash ^ (hash >> 16)) % kCount;
+    std::uint64_t first = 0;
+    std::uint64_t last = 0;
+    const std::size_t n = std::min<std::size_t>(text.size(), sizeof first);
+    if (n > 0) {
+      std::memcpy(&first, text.data(), n);
+      std::memcpy(&last, text.data() + text.size() - n, n);
+    }
+    std::uint64_t hash = (first * 0x9E3779B97F4A7C15u) ^ (last * 0xC2B2AE3D27D4EB4Fu) ^ text.size();
+    hash ^= hash >> 29;
+    return static_cast<std::size_t>((hash * 0xBF58476D1CE4E5B9u) >> 56) % kCount;
   }
 };
 
@@ -270,7 +280,7 @@ std::string_view encode(const StepLog::Steps& steps, std::string& bytes) {
         rowStart[y] = change.x;
         rowBegun = true;
       } else {
-        at = putSigned(at, 0);
+        *at++ = 0;  // the same row
       }
       at = putSigned(at, static_cast<long long>(change.x) - x);
       x = change.x;
@@ -411,10 +421,12 @@ void StepLog::closeBlock() {
   unpacked_[1] = std::move(unpacked_[0]);
   unpackedBlock_[1] = unpackedBlock_[0];
   unpacked_[0] = std::move(open_);
-  unpacked_[0].changes = {};
+  unpacked_[0].changes = std::vector<CellChange>();
   unpacked_[0].withCells = false;
   unpackedBlock_[0] = static_cast<int>(blocks_.size()) - 1;
+  const std::size_t steps = unpacked_[0].heads.size();
   open_ = Steps{};
+  open_.heads.reserve(steps + steps / 4);  // the next block's steps are much like these
 }
 
 const StepLog::Steps& StepLog::stepsOf(int k, bool withCells) {

@@ -295,11 +295,16 @@ std::size_t ScreenModel::memoryBytes() const {
 }
 
 std::vector<ScreenModel::Change> ScreenModel::takeChanges() {
-  syncFigures();  // what they changed is counted before they go
   std::vector<Change> taken;
-  taken.swap(changes_);
-  for (const Change& change : taken) rows_[change.y][change.x].changed = false;
+  takeChanges(taken);
   return taken;
+}
+
+void ScreenModel::takeChanges(std::vector<Change>& into) {
+  syncFigures();  // what they changed is counted before they go
+  into.clear();
+  into.swap(changes_);
+  for (const Change& change : into) rows_[change.y][change.x].changed = false;
 }
 
 void ScreenModel::takeStepChanges(std::vector<Change>& into) {

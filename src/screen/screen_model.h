@@ -89,6 +89,8 @@ class ScreenModel {
   void trackChanges(bool on) { tracking_ = on; }
   bool tracksChanges() const { return tracking_; }
   std::vector<Change> takeChanges();
+  // The same into `into`, whose room the next frame's changes then use.
+  void takeChanges(std::vector<Change>& into);
   // The changes listed and not yet taken.
   const std::vector<Change>& pendingChanges() const { return changes_; }
 

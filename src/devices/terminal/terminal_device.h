@@ -34,6 +34,7 @@ class TerminalDevice : public ViewedDevice {
   ~TerminalDevice() override;
 
   void nameStep(const StepLabel& label) override;
+  void sleep(int milliseconds) override;
   bool endRun() override;
   bool readsAnswers() const override { return true; }
 
@@ -95,6 +96,8 @@ class TerminalDevice : public ViewedDevice {
   TerminalView view_;
   // The status lines and the cell the view follows.
   FollowedView followed_;
+  // The changes of the frame being sent, their room kept from frame to frame.
+  std::vector<ScreenModel::Change> frameChanges_;
   // The line being typed, while it is.
   std::optional<TypedLine> prompt_;
   KeyBuffer keyBytes_;
@@ -102,9 +105,10 @@ class TerminalDevice : public ViewedDevice {
   std::deque<std::string> keysRead_;
   Clock::time_point lastFlush_{};
   Clock::time_point lastKeyLook_{};
-  // The clock as the device read it an instant ago, with nothing done since: the viewer's next
-  // look at the clock is given it. A zero-delay pause asks for the time several times in a row.
-  std::optional<Clock::time_point> justRead_;
+  // The clock as the device read it when the pause going on began, while the device has done
+  // nothing since that takes time (written to the terminal, waited for a key): a zero-delay
+  // pause asks for the time several times over, in a moment.
+  std::optional<Clock::time_point> pauseClock_;
   DescriptorSink descriptor_;
   ByteSink& sink_;
   std::unique_ptr<Recorder> recorder_;
