@@ -36,9 +36,20 @@ Cell& ScreenModel::cellToWrite(int x, int y) {
   return cells[column];
 }
 
+namespace {
+// Lists a change, its fields set one by one: a change built whole on the stack and copied is
+// read back before its two halves are stored, which stalls the processor at every cell.
+void list(std::vector<ScreenModel::Change>& changes, int x, int y, const Cell& cell) {
+  ScreenModel::Change& change = changes.emplace_back();
+  change.x = x;
+  change.y = y;
+  change.before = cell;
+}
+}  // namespace
+
 void ScreenModel::listFrameChange(Cell& cell, int x, int y) {
   if (tracking_ && !cell.changed) {
-    changes_.push_back({x, y, cell});
+    list(changes_, x, y, cell);
     cell.changed = true;
   }
 }
@@ -46,7 +57,7 @@ void ScreenModel::listFrameChange(Cell& cell, int x, int y) {
 void ScreenModel::listChange(Cell& cell, int x, int y) {
   listFrameChange(cell, x, y);
   if (logging_ && !cell.logged) {
-    stepChanges_.push_back({x, y, cell});
+    list(stepChanges_, x, y, cell);
     cell.logged = true;
   }
 }
