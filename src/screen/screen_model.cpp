@@ -250,14 +250,9 @@ std::string ScreenModel::cellBytes() const {
   for (const std::vector<Cell>& row : rows_) {
     const auto width = static_cast<std::uint32_t>(row.size());
     put(&width, sizeof width);
-    char* const first = at;
-    put(row.data(), row.size() * sizeof(Cell));
-    // No cell is listed as changed in the copy.
-    for (std::size_t x = 0; x < row.size(); ++x) {
-      Cell cell;
-      std::memcpy(&cell, first + x * sizeof(Cell), sizeof(Cell));
-      cell.changed = cell.logged = false;
-      std::memcpy(first + x * sizeof(Cell), &cell, sizeof(Cell));
+    for (Cell cell : row) {
+      cell.changed = cell.logged = false;  // no cell is listed as changed in the copy
+      put(&cell, sizeof cell);
     }
   }
   return bytes;
@@ -267,6 +262,7 @@ void ScreenModel::setCells(std::string_view bytes) {
   std::size_t at = 0;
   const auto take = [&](void* into, std::size_t count) {
     count = std::min(count, bytes.size() - at);
+    if (count == 0) return count;
     std::memcpy(into, bytes.data() + at, count);
     at += count;
     return count;
