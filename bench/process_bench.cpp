@@ -476,7 +476,7 @@ void perCharacter() {
       " device, in pairs run side by side (goal: the terminal within 2 x)\n");
   // More pairs where a run is short and its CPU time rough; a run waits 2.5 s in its fixed
   // pauses whatever its length, so three pairs run at once.
-  const std::pair<std::size_t, int> lengths[] = {{10000, 9}, {100000, 6}, {1000000, 3}};
+  const std::pair<std::size_t, int> lengths[] = {{10000, 12}, {100000, 6}, {1000000, 3}};
   constexpr int kAtOnce = 3;
   for (const auto& [length, pairs] : lengths) {
     const TempFile equation(benchEquation(length) + "\n");
