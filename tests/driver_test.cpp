@@ -91,7 +91,8 @@ TEST(CommandLine, TheSpeedIsAPowerOfTwoUpToSixtyFour) {
   };
   for (const Case& test : cases) {
     const CommandLine line = parseCommandLine(test.arguments);
-    const std::string name = test.arguments[0] + " " + test.arguments[1];
+    std::string name;
+    for (const std::string& argument : test.arguments) name += argument + " ";
     EXPECT_EQ(line.command == Command::Error ? std::nullopt : std::optional(line.options.speed),
               test.speed)
         << name;

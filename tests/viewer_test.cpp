@@ -334,8 +334,7 @@ TEST(Viewer, TheSpeedOptionStartsTheRunAtItsSpeed) {
 
 // In step mode the steps wait for keys at any speed; the fixed waits are timed, at the speed.
 TEST(Viewer, InStepModeTheSpeedScalesTheFixedWaits) {
-  const Played played =
-      play({"--speed=8", "2+3=", "-1", "-1", "-1"}, series(1, Control::Other, 4));
+  const Played played = play({"--speed=8", "2+3=", "-1", "-1", "-1"}, series(1, Control::Other, 4));
   EXPECT_EQ(played.steps, steps(0, 14));
   // The validation's four steps end with the keys at 1 to 4 ms; with no key left the later
   // steps go on at once. The fixed waits, 2500 ms, last 312.5 ms at x8.
