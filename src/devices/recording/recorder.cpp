@@ -52,8 +52,8 @@ void Recorder::start(int width, int height, RecordingClock clock) {
 }
 
 long long Recorder::now() {
-  const auto since = clock_ == RecordingClock::Real ? std::chrono::steady_clock::now() - start_
-                                                     : counted_;
+  const auto since =
+      clock_ == RecordingClock::Real ? std::chrono::steady_clock::now() - start_ : counted_;
   const long long time = std::chrono::duration_cast<std::chrono::microseconds>(since).count();
   if (time > last_) last_ = time;
   return last_;

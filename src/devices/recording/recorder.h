@@ -61,7 +61,8 @@ class Recorder {
   AsciicastHeader header_;
   RecordingClock clock_ = RecordingClock::Real;
   std::chrono::steady_clock::time_point start_{};
-  std::chrono::steady_clock::duration counted_{};  // the counting clock's time
+  // The counting clock's time, the sum of the waits.
+  std::chrono::steady_clock::duration counted_{};
   long long last_ = 0;     // the latest event's time: times never go back
   long long written_ = 0;  // bytes of whole lines in the file
   std::string held_;       // whole lines not yet written
