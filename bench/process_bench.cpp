@@ -869,13 +869,14 @@ void output() {
   std::printf(
       "\nFrames: writes of zero-delay runs (goal: no more than one per 16 ms of drawing,"
       " beside the run's fixed flush points)\n");
+  // The fixed points (the clear, the key waits, the fixed waits with their status lines, the
+  // end) are the writes of a run too short to need a frame between them.
+  const long long fixedPoints = measureOutput(benchEquation(10), 0).writes;
+  std::printf("  a 10-character run: %lld writes, the fixed points\n", fixedPoints);
   for (std::size_t length : {200, 900, 100000}) {
     const OutputFigures f = measureOutput(benchEquation(length), 0);
-    // Always sent: the clear, the two key waits, the three timed waits and a frame after each,
-    // the end.
-    const int fixedPoints = 10;
     const double drawingSeconds = std::max(0.0, f.seconds - kFixedWaitSeconds);
-    const double bound = fixedPoints + drawingSeconds / 0.016;
+    const double bound = static_cast<double>(fixedPoints) + drawingSeconds / 0.016;
     std::printf("  %6zu chars: %lld writes in %.3f s, %.3f s of it drawing: at most %.0f, %s\n",
                 length, f.writes, f.seconds, drawingSeconds, bound,
                 static_cast<double>(f.writes) <= bound ? "within" : "over");
