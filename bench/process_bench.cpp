@@ -535,16 +535,15 @@ std::optional<std::array<double, 4>> stageSeconds(const std::string& path) {
   return seconds;
 }
 
-// A key pressed `into` seconds after the screen first shows `stage` of a zero-delay run of the
-// equation in `path`: how long until it takes effect (the status line shows `sign`, or the
-// program ends when there is none), and the stage the paused status line names.
-void keyInStage(const std::string& path, const std::string& name, const std::string& key,
-                const std::string& sign, int stage, double into) {
-  PtySession run({"-", "0", "0", "0"}, path);
+// Brings a zero-delay run of the equation in `path` to `into` seconds after the screen first
+// shows `stage`, and stops showing its bytes on the screen; the moment its start key was sent,
+// or nothing (said under `name`) when it did not get there in time.
+std::optional<Clock::time_point> reachStage(PtySession& run, const std::string& name, int stage,
+                                            double into) {
   const char* const stageName = kStageNames[stage];
   if (!run.waitFor(kStart, 0)) {
     std::printf("  %-5s in the %s: the run did not start in time\n", name.c_str(), stageName);
-    return;
+    return std::nullopt;
   }
   const auto started = run.send("\r");
   const auto shown = run.waitForStage(stage, std::chrono::seconds(30));
@@ -555,17 +554,70 @@ void keyInStage(const std::string& path, const std::string& name, const std::str
   if (!shown || run.shownStage() != stage) {
     std::printf("  %-5s in the %s: the screen did not show it at the moment\n", name.c_str(),
                 stageName);
-    return;
+    return std::nullopt;
   }
   run.stopWatching();
-  const std::size_t from = run.received();
-  const auto sent = run.send(key);
-  const auto seen = sign.empty() ? run.waitForEnd() : run.waitFor(sign, from);
-  const std::size_t named = sign.empty() ? 0 : run.lastStage(from);
-  std::printf("  %-5s %.2f s into the %s (%.2f s into the run): %s%s%s\n", name.c_str(), into,
-              stageName, std::chrono::duration<double>(sent - started).count(),
-              millisecondsText(sent, seen).c_str(), named ? ", paused in the " : "",
-              named ? kStageNames[named] : "");
+  return started;
+}
+
+// Presses of a key that pauses the run: the milliseconds from each to the status line that
+// shows the pause, and the stages those lines name.
+struct Presses {
+  std::vector<double> milliseconds;
+  std::vector<std::size_t> stages;
+  int missed = 0;
+};
+
+// `count` presses of `key`, the run played on with Space after each pause has its total, at
+// gaps that fall at other moments of the program's frames.
+Presses pressesOf(PtySession& run, const std::string& key, int count) {
+  Presses presses;
+  for (int i = 0; i < count; ++i) {
+    const std::size_t from = run.received();
+    const auto sent = run.send(key);
+    const auto seen = run.waitFor("paused", from, std::chrono::seconds(2));
+    if (!seen) {
+      ++presses.missed;
+      continue;
+    }
+    presses.milliseconds.push_back(std::chrono::duration<double, std::milli>(*seen - sent).count());
+    presses.stages.push_back(run.lastStage(from));
+    // The run's total is counted after the first pause shows; a key waits for the count.
+    run.waitFor(stepOf(run.lastStep(from)), from);
+    run.send(" ");
+    run.readUntil(Clock::now() + std::chrono::milliseconds(29 + 7 * i));
+  }
+  return presses;
+}
+
+// A key pressed `into` seconds after the screen first shows `stage` of a zero-delay run of the
+// equation in `path`: how long until it takes effect: `q` once, until the program ends; Space
+// and Left five times, until the pause shows, with the stage its status line names.
+void keyInStage(const std::string& path, const std::string& name, const std::string& key, int stage,
+                double into) {
+  PtySession run({"-", "0", "0", "0"}, path);
+  const auto started = reachStage(run, name, stage, into);
+  if (!started) return;
+  std::printf("  %-5s %.2f s into the %s (%.2f s into the run): ", name.c_str(), into,
+              kStageNames[stage], std::chrono::duration<double>(Clock::now() - *started).count());
+  if (key == "q") {
+    const auto sent = run.send(key);
+    std::printf("ended in %s\n", millisecondsText(sent, run.waitForEnd()).c_str());
+    return;
+  }
+  Presses presses = pressesOf(run, key, 5);
+  std::sort(presses.milliseconds.begin(), presses.milliseconds.end());
+  const std::size_t n = presses.milliseconds.size();
+  if (n > 0) {
+    const bool oneStage = std::all_of(presses.stages.begin(), presses.stages.end(),
+                                      [&](std::size_t s) { return s == presses.stages[0]; });
+    std::printf("%zu presses, %.1f to %.1f ms, median %.1f ms, paused in the %s", n,
+                presses.milliseconds.front(), presses.milliseconds.back(),
+                presses.milliseconds[n / 2],
+                oneStage ? kStageNames[presses.stages[0]] : "stages in turn");
+  }
+  if (presses.missed > 0) std::printf("%s%d without a pause in 2 s", n ? "; " : "", presses.missed);
+  std::printf("\n");
 }
 
 void keys() {
@@ -584,9 +636,9 @@ void keys() {
       (*seconds)[1], (*seconds)[2], (*seconds)[3]);
   for (int stage = 1; stage <= 3; ++stage) {
     const double into = (*seconds)[static_cast<std::size_t>(stage)] / 2;
-    keyInStage(equation.str(), "q", "q", "", stage, into);
-    keyInStage(equation.str(), "Space", " ", "paused", stage, into);
-    keyInStage(equation.str(), "Left", kLeft, "paused", stage, into);
+    keyInStage(equation.str(), "q", "q", stage, into);
+    keyInStage(equation.str(), "Space", " ", stage, into);
+    keyInStage(equation.str(), "Left", kLeft, stage, into);
   }
 }
 
