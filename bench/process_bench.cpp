@@ -307,7 +307,8 @@ class PtySession {
     }
     return true;
   }
-  // Whether a row of the screen shows `c` right of the panel.
+  // Whether a row of the screen shows `c` right of the panel (the drawing of a benchmark's
+  // equation fits the terminal's rows, so they are the drawing's own).
   bool rowShows(int row, char c) const {
     const std::string text = screen_.text(row);
     return text.size() > kLabelColumn && text.find(c, kLabelColumn) != std::string::npos;
