@@ -225,15 +225,24 @@ TEST(PolishExplanations, AreWholeSentencesWithTheirPluralForms) {
   };
   const std::vector<Case> cases = {
       {"(2+3)*4=", 1,
-       "( może stać na początku: nawias może się otworzyć wszędzie, otwartych teraz: 1"},
-      {"(2+3)*4=", 12, "połóż + na stosie: priorytet 1 > 0 dla ("},
-      {"(2+3)*4=", 21, "zdejmij 3 i 2; 2 + 3 = 5; połóż 5 na stosie"},
+       "( może stać na początku: nawias można otworzyć wszędzie, otwartych teraz: 1"},
+      {"(2+3)*4=", 12, "odłóż + na stos: priorytet + to 1, więcej niż 0 dla ("},
+      {"(2+3)*4=", 14, "przenieś + ze stosu do ONP: leży nad (; usuń ( ze stosu"},
+      {"(2+3)*4=", 21, "zdejmij ze stosu 3 i 2; 2 + 3 = 5; odłóż 5 na stos"},
+      {"2+3*4-5=", 15, "przenieś * ze stosu do ONP: priorytet * to 2, nie mniej niż 1 dla -; "
+                       "przenieś + ze stosu do ONP: priorytet + to 1, nie mniej niż 1 dla -; "
+                       "odłóż - na stos: stos jest pusty"},
       {"(2+3)*4=", 0, "wynik 20: jedyna wartość na stosie"},
       {"8-9=", 0, "wynik -1: jedyna wartość na stosie"},
-      {"9-8=", 13, "zdejmij 8 i 9; 9 trafiło na stos pierwsze, więc 9 - 8 = 1; połóż 1 na stosie"},
+      {"9-8=", 13,
+       "zdejmij ze stosu 8 i 9; liczba 9 trafiła na stos wcześniej, więc 9 - 8 = 1; odłóż 1 na "
+       "stos"},
+      {"7/2=", 13,
+       "zdejmij ze stosu 2 i 7; liczba 7 trafiła na stos wcześniej, więc 7 / 2 = 3 (zaokrąglone "
+       "w stronę zera); odłóż 3 na stos"},
       {"2+=", 0,
        "+ potrzebuje dwóch wartości, na stosie jest 1 wartość: brak argumentu; + na pozycji 2 "
-       "ciągu ONP to znak 2 równania"},
+       "ciągu ONP to 2. znak równania"},
       {"12+3=", 0,
        "wynik 5 na wierzchu; 1 zostaje na stosie pod wynikiem: każda cyfra jest osobnym "
        "argumentem, więc 12 to argumenty 1 i 2, a żaden operator jej nie użył"},
@@ -244,15 +253,28 @@ TEST(PolishExplanations, AreWholeSentencesWithTheirPluralForms) {
        "wynik 13 na wierzchu; 5 wartości zostaje na stosie pod wynikiem: każda cyfra jest "
        "osobnym argumentem, więc 123456 to argumenty 1, 2, 3, 4, 5 i 6, a żaden operator ich "
        "nie użył"},
-      {"2==", 6, "= kończy zamianę: znak po nim nie jest zamieniany"},
-      {"2=3=", 7, "= kończy zamianę: 2 znaki po nim nie są zamieniane"},
-      {"2=33333=", 11, "= kończy zamianę: 6 znaków po nim nie jest zamienianych"},
-      {"2", 0, "równanie musi mieć co najmniej 2 znaki, to ma 1 znak; Invalid formula (too short)"},
+      {"2==", 6, "= kończy konwersję: znak po nim zostaje pominięty"},
+      {"2=3=", 7, "= kończy konwersję: 2 znaki po nim zostają pominięte"},
+      {"2=33333=", 11, "= kończy konwersję: 6 znaków po nim zostaje pominiętych"},
+      // The drawing's message, said in Polish: no English is pasted into the sentence.
+      {"2", 0, "równanie musi mieć co najmniej 2 znaki, to ma 1 znak; niepoprawne równanie (za "
+               "krótkie)"},
       {"", 0,
-       "równanie musi mieć co najmniej 2 znaki, to ma 0 znaków; Invalid formula (too short)"},
+       "równanie musi mieć co najmniej 2 znaki, to ma 0 znaków; niepoprawne równanie (za "
+       "krótkie)"},
       {"2++3=", 0,
-       "+ nie może stać po +: + jest operatorem; Invalid character '+' at position 3 (cannot use "
-       "operator as element)"},
+       "+ nie może stać po +: + jest operatorem; niedozwolony znak „+” na pozycji 3 (operator nie "
+       "może stać w miejscu liczby)"},
+      {"2a=", 0,
+       "a nie może stać nigdzie: nie jest żadnym ze znaków 0-9 ( ) + - * / =; niedozwolony znak "
+       "„a” na pozycji 2 (spoza zbioru dozwolonych znaków)"},
+      {"2)=", 0,
+       ") nie zamyka żadnego nawiasu: żaden nie jest otwarty; niedozwolony znak „)” na pozycji 2 "
+       "(nawiasy się nie zgadzają)"},
+      {"2+3", 0,
+       "3 nie może stać na końcu: ostatnim znakiem musi być =; niedozwolony znak „3” na pozycji 3 "
+       "(brak znaku równości „=”)"},
+      {"(2+3)*4=", 9, "poprawne: każdy znak jest dozwolony w swoim miejscu, a ostatni to ="},
   };
   for (const Case& test : cases) {
     const std::vector<ExplainedStep> rows = explainRun(RunOptions{test.equation, 0, 0, 0});
@@ -273,7 +295,7 @@ std::string runIn(const std::string& locale, const std::string& arguments) {
 TEST(PolishProgram, HelpsAndRefusesInPolish) {
   const std::string help = runIn("pl_PL.UTF-8", "--help");
   EXPECT_EQ(help.rfind("Użycie: onp [OPCJA]...", 0), 0u) << help;
-  EXPECT_NE(help.find("\nKod wyjścia: 0;"), std::string::npos) << help;
+  EXPECT_NE(help.find("\nKod wyjścia: 0, gdy"), std::string::npos) << help;
   std::istringstream lines(help);
   for (std::string line; std::getline(lines, line);) EXPECT_LE(textColumns(line), 80u) << line;
   EXPECT_EQ(runIn("pl_PL.UTF-8", "--frobnicate"),
@@ -298,7 +320,7 @@ TEST(PolishProgram, ExplainsInJsonThatReadsBackAsPolish) {
   const JsonValue* explanation = table->items.front().member("explanation");
   ASSERT_NE(explanation, nullptr);
   EXPECT_EQ(explanation->text,
-            "( może stać na początku: nawias może się otworzyć wszędzie, otwartych teraz: 1");
+            "( może stać na początku: nawias można otworzyć wszędzie, otwartych teraz: 1");
 }
 
 TEST(PolishProgram, WritesPlainLettersWhereTheLocaleIsNotUtf8) {

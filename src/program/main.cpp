@@ -38,7 +38,7 @@ bool writeReport(const std::string& path, const std::string& report) {
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
   if (file) file << report;
   if (file && file.flush()) return true;
-  std::cerr << "onp: " << fill(tr("cannot write the report to {1}"), {shownText(path)}) << "\n";
+  std::cerr << "onp: " << fill(tr("cannot write the report to '{1}'"), {shownText(path)}) << "\n";
   return false;
 }
 

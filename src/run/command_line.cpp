@@ -50,11 +50,16 @@ std::optional<Number> numberAfter(const std::string& option, std::size_t prefix,
   return value;
 }
 
-// --width=N: a number of columns, at least 1.
+// --width=N: a number of columns, at least the narrowest table's.
 OptionRead readWidth(CommandLine& line, const std::string& option) {
-  line.width = numberAfter(option, 8, 1, INT_MAX);
+  constexpr int kNarrowest = 60;
+  line.width = numberAfter(option, 8, 0, INT_MAX);
   if (!line.width)
     return fail(line, tr("option '--width' needs a number of columns, such as --width=80"));
+  if (*line.width < kNarrowest)
+    // TRANSLATORS: {1} is the least width of the table, 60.
+    return fail(line, fill(tr("option '--width' needs at least {1} columns, such as --width=80"),
+                           {std::to_string(kNarrowest)}));
   return OptionRead::Taken;
 }
 
@@ -193,8 +198,9 @@ namespace {
 // The keys' paragraph of the usage text, from the key table, in lines of at most 80 columns.
 std::string keysText() {
   const std::string text =
-      fill(tr("Keys: any key starts the run and ends it at the end. During the run: {1}. Ctrl-C "
-              "stops at once, Ctrl-Z suspends."),
+      // TRANSLATORS: {1} is the list of the keys, each as "? the keys" says it.
+      fill(tr("Keys: any key starts the run; once the run is over, any key but Left, r and ? "
+              "ends the program. During the run: {1}. Ctrl-C stops at once, Ctrl-Z suspends."),
            {keysUsageList()});
   std::string lines;
   for (const std::string& line : wrapWords(text, 80)) lines += line + "\n";
@@ -239,8 +245,9 @@ std::string usageText() {
             "      --retry      with --practice: a wrong answer may be tried once more\n"
             "      --report=FILE  with --practice: write the questions and answers as JSON\n") +
          "\n" + keysText() +
-         tr("Exit status: 0; death by the signal when one ends the run (128 + its number);\n"
-            "1 when the screen could not be written out; 2 for a wrong command line.\n");
+         // TRANSLATORS: lines of at most 80 columns.
+         tr("Exit status: 0 when the run is over; 1 when the screen or a file could not be\n"
+            "written; 2 for a wrong command line; 128 + N when signal N ends the run.\n");
 }
 
 std::optional<std::string> languageOption(const std::vector<std::string>& arguments) {

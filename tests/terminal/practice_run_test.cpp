@@ -50,7 +50,7 @@ TEST(PracticeRun, AWholeRunTypedOnATerminal) {
   ASSERT_TRUE(terminal.waitUntil(
       [&] { return rowStarting(terminal, "not quite: nothing goes to ONP") >= 0; }));
   const int row = rowStarting(terminal, "not quite: nothing goes to ONP");
-  EXPECT_EQ(terminal.text(row + 1).rfind("push *: priority 2 > 1 of +", 0), 0U)
+  EXPECT_EQ(terminal.text(row + 1).rfind("push *: priority 2 of * > 1 of +", 0), 0U)
       << terminal.text(row + 1);
   terminal.type(" ");
   answer(terminal, "conversion 5: 4", "4");
