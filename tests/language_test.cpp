@@ -107,36 +107,94 @@ std::function<const char*(const char*)> environment(std::map<std::string, std::s
   };
 }
 
-TEST(LanguageChoice, FollowsTheOptionThenTheEnvironmentThenTheSystem) {
+// gettext's rules, a row each: --lang first; LANGUAGE's list next, unless the locale is C (as
+// it is when nothing sets it); then LC_ALL, LC_MESSAGES, LANG; then the system's language.
+TEST(LanguageChoice, FollowsGettextsRules) {
   struct Case {
+    const char* rule;
     std::optional<std::string> option;
     std::map<std::string, std::string> variables;
     std::string system;
     std::string expected;
   };
   const std::vector<Case> cases = {
-      {"pl", {{"LANG", "en_US.UTF-8"}}, "", "pl"},
-      {"en", {{"LANG", "pl_PL.UTF-8"}}, "", "en"},
-      {"de", {{"LANG", "pl_PL.UTF-8"}}, "", "en"},  // no catalog: English
-      {std::nullopt, {{"LANG", "pl_PL.UTF-8"}}, "", "pl"},
-      {std::nullopt, {{"LANG", "pl_PL.ISO-8859-2"}}, "", "pl"},
-      {std::nullopt, {{"LC_ALL", "pl_PL.UTF-8"}, {"LANG", "en_US.UTF-8"}}, "", "pl"},
-      {std::nullopt, {{"LC_ALL", ""}, {"LC_MESSAGES", "pl_PL"}, {"LANG", "en_GB"}}, "", "pl"},
-      {std::nullopt, {{"LC_MESSAGES", "en_GB"}, {"LANG", "pl_PL"}}, "", "en"},
-      {std::nullopt, {{"LANGUAGE", "pl:en"}, {"LANG", "en_US.UTF-8"}}, "", "pl"},
-      {std::nullopt, {{"LANGUAGE", "de:pl"}, {"LANG", "en_US.UTF-8"}}, "", "pl"},
-      {std::nullopt, {{"LANGUAGE", "en:pl"}, {"LANG", "pl_PL.UTF-8"}}, "", "en"},
-      // gettext leaves LANGUAGE alone in the C locale.
-      {std::nullopt, {{"LANGUAGE", "pl"}, {"LANG", "C"}}, "", "en"},
-      {std::nullopt, {{"LANGUAGE", "pl"}}, "", "pl"},
-      {std::nullopt, {}, "pl", "pl"},
-      {std::nullopt, {}, "de", "en"},
-      {std::nullopt, {{"LANG", "en_US.UTF-8"}}, "pl", "en"},
+      {"--lang wins over the locale", "pl", {{"LANG", "en_US.UTF-8"}}, "", "pl"},
+      {"--lang wins over LANGUAGE", "en", {{"LANGUAGE", "pl"}, {"LANG", "pl_PL.UTF-8"}}, "", "en"},
+      {"--lang with a region and a charset", "pl_PL.UTF-8", {}, "", "pl"},
+      {"--lang without a catalog: the environment", "xx", {{"LANG", "pl_PL.UTF-8"}}, "", "pl"},
+      {"an empty --lang: the environment", "", {{"LANG", "pl_PL.UTF-8"}}, "", "pl"},
+      {"LANG", std::nullopt, {{"LANG", "pl_PL.UTF-8"}}, "", "pl"},
+      {"LANG in another charset", std::nullopt, {{"LANG", "pl_PL.ISO-8859-2"}}, "", "pl"},
+      {"LANG without a charset", std::nullopt, {{"LANG", "pl_PL"}}, "", "pl"},
+      {"LC_ALL before LANG",
+       std::nullopt,
+       {{"LC_ALL", "pl_PL.UTF-8"}, {"LANG", "en_US.UTF-8"}},
+       "",
+       "pl"},
+      {"an empty LC_ALL counts as unset",
+       std::nullopt,
+       {{"LC_ALL", ""}, {"LC_MESSAGES", "pl_PL"}, {"LANG", "en_GB"}},
+       "",
+       "pl"},
+      {"LC_MESSAGES before LANG",
+       std::nullopt,
+       {{"LC_MESSAGES", "en_GB"}, {"LANG", "pl_PL"}},
+       "",
+       "en"},
+      {"LANGUAGE before the locale",
+       std::nullopt,
+       {{"LANGUAGE", "pl:en"}, {"LANG", "en_US.UTF-8"}},
+       "",
+       "pl"},
+      {"LANGUAGE's first with a catalog",
+       std::nullopt,
+       {{"LANGUAGE", "de:pl"}, {"LANG", "en_US.UTF-8"}},
+       "",
+       "pl"},
+      {"LANGUAGE's English counts",
+       std::nullopt,
+       {{"LANGUAGE", "en:pl"}, {"LANG", "pl_PL.UTF-8"}},
+       "",
+       "en"},
+      {"LANGUAGE with a region",
+       std::nullopt,
+       {{"LANGUAGE", "pl_PL"}, {"LANG", "en_US.UTF-8"}},
+       "",
+       "pl"},
+      {"LANGUAGE left alone in the C locale",
+       std::nullopt,
+       {{"LANGUAGE", "pl"}, {"LANG", "C"}},
+       "",
+       "en"},
+      {"LANGUAGE left alone in POSIX",
+       std::nullopt,
+       {{"LANGUAGE", "pl"}, {"LC_ALL", "POSIX"}},
+       "",
+       "en"},
+      {"LANGUAGE left alone when no locale is set: that is C",
+       std::nullopt,
+       {{"LANGUAGE", "pl"}},
+       "",
+       "en"},
+      {"no catalog for the locale: English", std::nullopt, {{"LANG", "de_DE.UTF-8"}}, "", "en"},
+      {"the system's language where nothing is set", std::nullopt, {}, "pl", "pl"},
+      {"LANGUAGE with the system's language", std::nullopt, {{"LANGUAGE", "pl"}}, "en", "pl"},
+      {"the system's language without a catalog", std::nullopt, {}, "de", "en"},
+      {"the locale before the system", std::nullopt, {{"LANG", "en_US.UTF-8"}}, "pl", "en"},
   };
   for (const Case& test : cases) {
     EXPECT_EQ(chooseLanguage(test.option, environment(test.variables), test.system), test.expected)
-        << test.option.value_or("(no --lang)") << ", " << test.variables.size() << " variables";
+        << test.rule;
   }
+}
+
+TEST(LanguageChoice, NamesTheLanguagesWithCatalogs) {
+  EXPECT_EQ(catalogLanguage("pl"), "pl");
+  EXPECT_EQ(catalogLanguage("PL_pl.utf8@euro"), "pl");
+  EXPECT_EQ(catalogLanguage("en_GB"), "en");
+  EXPECT_EQ(catalogLanguage("xx"), std::nullopt);
+  EXPECT_EQ(catalogLanguage(""), std::nullopt);
+  EXPECT_EQ(knownLanguages(), "en, pl");
 }
 
 TEST(LanguageChoice, TellsWhetherTheLocaleWritesUtf8) {
@@ -229,9 +287,10 @@ TEST(PolishExplanations, AreWholeSentencesWithTheirPluralForms) {
       {"(2+3)*4=", 12, "odłóż + na stos: priorytet + to 1, więcej niż 0 dla ("},
       {"(2+3)*4=", 14, "przenieś + ze stosu do ONP: leży nad (; usuń ( ze stosu"},
       {"(2+3)*4=", 21, "zdejmij ze stosu 3 i 2; 2 + 3 = 5; odłóż 5 na stos"},
-      {"2+3*4-5=", 15, "przenieś * ze stosu do ONP: priorytet * to 2, nie mniej niż 1 dla -; "
-                       "przenieś + ze stosu do ONP: priorytet + to 1, nie mniej niż 1 dla -; "
-                       "odłóż - na stos: stos jest pusty"},
+      {"2+3*4-5=", 15,
+       "przenieś * ze stosu do ONP: priorytet * to 2, nie mniej niż 1 dla -; "
+       "przenieś + ze stosu do ONP: priorytet + to 1, nie mniej niż 1 dla -; "
+       "odłóż - na stos: stos jest pusty"},
       {"(2+3)*4=", 0, "wynik 20: jedyna wartość na stosie"},
       {"8-9=", 0, "wynik -1: jedyna wartość na stosie"},
       {"9-8=", 13,
@@ -257,8 +316,9 @@ TEST(PolishExplanations, AreWholeSentencesWithTheirPluralForms) {
       {"2=3=", 7, "= kończy konwersję: 2 znaki po nim zostają pominięte"},
       {"2=33333=", 11, "= kończy konwersję: 6 znaków po nim zostaje pominiętych"},
       // The drawing's message, said in Polish: no English is pasted into the sentence.
-      {"2", 0, "równanie musi mieć co najmniej 2 znaki, to ma 1 znak; niepoprawne równanie (za "
-               "krótkie)"},
+      {"2", 0,
+       "równanie musi mieć co najmniej 2 znaki, to ma 1 znak; niepoprawne równanie (za "
+       "krótkie)"},
       {"", 0,
        "równanie musi mieć co najmniej 2 znaki, to ma 0 znaków; niepoprawne równanie (za "
        "krótkie)"},

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "input/key_table.h"
+#include "language/language_choice.h"
 #include "language/messages.h"
 #include "text/shown_text.h"
 #include "text/wrap_words.h"
@@ -84,7 +85,7 @@ OptionRead readExerciseOption(CommandLine& line, const std::string& option) {
     line.format = option == "--format=text" ? ExplainFormat::Text : ExplainFormat::Markdown;
   } else {
     return fail(
-        line, fill(tr("unknown worksheet format in '{1}': text or markdown"), {shownText(option)}));
+        line, fill(tr("unknown worksheet format in '{1}': text or markdown"), {shownName(option)}));
   }
   return OptionRead::Taken;
 }
@@ -100,6 +101,10 @@ OptionRead readOption(CommandLine& line, const std::vector<std::string>& argumen
   } else if (option.rfind("--lang=", 0) == 0) {
     if (option.size() == 7)
       return fail(line, tr("option '--lang' needs a language, such as --lang=pl"));
+    if (!catalogLanguage(option.substr(7)))
+      // TRANSLATORS: {1} is the language asked for, {2} the list of those onp has ("en, pl").
+      return fail(line, fill(tr("onp has no messages in the language '{1}': it has {2}"),
+                             {shownName(option.substr(7)), knownLanguages()}));
   } else if (option == "--no-color") {
     line.noColour = true;
   } else if (option == "--explain" || option == "--explain=text") {
@@ -110,7 +115,7 @@ OptionRead readOption(CommandLine& line, const std::vector<std::string>& argumen
     line.explain = ExplainFormat::Json;
   } else if (option.rfind("--explain=", 0) == 0) {
     return fail(line, fill(tr("unknown table format in '{1}': text, markdown or json"),
-                           {shownText(option)}));
+                           {shownName(option)}));
   } else if (option.rfind("--width=", 0) == 0) {
     return readWidth(line, option);
   } else if (option.rfind("--worksheet=", 0) == 0 || option.rfind("--level=", 0) == 0 ||
@@ -126,7 +131,7 @@ OptionRead readOption(CommandLine& line, const std::vector<std::string>& argumen
     if (++i == arguments.size()) return fail(line, tr("option '--record' needs a file name"));
     line.recordFile = arguments[i];
   } else if (option.rfind("--", 0) == 0) {
-    return fail(line, fill(tr("unknown option '{1}'"), {shownText(option)}));
+    return fail(line, fill(tr("unknown option '{1}'"), {shownName(option)}));
   } else {
     return OptionRead::NotAnOption;
   }
@@ -159,7 +164,7 @@ bool optionsAgree(CommandLine& line, const std::vector<std::string>& arguments,
     for (std::size_t k = equation + 1; k < arguments.size(); ++k) {
       if (arguments[k].rfind("--", 0) == 0) {
         fail(line, fill(tr("option '{1}' after the equation: options come first"),
-                        {shownText(arguments[k])}));
+                        {shownName(arguments[k])}));
         break;
       }
     }
