@@ -20,6 +20,8 @@
 #include "language/plain_letters.h"
 #include "language/plural_rule.h"
 #include "language/po_catalog.h"
+#include "practice/equation_generator.h"
+#include "practice/practice_quiz.h"
 #include "program_output.h"
 #include "text/wrap_words.h"
 
@@ -389,5 +391,106 @@ TEST(PolishProgram, WritesPlainLettersWhereTheLocaleIsNotUtf8) {
   EXPECT_EQ(help.rfind("Uzycie: onp [OPCJA]...", 0), 0u) << help;
   for (const char c : help + error) EXPECT_LT(static_cast<unsigned char>(c), 0x80) << help;
   EXPECT_EQ(error.rfind("onp: opcja \"--width\" wymaga liczby kolumn", 0), 0u) << error;
+}
+}  // namespace
+
+namespace {
+// What the program writes on standard error with `command` run in a Polish UTF-8 locale, and its
+// exit status.
+std::string polishErrors(const std::string& command) {
+  return runCommand("env -u LANGUAGE -u LC_ALL -u LC_MESSAGES -u LC_CTYPE LANG=pl_PL.UTF-8 " +
+                    command + "; echo status $?");
+}
+
+// A plain run's errors in Polish, each with its reason from the catalog, and a file name with
+// its Polish letters; a byte that is no letter is '?'.
+TEST(PolishProgram, SaysErrorsWithTheirReasonsInPolish) {
+  const std::string onp = ONP_BINARY;
+  const std::string again = "Więcej informacji: „onp --help”.\n";
+  const struct {
+    std::string command;
+    std::string expected;
+  } cases[] = {
+      {onp + " --record /nonexistent/x.cast 2+3= 0 0 0 2>&1 </dev/null",
+       "onp: nie można nagrywać do „/nonexistent/x.cast”: nie ma takiego pliku ani folderu\n"
+       "status 2\n"},
+      {onp + " --record / 2+3= 0 0 0 2>&1 </dev/null",
+       "onp: nie można nagrywać do „/”: to jest folder\nstatus 2\n"},
+      {onp + " 2+3= 0 0 0 2>&1 >/dev/full </dev/null",
+       "onp: nie można zapisać ekranu: brak miejsca na urządzeniu\nstatus 1\n"},
+      {onp + " --help 2>&1 >/dev/full",
+       "onp: nie można pisać na standardowe wyjście: brak miejsca na urządzeniu\nstatus 1\n"},
+      {onp + " --record /nonexistent/żółw.cast 2+3= 0 0 0 2>&1 </dev/null",
+       "onp: nie można nagrywać do „/nonexistent/żółw.cast”: nie ma takiego pliku ani folderu\n"
+       "status 2\n"},
+      {onp + " --worksheet=1 --format=żółw 2>&1",
+       "onp: nieznany format karty pracy w „--format=żółw”: text albo markdown\n" + again +
+           "status 2\n"},
+      {onp + " --worksheet=1 --format=$(printf 'x\\377\\033') 2>&1",
+       "onp: nieznany format karty pracy w „--format=x??”: text albo markdown\n" + again +
+           "status 2\n"},
+      {onp + " --lang=xx 2>&1",
+       "onp: onp nie ma komunikatów w języku „xx”; dostępne języki: en, pl\n" + again +
+           "status 2\n"},
+      {onp + " --lang= --bogus 2>&1",
+       "onp: opcja „--lang” wymaga języka, na przykład --lang=pl\n" + again + "status 2\n"},
+      {onp + " --width=59 --explain 2+3= 2>&1",
+       "onp: opcja „--width” wymaga co najmniej 60 kolumn, na przykład --width=80\n" + again +
+           "status 2\n"},
+      // No locale set is the C locale, where gettext leaves LANGUAGE alone.
+      {"env -i LANGUAGE=pl " + onp + " --bogus 2>&1",
+       "onp: unknown option '--bogus'\nTry 'onp --help' for more information.\nstatus 2\n"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(polishErrors(c.command), c.expected) << c.command;
+}
+
+// The explanation of a fault says the drawing's message in Polish: no English in the sentence.
+TEST(PolishProgram, ExplainsAFaultWithoutEnglish) {
+  const std::string table = runIn("pl_PL.UTF-8", "--explain=markdown '1++2='");
+  EXPECT_NE(table.find("niedozwolony znak „+” na pozycji 3 (operator nie może stać w miejscu"),
+            std::string::npos)
+      << table;
+  for (const char* english : {"Invalid", "position", "cannot", "operator as"})
+    EXPECT_EQ(table.find(english), std::string::npos) << english << "\n" << table;
+}
+}  // namespace
+
+namespace {
+// The longest equations practice makes (level 4), drawn as a run draws them.
+std::vector<std::string> longestPracticeEquations() {
+  std::vector<std::string> longest;
+  for (unsigned long long seed = 0; seed < 40; ++seed) {
+    RandomStream stream{seed};
+    for (int i = 0; i < 100; ++i) {
+      const std::string equation = generateEquation(kHighestLevel, stream);
+      if (longest.empty() || equation.size() > longest.front().size()) longest = {equation};
+    }
+  }
+  return longest;
+}
+
+// Every row of the status area that is not wrapped, in both languages, with the longest values
+// its placeholders take: practice's questions on the longest level-4 equation, the end's keys,
+// the final wait's keys and the `?` pages.
+TEST(Catalogs, EveryRowThatIsNotWrappedFitsEightyColumns) {
+  const EnglishAfterwards english;
+  const std::vector<std::string> equations = longestPracticeEquations();
+  ASSERT_FALSE(equations.empty());
+  for (const char* language : {"en", "pl"}) {
+    ASSERT_TRUE(useLanguage(language));
+    std::vector<std::string> rows = {
+        tr("(n: next equation, any other key: end, Left: step back)"),
+        tr("(any key: end, Left: step back)"),
+        tr("press any key to end") + "  " + tr("(Left: step back, r: again, ? keys)"),
+        tr("type the equation, then Enter (Esc: quit)"),
+        fill(tr("the drawing needs {1} columns and {2} rows"), {"2147483647", "2147483647"}),
+        keysHelpLine()};
+    for (const std::string& equation : equations) {
+      const PracticeQuiz quiz({equation, kHighestLevel, 18446744073709551615ULL, false});
+      for (std::size_t i = 0; i < quiz.questions().size(); ++i)
+        rows.push_back(quiz.question(static_cast<int>(i)).prompt);
+    }
+    for (const std::string& row : rows) EXPECT_LE(textColumns(row), 80u) << language << ": " << row;
+  }
 }
 }  // namespace
