@@ -416,7 +416,7 @@ TEST(PolishProgram, SaysErrorsWithTheirReasonsInPolish) {
        "status 2\n"},
       {onp + " --record / 2+3= 0 0 0 2>&1 </dev/null",
        "onp: nie można nagrywać do „/”: to jest folder\nstatus 2\n"},
-      {onp + " 2+3= 0 0 0 2>&1 >/dev/full </dev/null",
+      {onp + " --speed=64 2+3= 0 0 0 2>&1 >/dev/full </dev/null",
        "onp: nie można zapisać ekranu: brak miejsca na urządzeniu\nstatus 1\n"},
       {onp + " --help 2>&1 >/dev/full",
        "onp: nie można pisać na standardowe wyjście: brak miejsca na urządzeniu\nstatus 1\n"},

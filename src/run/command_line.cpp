@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "console/device.h"
 #include "input/key_table.h"
 #include "language/language_choice.h"
 #include "language/messages.h"
@@ -27,6 +28,13 @@ int parseDelay(const std::optional<std::string>& text) {
   if (error == std::errc::result_out_of_range || magnitude > limit) magnitude = limit;
   return negative ? static_cast<int>(-static_cast<long long>(magnitude))
                   : static_cast<int>(magnitude);
+}
+
+std::optional<int> parseSpeed(std::string_view text) {
+  for (int speed = 0; speed <= kFastestSpeed; ++speed) {
+    if (text == std::to_string(1 << speed)) return speed;
+  }
+  return std::nullopt;
 }
 
 namespace {
@@ -61,6 +69,18 @@ OptionRead readWidth(CommandLine& line, const std::string& option) {
     // TRANSLATORS: {1} is the least width of the table, 60.
     return fail(line, fill(tr("option '--width' needs at least {1} columns, such as --width=80"),
                            {std::to_string(kNarrowest)}));
+  return OptionRead::Taken;
+}
+
+// --speed=N: the speed the run starts at. `--speed N` is refused as `--width N` is: the
+// options with a number take it after `=`.
+OptionRead readSpeed(CommandLine& line, const std::string& option) {
+  const std::optional<int> speed =
+      option.rfind("--speed=", 0) == 0 ? parseSpeed(option.substr(8)) : std::nullopt;
+  if (!speed)
+    return fail(line, tr("option '--speed' needs a speed of 1, 2, 4, 8, 16, 32 or 64, such as "
+                         "--speed=4"));
+  line.options.speed = *speed;
   return OptionRead::Taken;
 }
 
@@ -121,6 +141,8 @@ OptionRead readOption(CommandLine& line, const std::vector<std::string>& argumen
   } else if (option.rfind("--worksheet=", 0) == 0 || option.rfind("--level=", 0) == 0 ||
              option.rfind("--seed=", 0) == 0 || option.rfind("--format=", 0) == 0) {
     return readExerciseOption(line, option);
+  } else if (option == "--speed" || option.rfind("--speed=", 0) == 0) {
+    return readSpeed(line, option);
   } else if (option == "--practice") {
     line.practice = true;
   } else if (option == "--retry") {
@@ -156,6 +178,8 @@ bool optionsAgree(CommandLine& line, const std::vector<std::string>& arguments,
     fail(line, tr("option '--practice' goes with neither '--explain' nor '--worksheet'"));
   } else if (line.practice && equation < arguments.size() && (line.level || line.seed)) {
     fail(line, tr("an equation given to '--practice' takes no '--level' or '--seed'"));
+  } else if (line.options.speed != 0 && (line.explain || line.worksheet)) {
+    fail(line, tr("option '--speed' goes with neither '--explain' nor '--worksheet'"));
   } else if (line.worksheet && (line.explain || line.recordFile)) {
     fail(line, tr("option '--worksheet' goes with neither '--explain' nor '--record'"));
   } else if (line.worksheet && equation < arguments.size()) {
@@ -233,6 +257,8 @@ std::string usageText() {
             "      --version    print the version and exit\n"
             "      --lang=LANG  speak LANG (pl or en) instead of the locale's language\n"
             "      --no-color   draw without colour (as does a non-empty NO_COLOR)\n"
+            "      --speed=N    start at speed xN, N one of 1, 2, 4, 8, 16, 32 and 64: every\n"
+            "                   pause, the fixed waits too, lasts 1/N of its time, as with +\n"
             "      --record FILE  write the run to FILE as an asciicast v2 recording (- for\n"
             "                     standard output, when that is no terminal)\n"
             "      --explain[=FORMAT]  print every step of the run, what it does and why, as\n"

@@ -5,6 +5,7 @@
 
 #include "../recording_file.h"
 #include "../temp_file.h"
+#include "../top_speed.h"
 #include "pty_terminal.h"
 #include "screen_compare.h"
 
@@ -29,12 +30,12 @@ void answer(PtyTerminal& terminal, const std::string& prompt, const std::string&
 
 TEST(PracticeRun, AWholeRunTypedOnATerminal) {
   const TempFile recording;
-  const std::vector<std::string> arguments = {
-      "--practice", "--record", recording.str(), "2+3*4=", "0", "0", "0"};
-  const ScreenModel model = memoryScreen({"2+3*4=", "0", "0", "0"});
+  const std::vector<std::string> arguments = {kTopSpeed, "--practice", "--record", recording.str(),
+                                              "2+3*4=",  "0",          "0",        "0"};
+  const ScreenModel model = memoryScreen(atTopSpeed({"2+3*4=", "0", "0", "0"}));
   PtyTerminal terminal(arguments);
   ASSERT_TRUE(terminal.waitForInputWait());
-  EXPECT_EQ(terminal.text(0), "practice  press any key to start");
+  EXPECT_EQ(terminal.text(0), "practice  press any key to start  speed x64");
   terminal.pressKey(VTERM_KEY_ENTER);
   answer(terminal, "is 2+3*4= valid?", "y");
   answer(terminal, "conversion 1: 2", "2");
@@ -82,9 +83,9 @@ TEST(PracticeRun, AWholeRunTypedOnATerminal) {
 
 TEST(PracticeRun, NStartsTheNextEquationAndQEndsWithEveryScore) {
   // Level 1 from seed 7 makes 3*8*5= and then 4*7/8=.
-  PtyTerminal terminal(std::vector<std::string>{"--practice", "--level=1", "--seed=7"});
+  PtyTerminal terminal(atTopSpeed({"--practice", "--level=1", "--seed=7"}));
   ASSERT_TRUE(terminal.waitForInputWait());
-  EXPECT_EQ(terminal.text(0), "practice  level 1  seed 7  press any key to start");
+  EXPECT_EQ(terminal.text(0), "practice  level 1  seed 7  press any key to start  speed x64");
   terminal.pressKey(VTERM_KEY_ENTER);
   answer(terminal, "is 3*8*5= valid?", "y");
   for (const char* typed : {"3", "", "8", "*", "5", "*", "24", "120", "120"}) {
@@ -99,7 +100,9 @@ TEST(PracticeRun, NStartsTheNextEquationAndQEndsWithEveryScore) {
   }));
   terminal.type("n");
   ASSERT_TRUE(terminal.waitUntil([&] {
-    return terminal.text(0) == "practice  level 1  seed 7  equation 2  press any key to start";
+    // Each equation of the practice starts at the speed asked for.
+    return terminal.text(0) ==
+           "practice  level 1  seed 7  equation 2  press any key to start  speed x64";
   }));
   terminal.type("q");
   EXPECT_EQ(terminal.waitForExit(), 0);

@@ -53,12 +53,9 @@ void Recorder::start(int width, int height, RecordingClock clock) {
 }
 
 long long Recorder::now() {
-  long long time = counted_;
-  if (clock_ == RecordingClock::Real) {
-    time = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() -
-                                                                 start_)
-               .count();
-  }
+  const auto since =
+      clock_ == RecordingClock::Real ? std::chrono::steady_clock::now() - start_ : counted_;
+  const long long time = std::chrono::duration_cast<std::chrono::microseconds>(since).count();
   if (time > last_) last_ = time;
   return last_;
 }
@@ -90,8 +87,8 @@ void Recorder::mark(std::string_view text) {
   lineAdded();
 }
 
-void Recorder::wait(int milliseconds) {
-  if (milliseconds > 0) counted_ += milliseconds * 1000LL;
+void Recorder::wait(std::chrono::steady_clock::duration time) {
+  if (time > time.zero()) counted_ += time;
 }
 
 void Recorder::lineAdded() {

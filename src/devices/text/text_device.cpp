@@ -95,7 +95,7 @@ void TextDevice::clearScreen() {
 
 void TextDevice::sleep(int milliseconds) {
   if (milliseconds < 0) return;  // step mode: nobody can press a key
-  waitUntil(pace_.next(std::chrono::milliseconds(milliseconds), Clock::now()));
+  waitUntil(pace_.next(paused(milliseconds), Clock::now()));
 }
 
 std::string TextDevice::readEquation() {
