@@ -110,7 +110,7 @@ TEST_F(OnWebDevice, ThePageIsSentTheMemoryScreenEachCellOnceAShow) {
        {"(2+3)*4=", "8/(2-2)=", "2 + \x1b[31m3=", "1+(1+(1+(1+(1+(1+(1)))))))=", "2++3="}) {
     page = Page{};
     WebDevice device(false);
-    device.cancel();  // the page is asked for no wait; the viewer still keeps the fixed ones
+    device.cancel();  // no wait of the run waits: its pauses pass at once, not spun through
     run(device, equation);
     expectMemoryScreen(equation);
     EXPECT_EQ(page.cellsSentTwice, 0);
