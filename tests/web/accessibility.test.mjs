@@ -3,7 +3,7 @@
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  axeSource, query, rgb, contrast, openPage, closePage, waitForState, waitForStatus, waitForStep,
+  fast, axeSource, query, rgb, contrast, openPage, closePage, waitForState, waitForStatus, waitForStep,
   launchBrowser, closeBrowser
 } from './helpers.mjs';
 
@@ -15,12 +15,12 @@ describe('accessibility (axe-core)', { concurrency: 4 }, () => {
   // end of a valid run and of a failing one.
   const kMoments = [
     ['before a run', '', null],
-    ['paused in the validation', query('(2+3)*4=', [-1, 0, 0]), 'paused'],
-    ['paused in the conversion', query('(2+3)*4=', [0, -1, 0]), 'paused'],
-    ['paused in the evaluation', query('(2+3)*4=', [0, 0, -1]), 'paused'],
-    ['at the end of a valid run', query('(2+3)*4=', [0, 0, 0]), 'wait'],
-    ['at the end of a failing run', query('8/(2-2)=', [0, 0, 0]), 'wait'],
-    ['embedded, at the end', query('2++3=', [0, 0, 0], 'none') + '&embed=1', 'ended'],
+    ['paused in the validation', query('(2+3)*4=', [-1, 0, 0]) + fast, 'paused'],
+    ['paused in the conversion', query('(2+3)*4=', [0, -1, 0]) + fast, 'paused'],
+    ['paused in the evaluation', query('(2+3)*4=', [0, 0, -1]) + fast, 'paused'],
+    ['at the end of a valid run', query('(2+3)*4=', [0, 0, 0]) + fast, 'wait'],
+    ['at the end of a failing run', query('8/(2-2)=', [0, 0, 0]) + fast, 'wait'],
+    ['embedded, at the end', query('2++3=', [0, 0, 0], 'none') + '&embed=1' + fast, 'ended'],
   ];
   // On the laptop the table stands beside the screen, open; on the narrower windows below the
   // stage, opened for the check. A moment with a run waits for the table's marked row.
@@ -97,7 +97,7 @@ describe('touch screens, the first wait, forced colours', () => {
   ];
   for (const [language, search, startLine, hint, endLine] of kTapLines) {
     test(`a touch screen is told to tap (${language}), and its controls are 44 px high`, async () => {
-      const record = await openPage(query('2+3=', [0, 0, 0]) + search, phone);
+      const record = await openPage(query('2+3=', [0, 0, 0]) + search + fast, phone);
       const { page } = record;
       await waitForState(page, 'start');
       await waitForStatus(page, startLine);
@@ -113,7 +113,7 @@ describe('touch screens, the first wait, forced colours', () => {
   }
 
   test('the first wait says what to do on the screen, which is empty no more once it starts', async () => {
-    const record = await openPage(query('2+3=', [0, 0, 0]));
+    const record = await openPage(query('2+3=', [0, 0, 0]) + fast);
     const { page } = record;
     await waitForState(page, 'start');
     assert.equal(await page.getAttribute('#screen', 'data-hint'), 'Press a key or click the screen to start.');
@@ -124,7 +124,7 @@ describe('touch screens, the first wait, forced colours', () => {
   });
 
   test('in forced colours the marked row keeps a mark', async () => {
-    const record = await openPage(query('2+3=', [0, 0, 0], 'none'),
+    const record = await openPage(query('2+3=', [0, 0, 0], 'none') + fast,
         { viewport: { width: 1366, height: 768 }, forcedColors: 'active' });
     const { page } = record;
     await waitForState(page, 'ended');

@@ -2,7 +2,7 @@
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  memoryScreen, explainTable, query, openPage, closePage, waitForState, waitForStatus,
+  fast, memoryScreen, explainTable, query, openPage, closePage, waitForState, waitForStatus,
   expectMemoryScreen, shownStep, waitForStep, holdsStill, waitForScanned, launchBrowser,
   closeBrowser
 } from './helpers.mjs';
@@ -66,7 +66,7 @@ describe('the viewer\'s controls, as keys and as buttons', () => {
   });
 
   test('the keys are shown on the status line', async () => {
-    const record = await openPage(query('2+3=', ['0', '0', '0']));
+    const record = await openPage(query('2+3=', ['0', '0', '0']) + fast);
     const { page } = record;
     await waitForState(page, 'start');
     await page.keyboard.press('Enter');
@@ -185,7 +185,7 @@ describe('the timeline, the table as one widget, and review after the end', () =
 
   test('the table is one Tab stop, and no key on it ends or replays the run', async () => {
     const table = explainTable(equation);
-    const record = await openPage(query(equation, [0, 0, 0]), laptop);
+    const record = await openPage(query(equation, [0, 0, 0]) + fast, laptop);
     const { page } = record;
     await waitForState(page, 'start');
     await page.keyboard.press('Enter');
@@ -213,7 +213,7 @@ describe('the timeline, the table as one widget, and review after the end', () =
   test('with keys=none, step back, a row and the timeline review the ended run; Restart plays at once', async () => {
     const table = explainTable(equation);
     const last = table.length - 1;  // the last step before the end
-    const record = await openPage(query(equation, [0, 0, 0], 'none'), laptop);
+    const record = await openPage(query(equation, [0, 0, 0], 'none') + fast, laptop);
     const { page } = record;
     await waitForState(page, 'ended', { run: 1 });
     await page.click('button[data-key=","]');

@@ -5,7 +5,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import {
-  root, pageFile, explainTable, query, rgb, openPage, closePage, waitForState,
+  fast, root, pageFile, explainTable, query, rgb, openPage, closePage, waitForState,
   expectMemoryScreen, launchBrowser, closeBrowser
 } from './helpers.mjs';
 
@@ -14,7 +14,7 @@ after(closeBrowser);
 
 describe('embedding', () => {
   test('embed=1: the screen, the controls and the two lines, no heading or form', async () => {
-    const record = await openPage(query('(2+3)*4=', [0, 0, 0], 'none') + '&embed=1');
+    const record = await openPage(query('(2+3)*4=', [0, 0, 0], 'none') + '&embed=1' + fast);
     const { page } = record;
     await waitForState(page, 'ended');
     assert.equal(await page.isVisible('#run'), false, 'the form');
@@ -56,7 +56,7 @@ describe('a good guest in a host page', () => {
   test('two frames low in a long page run without scrolling it or taking the focus', async () => {
     const host = path.join(path.dirname(pageFile), 'guest-check.html');
     const frame = (equation) => `<iframe src="onp.html?embed=1&amp;eq=${encodeURIComponent(equation)}` +
-        '&amp;delays=0,0,0&amp;keys=none&amp;bg=white" title="onp" width="520" height="640"></iframe>';
+        '&amp;delays=0,0,0&amp;keys=none&amp;bg=white&amp;speed=64" title="onp" width="520" height="640"></iframe>';
     // The frames begin near the window's bottom: a frame that brought its stage into view would
     // scroll the host down to it.
     fs.writeFileSync(host, '<!doctype html><html lang="en"><title>lesson</title><main>' +

@@ -2,7 +2,7 @@
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  wide, listen, explainTable, tableCells, escaped, query, trimmed, assertSameText, openPage,
+  fast, wide, listen, explainTable, tableCells, escaped, query, trimmed, assertSameText, openPage,
   closePage, waitForState, waitForStatus, expectMemoryScreen, waitForStep, waitForScanned,
   launchBrowser, closeBrowser
 } from './helpers.mjs';
@@ -64,7 +64,7 @@ describe('every step explained', () => {
     test(`the explanation line and the marked row: ${name}`, async () => {
       const table = explainTable(equation);
       const k = stepOf(table);
-      const record = await openPage(query(equation, delays, 'none'), laptop);
+      const record = await openPage(query(equation, delays, 'none') + fast, laptop);
       const { page } = record;
       if (k < table.length) {
         const first = await waitForStep(page, 0);
@@ -92,7 +92,7 @@ describe('every step explained', () => {
     test(`a row shows its step: ${name}`, async () => {
       const equation = '2+3*4-5=';
       const table = explainTable(equation);
-      const record = await openPage(query(equation, delays), laptop);
+      const record = await openPage(query(equation, delays) + (moment === 'running' ? '' : fast), laptop);
       const { page } = record;
       await waitForState(page, 'start');
       if (moment !== 'start') await page.keyboard.press('Enter');
@@ -130,7 +130,7 @@ describe('every step explained', () => {
     const equation = '2+3*4-5=';
     const stood = {};
     for (const open of [true, false]) {
-      const record = await openPage(query(equation, [0, 0, 0]),
+      const record = await openPage(query(equation, [0, 0, 0]) + fast,
           { viewport: { width: 390, height: 844 }, reducedMotion: 'reduce' });
       const { page } = record;
       await waitForState(page, 'start');
@@ -149,7 +149,7 @@ describe('every step explained', () => {
   test('a long table lists the rows around the step shown; the arrows and its buttons list the others', async () => {
     const equation = wide(300);
     const table = explainTable(equation);
-    const record = await openPage(query(equation, [0, 0, 0]), laptop);
+    const record = await openPage(query(equation, [0, 0, 0]) + fast, laptop);
     const { page } = record;
     await waitForState(page, 'start');
     await page.keyboard.press('Enter');
@@ -224,7 +224,7 @@ describe('every step explained', () => {
   test('the live region says the explanation of each step shown paused, then the stage\'s outcome', async () => {
     const equation = '(2+3)*4=';
     const table = explainTable(equation);
-    const record = await openPage(query(equation, [0, -1, 0], 'none'), { init: listen });
+    const record = await openPage(query(equation, [0, -1, 0], 'none') + fast, { init: listen });
     const { page } = record;
     const first = await waitForStep(page, 0);
     const last = table.findLastIndex((row) => row.stage === 'conversion' && row.character !== '=') + 1;
@@ -258,7 +258,7 @@ describe('every step explained', () => {
 
   test('the frame\'s solid cells are hidden from assistive technology, and drawn and copied as before', async () => {
     const equation = '(2+3)*4=';
-    const record = await openPage(query(equation, [0, 0, 0], 'none'), laptop);
+    const record = await openPage(query(equation, [0, 0, 0], 'none') + fast, laptop);
     const { page, context } = record;
     await context.grantPermissions(['clipboard-read', 'clipboard-write']);
     await waitForState(page, 'ended');

@@ -94,6 +94,12 @@ export function escaped(text) {
   return text.replace(/[.*+?^${}()|[\]\\-]/g, '\\$&');
 }
 
+// Added to a link: its run plays at x64 from the start, the pauses that the test does not
+// measure cut short. A test keeps the run's own speed when it times a pause, takes a figure or
+// a picture, acts while the run plays, reads the live region text by text (at x64 a stage's
+// outcomes come in one text) or checks the link "Link to this run" makes whole.
+export const fast = '&speed=64';
+
 export function query(equation, delays, keys) {
   let q = '?eq=' + encodeURIComponent(equation) + '&delays=' + delays.join(',');
   if (keys) q += '&keys=' + keys;

@@ -2,7 +2,7 @@
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  query, openPage, closePage, waitForState, waitForStatus, expectMemoryScreen, waitForStep,
+  fast, query, openPage, closePage, waitForState, waitForStatus, expectMemoryScreen, waitForStep,
   holdsStill, waitForScanned, launchBrowser, closeBrowser
 } from './helpers.mjs';
 
@@ -24,7 +24,7 @@ describe('a link starts a run', () => {
   });
 
   test('a + in the link stays a +, and keys=none passes both key waits', async () => {
-    const record = await openPage('?eq=(2+3)*4=&delays=0,0,0&keys=none');
+    const record = await openPage('?eq=(2+3)*4=&delays=0,0,0&keys=none' + fast);
     await waitForState(record.page, 'ended');
     assert.equal(await record.page.inputValue('#equation'), '(2+3)*4=');
     await expectMemoryScreen(record.page, '(2+3)*4=', ['0', '0', '0']);
@@ -98,7 +98,7 @@ describe('a link starts a run', () => {
 
 describe('key waits', () => {
   test('the first is passed by a click on the screen, the last by a key', async () => {
-    const record = await openPage(query('(2+3)*4=', [0, 0, 0]));
+    const record = await openPage(query('(2+3)*4=', [0, 0, 0]) + fast);
     const { page } = record;
     await waitForState(page, 'start');
     assert.equal(await page.textContent('#screen'), '');
@@ -111,7 +111,7 @@ describe('key waits', () => {
   });
 
   test('the first is passed by a key, the last by a click', async () => {
-    const record = await openPage(query('2+=', [0, 0, 0]));
+    const record = await openPage(query('2+=', [0, 0, 0]) + fast);
     const { page } = record;
     await waitForState(page, 'start');
     await page.keyboard.press('Enter');
@@ -123,7 +123,7 @@ describe('key waits', () => {
   });
 
   test('typing in a field is no key for the run; a control button is', async () => {
-    const record = await openPage(query('2+=', [0, 0, 0]));
+    const record = await openPage(query('2+=', [0, 0, 0]) + fast);
     const { page } = record;
     await waitForState(page, 'start');
     // Counts the keys the page hands to the program.

@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import {
-  pictureFolder, wide, query, assertSameText, openPage, closePage, waitForState, waitForStatus,
+  fast, pictureFolder, wide, query, assertSameText, openPage, closePage, waitForState, waitForStatus,
   expectMemoryScreen, launchBrowser, closeBrowser
 } from './helpers.mjs';
 
@@ -28,7 +28,7 @@ describe('the page', () => {
   });
 
   test('Start while the run waits for its first key ends it and runs the fields', async () => {
-    const record = await openPage(query('(2+3)*4=', [0, 0, 0]));
+    const record = await openPage(query('(2+3)*4=', [0, 0, 0]) + fast);
     const { page } = record;
     await waitForState(page, 'start', { run: 1 });
     await page.fill('#equation', '2++3=');
@@ -44,7 +44,7 @@ describe('the page', () => {
 
   test('cells in view are selected and copied as shown, whole rows where a row is drawn in part', async () => {
     const equation = wide(2501);
-    const record = await openPage(query(equation, [0, 0, 0], 'none'),
+    const record = await openPage(query(equation, [0, 0, 0], 'none') + fast,
         { viewport: { width: 1366, height: 768 }, reducedMotion: 'reduce' });
     const { page, context } = record;
     await context.grantPermissions(['clipboard-read', 'clipboard-write']);

@@ -2,7 +2,7 @@
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  axeSource, listen, explainTable, tableCells, query, openPage, closePage, waitForState,
+  fast, axeSource, listen, explainTable, tableCells, query, openPage, closePage, waitForState,
   waitForStatus, expectMemoryScreen, launchBrowser, closeBrowser
 } from './helpers.mjs';
 
@@ -90,7 +90,7 @@ describe('the page in Polish', () => {
   // axe-core on the Polish page, beside the table on a laptop and on a phone, paused.
   for (const [name, viewport] of [['laptop', laptop.viewport], ['phone', { width: 390, height: 844 }]]) {
     test(`axe-core finds nothing on the Polish page, paused: ${name}`, async () => {
-      const record = await openPage(query('(2+3)*4=', [0, -1, 0], 'none') + '&lang=pl', { viewport });
+      const record = await openPage(query('(2+3)*4=', [0, -1, 0], 'none') + '&lang=pl' + fast, { viewport });
       const { page } = record;
       await page.$eval('#steps-details', (details) => { details.open = true; });
       await page.waitForFunction(() => /^pauza/.test(document.getElementById('status').textContent),

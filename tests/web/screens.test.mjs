@@ -3,7 +3,7 @@
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  nested, wide, allMemoryScreens, query, checkClearColours, openPage, closePage, waitForState,
+  fast, nested, wide, allMemoryScreens, query, checkClearColours, openPage, closePage, waitForState,
   expectMemoryScreen, launchBrowser, closeBrowser
 } from './helpers.mjs';
 
@@ -29,7 +29,7 @@ const kRuns = [
 describe('the page shows the memory screen of the same run', { concurrency: 4 }, () => {
   for (const [name, equation] of kRuns) {
     test(name, async () => {
-      const record = await openPage(query(equation, [0, 0, 0], 'none'));
+      const record = await openPage(query(equation, [0, 0, 0], 'none') + fast);
       await waitForState(record.page, 'ended');
       await expectMemoryScreen(record.page, equation, ['0', '0', '0']);
       await closePage(record);
@@ -73,7 +73,7 @@ describe('palettes', () => {
 
   test('classic: the console\'s own colours, the same cells; the choice is a control and a link', async () => {
     const equation = '8/(2-2)=';
-    const record = await openPage(query(equation, [0, 0, 0], 'none') + '&palette=classic');
+    const record = await openPage(query(equation, [0, 0, 0], 'none') + '&palette=classic' + fast);
     const { page } = record;
     await waitForState(page, 'ended');
     assert.equal(await page.inputValue('#palette'), 'classic');

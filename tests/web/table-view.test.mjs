@@ -2,7 +2,7 @@
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  explainTable, query, openPage, closePage, waitForState, expectMemoryScreen, waitForStep,
+  fast, explainTable, query, openPage, closePage, waitForState, expectMemoryScreen, waitForStep,
   launchBrowser, closeBrowser
 } from './helpers.mjs';
 
@@ -17,7 +17,7 @@ describe('the table in view on a laptop', () => {
   // scrolling across; on a phone too.
   for (const [width, height] of [[1280, 720], [1366, 768], [390, 844]]) {
     test(`${width}x${height}: the stack's and the ONP string's columns hold 24 characters`, async () => {
-      const record = await openPage(query(equation, [0, 0, 0], 'none'),
+      const record = await openPage(query(equation, [0, 0, 0], 'none') + fast,
           { viewport: { width, height }, reducedMotion: 'reduce' });
       const { page } = record;
       await waitForState(page, 'ended');
@@ -47,7 +47,7 @@ describe('the table in view on a laptop', () => {
   for (const [width, height] of [[1280, 720], [1366, 768]]) {
     test(`${width}x${height}: the table's box ends in the window, its marked row wholly in view at every step`, async () => {
       const table = explainTable(equation);
-      const record = await openPage(query(equation, [0, 0, 0]), { viewport: { width, height }, reducedMotion: 'reduce' });
+      const record = await openPage(query(equation, [0, 0, 0]) + fast, { viewport: { width, height }, reducedMotion: 'reduce' });
       const { page } = record;
       await waitForState(page, 'start');
       await page.keyboard.press('Enter');
@@ -82,7 +82,7 @@ describe('the panel in view on a phone', () => {
     const delays = ['0', '-1', '0'];
     const table = explainTable(equation);
     const steps = table.flatMap((row, i) => (row.stage === 'conversion' ? [i + 1] : [])).slice(0, -2);
-    const record = await openPage(query(equation, delays, 'none'),
+    const record = await openPage(query(equation, delays, 'none') + fast,
         { viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true });
     const { page } = record;
     let scrolled = false;
@@ -118,7 +118,7 @@ describe('the panel in view on a phone', () => {
   ];
   for (const [name, equation, row, column] of kEnds) {
     test(`390 px: at the end of ${name} the view holds its place (row ${row}, column ${column})`, async () => {
-      const record = await openPage(query(equation, [0, 0, 0]),
+      const record = await openPage(query(equation, [0, 0, 0]) + fast,
           { viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true, reducedMotion: 'reduce' });
       const { page } = record;
       await waitForState(page, 'start');
