@@ -30,7 +30,7 @@ for path in ./usr/bin/onp ./usr/share/man/man1/onp.1.gz ./usr/share/doc/onp/copy
   ./usr/share/doc/onp/doc/guide.md; do
   grep -q " $path\$" <<<"$contents" || { echo "$deb lacks $path"; exit 1; }
 done
-echo "$deb: no lintian error; runs; holds its manual page, copyright and changelog"
+echo "$deb: no lintian error; runs; holds its manual page, copyright and changelog ($SECONDS s)"
 
 echo "== Windows zip"
 build_windows "$(nproc)"
@@ -42,4 +42,4 @@ listing=$(unzip -Z1 "$zip")
 for name in onp.exe README.md LICENSE doc/guide.md; do
   grep -qx "$name" <<<"$listing" || { echo "$zip lacks $name"; exit 1; }
 done
-echo "$zip: holds onp.exe, README.md, LICENSE and the guide"
+echo "$zip: holds onp.exe, README.md, LICENSE and the guide ($SECONDS s)"

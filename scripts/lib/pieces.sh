@@ -6,7 +6,7 @@
 
 pieces_logs=""
 pieces_names=()
-declare -A pieces_pid pieces_started pieces_command
+declare -A pieces_pid pieces_command
 
 # Ends the pieces still running (each is a process group of its own) when the script ends early.
 pieces_end() {
@@ -27,7 +27,8 @@ pieces_said() {
   fi
 }
 
-# piece NAME COMMAND...: runs the command here, its output as it comes.
+# piece NAME COMMAND...: runs the command here, its output as it comes. The command runs where
+# errexit stops nothing: a function given must return its own failures.
 piece() {
   local name=$1 started=$SECONDS status=0
   shift
@@ -49,12 +50,23 @@ piece_start() {
   fi
   echo "== $name: started beside the others: $*"
   set -m  # a process group of its own, which an interrupt can end whole
-  "$@" >"$pieces_logs/$name.log" 2>&1 &
+  pieces_logged "$name" "$@" >"$pieces_logs/$name.log" 2>&1 &
   set +m
   pieces_pid[$name]=$!
-  pieces_started[$name]=$SECONDS
   pieces_command[$name]="$*"
   pieces_names+=("$name")
+}
+
+# A piece in the background: the command, with errexit as in a script of its own, then the
+# seconds it took, kept for its verdict line.
+pieces_logged() {
+  local name=$1 started=$SECONDS status=0
+  shift
+  set +m  # the command in the piece's own process group
+  "$@" &
+  wait $! || status=$?
+  echo $((SECONDS - started)) >"$pieces_logs/$name.seconds"
+  return "$status"
 }
 
 # pieces_wait: waits for every piece started, printing each one's log when it ends; fails when
@@ -69,7 +81,7 @@ pieces_wait() {
     done
     echo "== $name: ${pieces_command[$name]} (its log)"
     cat "$pieces_logs/$name.log"
-    pieces_said "$name" "$status" $((SECONDS - pieces_started[$name]))
+    pieces_said "$name" "$status" "$(cat "$pieces_logs/$name.seconds" 2>/dev/null || echo '?')"
     [ "$status" -eq 0 ] || failed=1
     unset "pieces_pid[$name]"
     local left=() other

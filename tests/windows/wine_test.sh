@@ -325,7 +325,7 @@ check following_window
 check kept_panel
 
 if [ $failures -ne 0 ]; then
-  echo "wine: $failures failures"
+  echo "wine: $failures failures ($SECONDS s)"
   exit 1
 fi
-echo "wine: all runs match the memory device"
+echo "wine: all runs match the memory device ($SECONDS s)"
