@@ -57,9 +57,12 @@ describe('the table in view on a laptop', () => {
       await page.keyboard.press('Home');
       for (let k = 1; k <= table.length; ++k) {
         if (k > 1) await page.keyboard.press('ArrowRight');
-        const fault = await page.waitForFunction((step) => {
+        // Where the marked row of the step stands. The rows out of view have an estimated height
+        // until they come into it, so the box may take a few frames to settle: polled until the
+        // row is in view, the last fault told at the time limit.
+        const where = (step) => {
           const marked = document.querySelector('#steps-rows [aria-current]');
-          if (!marked || marked.children[0].textContent !== step) return false;
+          if (!marked || marked.children[0].textContent !== step) return `step ${step} is not marked`;
           const box = document.getElementById('steps-box');
           const outer = box.getBoundingClientRect();
           const head = box.querySelector('.head').getBoundingClientRect();
@@ -68,8 +71,11 @@ describe('the table in view on a laptop', () => {
           const bottom = outer.top + box.clientTop + box.clientHeight;
           return at.top >= head.bottom - 1 && at.bottom <= bottom + 1 ? 'in view'
             : `the marked row at ${at.top}-${at.bottom}, the box's rows at ${head.bottom}-${bottom}`;
-        }, k === table.length ? 'end' : String(k), { timeout: 10000 });
-        assert.equal(await fault.jsonValue(), 'in view', `step ${k}`);
+        };
+        const step = JSON.stringify(k === table.length ? 'end' : String(k));
+        const fault = await page.waitForFunction(`(${where})(${step}) === 'in view'`, null, { timeout: 10000 })
+            .then(() => 'in view', () => page.evaluate(`(${where})(${step})`));
+        assert.equal(fault, 'in view', `step ${k}`);
       }
       await closePage(record);
     });
