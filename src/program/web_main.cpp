@@ -31,18 +31,20 @@ const char* handedOver(std::string text) {
 EM_JS(void, pageRunDone, (int code), { Module.onpPage.done(code); });
 
 extern "C" {
-// Runs the equation (`length` bytes) with the three delays read as the command line reads them;
-// the page hears of the end through Module.onpPage.done. `keysPressed` 0: the key waits pass
-// by themselves.
+// Runs the equation (`length` bytes) with the three delays read as the command line reads them,
+// starting at `speed` (the link's speed=, as --speed reads it; any other text: x1); the page
+// hears of the end through Module.onpPage.done. `keysPressed` 0: the key waits pass by
+// themselves.
 EMSCRIPTEN_KEEPALIVE void onp_run(const char* equation, int length, const char* validationDelay,
                                   const char* conversionDelay, const char* evaluationDelay,
-                                  int keysPressed) {
+                                  int keysPressed, const char* speed) {
   RunOptions options;
   options.equation = std::string(equation, static_cast<std::size_t>(length));
   options.validationDelay = parseDelay(std::string(validationDelay));
   options.conversionDelay = parseDelay(std::string(conversionDelay));
   options.evaluationDelay = parseDelay(std::string(evaluationDelay));
   WebDevice device(keysPressed != 0);
+  device.startAtSpeed(parseSpeed(speed).value_or(0));
   running = &device;
   int code = 0;
   {
@@ -53,13 +55,14 @@ EMSCRIPTEN_KEEPALIVE void onp_run(const char* equation, int length, const char* 
   pageRunDone(code);
 }
 
-// Practice on the equation (`length` bytes) with the three delays: the learner answers in the
-// page's field (onp_answer). `level` above 0: the equation was made from it and `seed`, which
-// the report and the first line name; `retry`: a wrong answer may be tried once more.
+// Practice on the equation (`length` bytes) with the three delays, starting at `speed` as
+// onp_run does: the learner answers in the page's field (onp_answer). `level` above 0: the
+// equation was made from it and `seed`, which the report and the first line name; `retry`: a
+// wrong answer may be tried once more.
 EMSCRIPTEN_KEEPALIVE void onp_practise(const char* equation, int length,
                                        const char* validationDelay, const char* conversionDelay,
                                        const char* evaluationDelay, int level, const char* seed,
-                                       int retry) {
+                                       int retry, const char* speed) {
   PracticeSetting setting;
   setting.equation = std::string(equation, static_cast<std::size_t>(length));
   if (level > 0) {
@@ -74,6 +77,7 @@ EMSCRIPTEN_KEEPALIVE void onp_practise(const char* equation, int length,
   options.conversionDelay = parseDelay(std::string(conversionDelay));
   options.evaluationDelay = parseDelay(std::string(evaluationDelay));
   WebDevice device(true);
+  device.startAtSpeed(parseSpeed(speed).value_or(0));
   device.setQuiz(&quiz);
   running = &device;
   int code = 0;
