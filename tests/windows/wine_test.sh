@@ -8,22 +8,19 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 
 . scripts/lib/ensure-packages.sh
+. scripts/lib/builds.sh
 ensure_packages g++-mingw-w64-x86-64 wine wine64 tmux cmake make g++
 
 echo "== cross build"
-cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DBUILD_TESTING=OFF \
-  -DONP_WERROR=ON >/dev/null
 jobs=$(nproc)
-[ "$jobs" -gt 6 ] && jobs=6
-cmake --build build-win -j "$jobs"
+build_windows "$jobs"
 if x86_64-w64-mingw32-objdump -p build-win/onp.exe | grep 'DLL Name' | grep -viE 'kernel32|msvcrt'; then
   echo "onp.exe needs DLLs beyond the system's"
   exit 1
 fi
 x86_64-w64-mingw32-g++ -std=c++20 -O2 -Wall -Wextra -Werror -static \
   -o build-win/window_probe.exe tests/windows/window_probe.cpp
-cmake -S . -B build-test-plain -DONP_WERROR=ON -DONP_REQUIRE_TESTS=ON >/dev/null
-cmake --build build-test-plain -j "$jobs" --target pane_compare onp >/dev/null
+build_test_targets plain "$jobs" pane_compare onp >/dev/null
 compare=build-test-plain/tests/pane_compare
 
 export WINEDEBUG=-all
@@ -328,7 +325,7 @@ check following_window
 check kept_panel
 
 if [ $failures -ne 0 ]; then
-  echo "wine: $failures failures"
+  echo "wine: $failures failures ($SECONDS s)"
   exit 1
 fi
-echo "wine: all runs match the memory device"
+echo "wine: all runs match the memory device ($SECONDS s)"
