@@ -7,6 +7,7 @@
 #include <iostream>
 #include <thread>
 
+#include "language/error_reason.h"
 #include "language/messages.h"
 
 #ifdef _WIN32
@@ -14,7 +15,6 @@
 #else
 #include <unistd.h>
 
-#include "language/error_reason.h"
 #include "platform/posix_signals.h"
 #include "platform/standard_input.h"
 #endif
