@@ -131,8 +131,11 @@ EMSCRIPTEN_KEEPALIVE const char* onp_use_language(const char* link, const char* 
   const auto variable = [&](const char* name) -> const char* {
     return std::string_view(name) == "LANGUAGE" ? list.c_str() : nullptr;
   };
-  const std::optional<std::string> option = *link ? std::optional<std::string>(link) : std::nullopt;
-  useLanguage(chooseLanguage(option, variable, ""));
+  // A link's language without a catalog gives English, as the page cannot refuse its link.
+  std::optional<std::string> option;
+  if (*link) option = catalogLanguage(link).value_or("en");
+  // The browser's first language is the page's locale, so that its list counts as LANGUAGE.
+  useLanguage(chooseLanguage(option, variable, list.substr(0, list.find(':'))));
   return handedOver(std::string(languageInUse()));
 }
 

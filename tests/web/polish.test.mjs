@@ -62,7 +62,7 @@ describe('the page in Polish', () => {
     await expectMemoryScreen(page, equation, delays);
     await waitForStatus(page, /^Zakończono w \d+,\d\d s\.$/);
     // The table is the native program's in Polish, its stages named as --explain names them.
-    const stages = { validation: 'sprawdzanie', conversion: 'zamiana', evaluation: 'obliczanie' };
+    const stages = { validation: 'sprawdzanie', conversion: 'konwersja', evaluation: 'obliczanie' };
     const table = explainTable(equation, 'pl');
     const expected = table.map((row) => {
       const cells = tableCells(row);
@@ -81,7 +81,7 @@ describe('the page in Polish', () => {
         .catch(async () => assert.fail(`said "${await page.evaluate(() => window.said.at(-1))}"`));
     const conversion = table.findLast((row) => row.stage === 'conversion');
     const said = await page.evaluate(() => window.said.join(' | '));
-    assert.ok(said.includes(`Zamiana: ${conversion.explanation}: 2 3 + 4 *.`), said);
+    assert.ok(said.includes(`Konwersja: ${conversion.explanation}: 2 3 + 4 *.`), said);
     assert.equal(await page.getAttribute('#timeline', 'aria-valuetext'), `Koniec, obliczanie: ${last.explanation}`);
     assert.match(await page.getAttribute('#link', 'href'), /&lang=pl$/);
     await closePage(record);

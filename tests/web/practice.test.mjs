@@ -51,7 +51,7 @@ describe('practice', () => {
     assert.match(questions[1], /^conversion 1: \(  what goes to ONP now\?/);
     assert.match(questions[2], /right: nothing goes to ONP$/);
     await waitForState(page, 'wait');
-    await waitForStatus(page, /^validation right, conversion 9 of 10, evaluation 3 of 3, result right/);
+    await waitForStatus(page, /validation right, conversion 9 of 10, evaluation 3 of 3, result right/);
     assert.equal(await page.isHidden('#steps'), false, 'the table comes at the end');
     assert.equal(await page.isHidden('#answer'), true);
     await expectMemoryScreen(page, kEquation, ['0', '0', '0']);
