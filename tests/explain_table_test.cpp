@@ -75,7 +75,7 @@ TEST(ExplainTable, PlainTextInAlignedColumnsWithNoWaits) {
       "10    conversion  1    (     push (                                                     (\n"
       "11    conversion  2    2     2 to ONP                                                   (   "
       "   2\n"
-      "12    conversion  3    +     push +: priority 1 > 0 of (                                ( + "
+      "12    conversion  3    +     push +: priority 1 of + > 0 of (                           ( + "
       "   2\n"
       "13    conversion  4    3     3 to ONP                                                   ( + "
       "   23\n"

@@ -96,6 +96,7 @@ DeviceChoice chooseDevice(CommandLine& line, const StandardStreams& streams) {
 #include "devices/recording/recorder.h"
 #include "devices/recording/recording_device.h"
 #include "devices/terminal/terminal_device.h"
+#include "language/error_reason.h"
 #include "platform/standard_input.h"
 
 std::string standardInputWord() {
@@ -134,8 +135,8 @@ std::unique_ptr<Recorder> openRecorder(const std::string& path, const StandardSt
   }
   if (!recorder->open(path)) {
     error = errno == ENXIO
-                ? fill(tr("cannot record to '{1}': nothing reads that FIFO"), {shownText(path)})
-                : fill(tr("cannot record to '{1}': {2}"), {shownText(path), std::strerror(errno)});
+                ? fill(tr("cannot record to '{1}': nothing reads that FIFO"), {shownName(path)})
+                : fill(tr("cannot record to '{1}': {2}"), {shownName(path), errorReason(errno)});
     return nullptr;
   }
   return recorder;

@@ -43,7 +43,7 @@ bool writeReport(const std::string& path, const std::string& report) {
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
   if (file) file << report;
   if (file && file.flush()) return true;
-  std::cerr << "onp: " << fill(tr("cannot write the report to {1}"), {shownText(path)}) << "\n";
+  std::cerr << "onp: " << fill(tr("cannot write the report to '{1}'"), {shownName(path)}) << "\n";
   return false;
 }
 
@@ -129,7 +129,7 @@ int main(int argc, char** argv) {
       writeStandardOutput(line.command == Command::Help ? usageText() : versionText());
       return standardOutputWritten() ? 0 : 1;
     case Command::Error:
-      // The error quotes the arguments as shownText shows them.
+      // The error quotes the arguments as shownName shows them.
       std::cerr << "onp: " << line.error << "\n"
                 << tr("Try 'onp --help' for more information.") << "\n";
       return 2;

@@ -173,7 +173,8 @@ StatusArea Viewer::practiceEnd() {
   const std::string keys = quiz_->offersNext()
                                ? tr("(n: next equation, any other key: end, Left: step back)")
                                : tr("(any key: end, Left: step back)");
-  return {quiz_->score() + "  " + keys, text};
+  // The keys alone on the state row: the score and the verdicts wrap on the rows below it.
+  return {keys, quiz_->score() + "  " + text};
 }
 
 void Viewer::finalKeyWait() {

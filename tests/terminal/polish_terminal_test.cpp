@@ -29,13 +29,12 @@ TEST(PolishTerminal, TheStatusAreaAndTheKeysPageSpeakPolish) {
   ASSERT_TRUE(terminal.waitForInputWait(60s));
   const int row = statusRow(terminal, final);
   EXPECT_EQ(terminal.utf8Text(row),
-            "naciśnij dowolny klawisz, aby zakończyć  (Lewo: krok wstecz, r: jeszcze raz, ? "
-            "klawisze)");
+            "naciśnij dowolny klawisz, aby zakończyć  (←: wstecz, r: od nowa, ? klawisze)");
   EXPECT_EQ(terminal.utf8Text(row + 1), "wynik 5: jedyna wartość na stosie");
   terminal.type("?");
   ASSERT_TRUE(terminal.waitUntil([&] {
     return terminal.utf8Text(row) ==
-           "Spacja pauza  Prawo . krok  Lewo , w tył  + - 1 tempo  r znowu  q kończ  ? dalej";
+           "Spacja pauza  → . krok  ← , wstecz  + - 1 tempo  r od nowa  q koniec  ? więcej";
   }));
   terminal.type("?");
   ASSERT_TRUE(terminal.waitUntil([&] {
@@ -59,8 +58,8 @@ TEST(PolishTerminal, APausedStepSaysItsPlaceAndWhyInPolish) {
   ASSERT_TRUE(terminal.waitForInputWait());
   terminal.pressKey(VTERM_KEY_ENTER);
   const int row = statusRow(terminal, plain.steps.back().screen);
-  const std::string state =
-      "pauza  x1  krok 6 z " + std::to_string(plain.steps.size()) + "  zamiana 1: 2  (? klawisze)";
+  const std::string state = "pauza  x1  krok 6 z " + std::to_string(plain.steps.size()) +
+                            "  konwersja 1: 2  (? klawisze)";
   ASSERT_TRUE(terminal.waitUntil([&] { return terminal.utf8Text(row) == state; }, 60s))
       << terminal.utf8Text(row);
   EXPECT_EQ(terminal.utf8Text(row + 1), "2 do ONP  stos: pusty");

@@ -50,7 +50,7 @@ TEST(PracticeRun, AWholeRunTypedOnATerminal) {
   ASSERT_TRUE(terminal.waitUntil(
       [&] { return rowStarting(terminal, "not quite: nothing goes to ONP") >= 0; }));
   const int row = rowStarting(terminal, "not quite: nothing goes to ONP");
-  EXPECT_EQ(terminal.text(row + 1).rfind("push *: priority 2 > 1 of +", 0), 0U)
+  EXPECT_EQ(terminal.text(row + 1).rfind("push *: priority 2 of * > 1 of +", 0), 0U)
       << terminal.text(row + 1);
   terminal.type(" ");
   answer(terminal, "conversion 5: 4", "4");
@@ -93,7 +93,10 @@ TEST(PracticeRun, NStartsTheNextEquationAndQEndsWithEveryScore) {
     terminal.pressKey(VTERM_KEY_ENTER);
   }
   const std::string first = "validation right, conversion 6 of 6, evaluation 2 of 2, result right";
-  ASSERT_TRUE(terminal.waitUntil([&] { return rowStarting(terminal, first + "  (n: next") >= 0; }));
+  // The keys on the state row, the score below them.
+  ASSERT_TRUE(terminal.waitUntil([&] {
+    return rowStarting(terminal, "(n: next equation") >= 0 && rowStarting(terminal, first) >= 0;
+  }));
   terminal.type("n");
   ASSERT_TRUE(terminal.waitUntil([&] {
     return terminal.text(0) == "practice  level 1  seed 7  equation 2  press any key to start";

@@ -9,6 +9,7 @@
 #include <ctime>
 
 #include "console/device.h"
+#include "language/error_reason.h"
 #include "language/messages.h"
 
 namespace {
@@ -122,7 +123,7 @@ bool Recorder::flush() {
     // Not a file that can be cut (a pipe, a device): nothing more can be done.
   }
   const std::string message =
-      fill(tr("recording to '{1}' failed: {2}"), {shownText(path_), std::strerror(error)});
+      fill(tr("recording to '{1}' failed: {2}"), {shownName(path_), errorReason(error)});
   std::fprintf(stderr, "onp: %s\n", message.c_str());
   ::close(fd_);
   fd_ = -1;

@@ -14,6 +14,7 @@
 #else
 #include <unistd.h>
 
+#include "language/error_reason.h"
 #include "platform/posix_signals.h"
 #include "platform/standard_input.h"
 #endif
@@ -118,8 +119,7 @@ bool TextDevice::writeScreen() {
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       if (n < 0 && errno != EPIPE) {
-        const std::string message =
-            fill(tr("cannot write the screen: {1}"), {std::strerror(errno)});
+        const std::string message = fill(tr("cannot write the screen: {1}"), {errorReason(errno)});
         std::fprintf(stderr, "onp: %s\n", message.c_str());
       }
       return false;
