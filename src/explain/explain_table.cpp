@@ -264,8 +264,25 @@ std::string explanationTable(const std::vector<ExplainedStep>& steps, ExplainFor
   return out;
 }
 
+void writeJsonExplanation(const RunOptions& options,
+                          const std::function<void(std::string_view)>& out) {
+  std::string piece = "[";
+  bool first = true;
+  explainRun(options, [&](const ExplainedStep& step) {
+    appendJsonRow(piece, step, first);
+    first = false;
+    if (piece.size() >= kPiece) {
+      out(piece);
+      piece.clear();
+    }
+  });
+  piece += "\n]\n";
+  out(piece);
+}
+
 void writeExplanation(const RunOptions& options, ExplainFormat format, TableShape shape,
                       const std::function<void(std::string_view)>& out) {
+  if (format == ExplainFormat::Json) return writeJsonExplanation(options, out);
   TableWriter writer{format, shape};
   widen(writer.widths, header());
   if (format == ExplainFormat::Text) {

@@ -34,3 +34,6 @@ std::string explanationTable(const std::vector<ExplainedStep>& rows, ExplainForm
 // that memory stays small at any length.
 void writeExplanation(const RunOptions& options, ExplainFormat format, TableShape shape,
                       const std::function<void(std::string_view)>& out);
+// The JSON table alone, as writeExplanation writes it: what the page links, without the others.
+void writeJsonExplanation(const RunOptions& options,
+                          const std::function<void(std::string_view)>& out);
