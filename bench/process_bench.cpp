@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -691,19 +692,70 @@ void perCharacter() {
   }
 }
 
+// What one --explain run wrote to a pipe read to its end (or, with `kept` above 0, read for that
+// many bytes and then closed), with its CPU time and peak memory.
+struct ExplainFigures {
+  double bytes = 0;
+  ProcessRun run;
+};
+
+ExplainFigures explainInto(const char* format, const std::string& input, double kept = 0) {
+  int out[2];
+  if (::pipe(out) != 0) return {};
+  const int in = ::open(input.c_str(), O_RDONLY);
+  const int null = ::open("/dev/null", O_WRONLY);  // the message of a reader gone
+  ChildSetup setup;
+  setup.input = in;
+  setup.output = out[1];
+  setup.error = null;
+  const pid_t child = spawnProgram({ONP_BINARY, format, "-"}, setup);
+  for (int fd : {in, null, out[1]}) ::close(fd);
+  ExplainFigures figures;
+  static char bytes[1 << 16];
+  for (ssize_t n;
+       (kept == 0 || figures.bytes < kept) && (n = ::read(out[0], bytes, sizeof bytes)) > 0;)
+    figures.bytes += static_cast<double>(n);
+  ::close(out[0]);
+  rusage usage{};
+  waitForProgram(child, &usage);
+  figures.run.cpuSeconds =
+      static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+      static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+  figures.run.peakKilobytes = usage.ru_maxrss;
+  return figures;
+}
+
 void explainMemory() {
   std::printf(
-      "\n--explain: peak memory, written as it is made, against the text device's run (goal: a"
-      " few MB beyond it; every row holds the whole ONP string, so the output grows as the"
-      " square of the length)\n");
-  for (std::size_t length : {1000, 3000, 10000}) {
-    const TempFile equation(benchEquation(length) + "\n");
-    const ProcessRun text = runProgram({"-", "0", "0", "0"}, false, equation.str());
-    for (const char* format : {"--explain", "--explain=json"}) {
-      const ProcessRun table = runProgram({format, "-"}, false, equation.str());
-      std::printf("  %7zu chars, %-14s %6ld KiB (the run alone %ld KiB), %.2f s CPU\n", length,
-                  format, table.peakKilobytes, text.peakKilobytes, table.cpuSeconds);
+      "\n--explain: bytes written per character, CPU, peak memory and the growth exponent (the"
+      " log-log slope from the length before) of bytes and CPU (goal: at 10^5 characters at most"
+      " 2 kB a character and under 64 MB; exponents at most 1.1)\n");
+  const std::size_t lengths[] = {1000, 10000, 100000, 1000000};
+  for (const char* format : {"--explain", "--explain=markdown", "--explain=json"}) {
+    ExplainFigures before;
+    for (std::size_t i = 0; i < std::size(lengths); ++i) {
+      const TempFile equation(benchEquation(lengths[i]) + "\n");
+      const ExplainFigures now = explainInto(format, equation.str());
+      const auto length = static_cast<double>(lengths[i]);
+      std::printf("  %-18s %8zu chars: %7.1f bytes/char, %7.3f s CPU, %6.1f MiB", format,
+                  lengths[i], now.bytes / length, now.run.cpuSeconds,
+                  static_cast<double>(now.run.peakKilobytes) / 1024);
+      if (i > 0) {
+        const double step = std::log(length / static_cast<double>(lengths[i - 1]));
+        std::printf("; exponent: bytes %.3f, CPU %.3f", std::log(now.bytes / before.bytes) / step,
+                    std::log(now.run.cpuSeconds / before.run.cpuSeconds) / step);
+      }
+      std::printf("\n");
+      before = now;
     }
+  }
+  std::printf(
+      "  a reader that goes after 1000 bytes of a 10^6-character table (goal: it ends at once)\n");
+  const TempFile longest(benchEquation(lengths[std::size(lengths) - 1]) + "\n");
+  for (const char* format : {"--explain", "--explain=markdown", "--explain=json"}) {
+    const ExplainFigures cut = explainInto(format, longest.str(), 1000);
+    std::printf("  %-18s %7.3f s CPU, %6.1f MiB\n", format, cut.run.cpuSeconds,
+                static_cast<double>(cut.run.peakKilobytes) / 1024);
   }
 }
 

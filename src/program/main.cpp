@@ -30,8 +30,13 @@ int printExplanation(CommandLine& line) {
   TableShape shape;
   const int columns = line.width ? *line.width : standardOutputColumns();
   if (columns > 0) shape.width = static_cast<std::size_t>(columns);
-  writeExplanation(line.options, *line.explain, shape, writeStandardOutput);
-  return standardOutputWritten() ? 0 : 1;
+  if (!messagesWriteUtf8()) shape.ellipsis = "...";
+  // The first write that fails has said why: the run stops there, with nobody left to read it.
+  writeExplanation(line.options, *line.explain, shape, [](std::string_view piece) {
+    writeStandardOutput(piece);
+    if (!standardOutputWritten()) std::_Exit(1);
+  });
+  return 0;
 }
 // Writes the practice report to `path`; false, said on standard error, when it cannot.
 bool writeReport(const std::string& path, const std::string& report) {

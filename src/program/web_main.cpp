@@ -155,10 +155,9 @@ EMSCRIPTEN_KEEPALIVE const char* onp_translate_plural(const char* singular, cons
 EMSCRIPTEN_KEEPALIVE char* onp_explain(const char* equation, int length) {
   RunOptions options;
   options.equation = std::string(equation, static_cast<std::size_t>(length));
-  // Written a row at a time, each cut as the page's table shows it: no row is kept whole.
+  // Written a row at a time, each with what its step changed: the page rebuilds its cells.
   std::string table;
-  writeExplanation(options, ExplainFormat::Json, {0, kLongestColumn},
-                   [&](std::string_view piece) { table += piece; });
+  writeJsonExplanation(options, [&](std::string_view piece) { table += piece; });
   char* copy = static_cast<char*>(std::malloc(table.size() + 1));
   if (copy) std::memcpy(copy, table.c_str(), table.size() + 1);
   return copy;

@@ -68,10 +68,18 @@ export const listen = () => document.addEventListener('DOMContentLoaded', () => 
 });
 
 // The native program's table of the run, `onp --explain=json`: a row for each step, then the
-// end's.
+// end's, each with its whole stack and ONP string rebuilt from what the steps changed.
 export function explainTable(equation, language = 'en') {
-  return JSON.parse(execFileSync(onpProgram, [`--lang=${language}`, '--explain=json', '--', equation],
+  const changes = JSON.parse(execFileSync(onpProgram, [`--lang=${language}`, '--explain=json', '--', equation],
       { maxBuffer: 1 << 28 }));
+  let onp = '';
+  const stack = [];
+  return changes.map((row) => {
+    onp += row.appended ?? '';
+    stack.length -= row.popped.length;
+    stack.push(...row.pushed);
+    return { ...row, stack: [...stack], onp };
+  });
 }
 
 // A row of that table as the page's table shows it: the step, the stage, the position and the
