@@ -53,8 +53,8 @@ describe('the page', () => {
     const started = Date.now();
     await waitForState(page, 'wait', { timeout: 120000 });
     // The end's row, marked and in the explanation line, once the table has come.
-    // The native table of so long an equation is too large to read whole (each row holds the
-    // ONP string so far): its end row's sentence comes from the text screen's result.
+    // The native table of so long an equation is tens of MB: its end row's sentence comes from
+    // the text screen's result instead.
     const screen = execFileSync(onpProgram, ['--', equation, '0', '0', '0'], { maxBuffer: 1 << 28 }).toString();
     const end = { explanation: `result ${/RESULT: (-?\d+)/.exec(screen)[1]}: the one value on the stack` };
     await page.waitForFunction((text) => {
