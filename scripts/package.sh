@@ -27,7 +27,7 @@ dpkg-deb -x "$deb" "$root"
 contents=$(dpkg-deb -c "$deb")
 for path in ./usr/bin/onp ./usr/share/man/man1/onp.1.gz ./usr/share/doc/onp/copyright \
   ./usr/share/doc/onp/changelog.gz ./usr/share/doc/onp/README.md \
-  ./usr/share/doc/onp/doc/guide.md; do
+  ./usr/share/doc/onp/doc/guide.md ./usr/share/doc/onp/doc/explain.schema.json; do
   grep -q " $path\$" <<<"$contents" || { echo "$deb lacks $path"; exit 1; }
 done
 echo "$deb: no lintian error; runs; holds its manual page, copyright and changelog ($SECONDS s)"
