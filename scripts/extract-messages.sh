@@ -17,7 +17,9 @@ xgettext --from-code=UTF-8 --language=JavaScript $keywords --add-comments=TRANSL
   --join-existing -o "$work/program.pot" $(LC_ALL=C ls web/*.js)
 perl scripts/markup-messages.pl web/shell.html >"$work/markup.pot"
 msgcat --sort-by-file --to-code=UTF-8 "$work/program.pot" "$work/markup.pot" -o "$work/all.pot"
-# msgcat leaves out the template's header: xgettext's is put back for translators' tools.
-xgettext --from-code=UTF-8 --language=C++ --keyword=tr --package-name=onp --msgid-bugs-address=onp \
+# msgcat leaves out the template's header: xgettext's is put back for translators' tools, with
+# the package's contact (cmake/packaging.cmake) for reports on the messages.
+xgettext --from-code=UTF-8 --language=C++ --keyword=tr --package-name=onp \
+  --msgid-bugs-address=onp@example.org \
   --force-po -o "$work/header.pot" /dev/null
 msgcat --use-first "$work/header.pot" "$work/all.pot" -o "$out"

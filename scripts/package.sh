@@ -4,6 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/lib/ensure-packages.sh
+. scripts/lib/builds.sh
 ensure_packages cmake make g++ libzstd-dev dpkg-dev lintian g++-mingw-w64-x86-64 zip unzip
 
 echo "== Debian package"
@@ -26,19 +27,19 @@ dpkg-deb -x "$deb" "$root"
 contents=$(dpkg-deb -c "$deb")
 for path in ./usr/bin/onp ./usr/share/man/man1/onp.1.gz ./usr/share/doc/onp/copyright \
   ./usr/share/doc/onp/changelog.gz ./usr/share/doc/onp/README.md \
-  ./usr/share/doc/onp/doc/guide.md; do
+  ./usr/share/doc/onp/doc/guide.md ./usr/share/doc/onp/doc/explain.schema.json; do
   grep -q " $path\$" <<<"$contents" || { echo "$deb lacks $path"; exit 1; }
 done
-echo "$deb: no lintian error; runs; holds its manual page, copyright and changelog"
+echo "$deb: no lintian error; runs; holds its manual page, copyright and changelog ($SECONDS s)"
 
 echo "== Windows zip"
-cmake --no-warn-unused-cli -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DBUILD_TESTING=OFF >/dev/null
-cmake --build build-win -j "$(nproc)"
-rm -f build-win/onp-*-win64.zip
-(cd build-win && cpack -G ZIP >/dev/null)
+build_windows "$(nproc)"
+# cpack builds what is out of date first: it holds the build's lock, as a build does.
+make_zip() { rm -f build-win/onp-*-win64.zip && (cd build-win && cpack -G ZIP >/dev/null); }
+in_build build-win make_zip
 zip=$(ls build-win/onp-*-win64.zip)
 listing=$(unzip -Z1 "$zip")
 for name in onp.exe README.md LICENSE doc/guide.md; do
   grep -qx "$name" <<<"$listing" || { echo "$zip lacks $name"; exit 1; }
 done
-echo "$zip: holds onp.exe, README.md, LICENSE and the guide"
+echo "$zip: holds onp.exe, README.md, LICENSE and the guide ($SECONDS s)"

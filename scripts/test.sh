@@ -2,31 +2,46 @@
 # Installs what the tests need, builds onp twice (plain, and with AddressSanitizer and
 # UndefinedBehaviorSanitizer) and runs every test on both builds, the whole-program tests once
 # more under valgrind's memcheck, and a short fuzz run.
+# The builds take every core, one after the other (two at once would only add up their memory);
+# the tests, memcheck and the fuzzers, which mostly wait, run beside the next build, each to its
+# own log, printed when it ends.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/lib/pieces.sh
+. scripts/lib/builds.sh
 scripts/install-test-deps.sh
 jobs=$(nproc)
-for variant in plain sanitize; do
-  dir=build-test-$variant
-  sanitize=OFF
-  benchmarks=ON  # built, so that they keep building; scripts/bench.sh runs them
-  [ "$variant" = sanitize ] && sanitize=ON && benchmarks=OFF
-  echo "== $variant build"
-  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DONP_WERROR=ON -DONP_REQUIRE_TESTS=ON -DONP_SANITIZE=$sanitize \
-    -DONP_BENCHMARKS=$benchmarks >/dev/null
-  cmake --build "$dir" -j "$jobs"
-  echo "== $variant tests"
+# The tests mostly wait for the program's pauses: four at a time a core.
+test_jobs=$((4 * jobs))
+
+# ctest on one build, its sanitizers set to report leaks and stack traces.
+run_tests() {
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    ctest --test-dir "$dir" --output-on-failure -j "$jobs"
-done
+    ctest --test-dir "build-test-$1" --output-on-failure -j "$test_jobs"
+}
 
-echo "== memcheck"
-memcheck=(valgrind --quiet --error-exitcode=1 --leak-check=full --errors-for-leak-kinds=definite)
-"${memcheck[@]}" build-test-plain/tests/onp_tests --gtest_brief=1 >/dev/null
-for equation in '(2+3)*4=' '8/(2-2)=' '2++3=' "$(printf '(%.0s' {1..200})1="; do
-  "${memcheck[@]}" build-test-plain/onp "$equation" 0 0 0 </dev/null >/dev/null
-done
-echo "memcheck: no errors"
+# The whole-program tests and a few runs of onp once more under valgrind's memcheck.
+memcheck() {
+  local memcheck=(valgrind --quiet --error-exitcode=1 --leak-check=full --errors-for-leak-kinds=definite)
+  local equation
+  "${memcheck[@]}" build-test-plain/tests/onp_tests --gtest_brief=1 >/dev/null || return
+  for equation in '(2+3)*4=' '8/(2-2)=' '2++3=' "$(printf '(%.0s' {1..200})1="; do
+    "${memcheck[@]}" build-test-plain/onp "$equation" 0 0 0 </dev/null >/dev/null || return
+  done
+  echo "memcheck: no errors"
+}
 
-echo "== fuzz"
-scripts/fuzz.sh "${ONP_FUZZ_SECONDS:-60}"
+plain_tests() {
+  piece "plain tests" run_tests plain
+  piece "memcheck" memcheck
+}
+
+piece "plain build" build_test_targets plain "$jobs"
+piece_start "plain tests and memcheck" plain_tests
+piece_start "fuzz" scripts/fuzz.sh "${ONP_FUZZ_SECONDS:-60}"
+# A failure here still waits for the pieces beside it, so that their logs are shown.
+status=0
+{ piece "sanitize build" build_test_targets sanitize "$jobs" && piece "sanitize tests" run_tests sanitize; } ||
+  status=1
+pieces_wait || status=1
+exit "$status"

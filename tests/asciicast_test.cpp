@@ -114,13 +114,13 @@ TEST_F(RecorderFile, OnTheCountingClockTimesAreTheWaitsAndMarkersFollowTheirFram
   recorder.pause();  // a key wait that is no step: no marker
   recorder.nameStep({});
   recorder.pause();
-  recorder.wait(250);
+  recorder.wait(std::chrono::milliseconds(250));
   recorder.output("");  // nothing sent, no event
   recorder.nameStep("conversion 4: *");
   recorder.output("b");
   recorder.pause();
-  recorder.wait(0);
-  recorder.wait(1750);
+  recorder.wait(std::chrono::milliseconds(0));
+  recorder.wait(std::chrono::milliseconds(1750));
   recorder.nameStep({});
   recorder.pause();
   EXPECT_EQ(events(), "");  // held back until a block is full or the run ends
@@ -144,7 +144,7 @@ TEST_F(RecorderFile, OnTheCountingClockTimesAreTheWaitsAndMarkersFollowTheirFram
 TEST_F(RecorderFile, OnTheRealClockEachLineIsInTheFileAtOnce) {
   recorder.start(80, 24, RecordingClock::Real);
   recorder.output("x");
-  recorder.wait(5000);  // the real clock does not count waits
+  recorder.wait(std::chrono::milliseconds(5000));  // the real clock does not count waits
   ::usleep(20000);
   recorder.output("y");
   const std::string written = events();

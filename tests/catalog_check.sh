@@ -12,6 +12,11 @@ msgcmp --use-untranslated po/onp.pot "$work/program.pot"
 msgcmp --use-untranslated "$work/program.pot" po/onp.pot
 for catalog in po/*.po; do
   [ -e "$catalog" ] || continue
+  # A catalog is built into the program only when po/LINGUAS lists its language.
+  if ! sed 's/#.*//' po/LINGUAS | grep -qx "[[:space:]]*$(basename "$catalog" .po)[[:space:]]*"; then
+    echo "$catalog: po/LINGUAS does not list its language" >&2
+    exit 1
+  fi
   msgfmt --check --statistics -o /dev/null "$catalog"
   msgcmp "$catalog" po/onp.pot  # fails on a message left untranslated
   if [ -n "$(msgattrib --only-fuzzy --no-obsolete "$catalog")" ]; then

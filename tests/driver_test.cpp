@@ -63,6 +63,49 @@ TEST(CommandLine, ArgumentsAndDelays) {
             "option '--record' after the equation: options come first");
 }
 
+// --speed=N takes N among 1, 2, 4, ..., 64 (as doublings of x1), after '=' as --width does;
+// any other is refused in a sentence, and so is a speed where nothing is played.
+TEST(CommandLine, TheSpeedIsAPowerOfTwoUpToSixtyFour) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::optional<int> speed;  // none: the command line is refused
+  };
+  const Case cases[] = {
+      {{"2+3="}, 0},
+      {{"--speed=1", "2+3="}, 0},
+      {{"--speed=2", "2+3="}, 1},
+      {{"--speed=64", "2+3=", "-1"}, 6},
+      {{"--no-color", "--speed=8", "--record", "a.cast", "2+3="}, 3},
+      {{"--speed=4", "--practice"}, 2},
+      {{"--speed=3", "2+3="}, std::nullopt},
+      {{"--speed=128", "2+3="}, std::nullopt},
+      {{"--speed=0", "2+3="}, std::nullopt},
+      {{"--speed=-2", "2+3="}, std::nullopt},
+      {{"--speed=04", "2+3="}, std::nullopt},
+      {{"--speed=x4", "2+3="}, std::nullopt},
+      {{"--speed=", "2+3="}, std::nullopt},
+      {{"--speed", "4", "2+3="}, std::nullopt},
+      {{"--speed=4", "--explain", "2+3="}, std::nullopt},
+      {{"--speed=4", "--worksheet=3"}, std::nullopt},
+      {{"2+3=", "0", "0", "0", "--speed=4"}, std::nullopt},
+  };
+  for (const Case& test : cases) {
+    const CommandLine line = parseCommandLine(test.arguments);
+    std::string name;
+    for (const std::string& argument : test.arguments) name += argument + " ";
+    EXPECT_EQ(line.command == Command::Error ? std::nullopt : std::optional(line.options.speed),
+              test.speed)
+        << name;
+  }
+  EXPECT_EQ(parseCommandLine({"--speed=5"}).error,
+            "option '--speed' needs a speed of 1, 2, 4, 8, 16, 32 or 64, such as --speed=4");
+  EXPECT_EQ(parseCommandLine({"--speed=2", "--explain"}).error,
+            "option '--speed' goes with neither '--explain' nor '--worksheet'");
+  // The page's speed= is read by the same rule.
+  EXPECT_EQ(parseSpeed("32"), 5);
+  EXPECT_EQ(parseSpeed(" 32"), std::nullopt);
+}
+
 namespace {
 const std::string kFrameRow = " #           #";
 }  // namespace

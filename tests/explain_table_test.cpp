@@ -2,20 +2,51 @@
 // Markdown, and the command line that asks for it.
 #include "explain/explain_table.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "explain/explained_run.h"
 #include "json_value.h"
 #include "program_output.h"
+#include "spawn_program.h"
+#include "steps/run_stack.h"
+#include "temp_file.h"
 
 namespace {
 // What the program printed, then its exit status, with `input` (a shell word) on standard
 // input, under a time limit: a table that waited for the delays would take minutes.
-std::string explainProgram(const std::string& arguments, const std::string& input = "''") {
-  return runCommand("printf %s " + input + " | timeout 60 " + std::string(ONP_BINARY) + " " +
-                    arguments + "; echo status $?");
+std::string explainProgram(const std::string& arguments, const std::string& input = "''",
+                           const std::string& environment = "LC_ALL=C.UTF-8") {
+  return runCommand("printf %s " + input + " | " + environment + " timeout 60 " +
+                    std::string(ONP_BINARY) + " " + arguments + "; echo status $?");
+}
+
+// `text` in a Markdown cell, as the table escapes it.
+std::string markdownOf(const std::string& text) {
+  std::string cell;
+  for (char c : text) {
+    if (c == '*') cell += '\\';
+    cell += c;
+  }
+  return cell;
+}
+
+// `text` as one word of the shell.
+std::string shellWord(const std::string& text) {
+  std::string word = "'";
+  for (char c : text) word += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return word + "'";
+}
+
+// A valid equation of about `length` characters with brackets, every operator, pushes and pops.
+std::string longEquation(std::size_t length) {
+  std::string equation;
+  while (equation.size() + 14 <= length) equation += "(1+2)*3-4/2+";
+  return equation + "1=";
 }
 
 std::vector<std::string> lines(const std::string& text) {
@@ -44,7 +75,7 @@ TEST(ExplainTable, PlainTextInAlignedColumnsWithNoWaits) {
       "10    conversion  1    (     push (                                                     (\n"
       "11    conversion  2    2     2 to ONP                                                   (   "
       "   2\n"
-      "12    conversion  3    +     push +: priority 1 > 0 of (                                ( + "
+      "12    conversion  3    +     push +: priority 1 of + > 0 of (                           ( + "
       "   2\n"
       "13    conversion  4    3     3 to ONP                                                   ( + "
       "   23\n"
@@ -137,15 +168,16 @@ TEST(ExplainTable, JsonHoldsTheSameRowsForAProgram) {
   EXPECT_NE(quoted->items.back().member("explanation")->text.find('"'), std::string::npos);
 }
 
-TEST(ExplainTable, JsonRowsAreWholeWithTheStackAsAnArray) {
+TEST(ExplainTable, JsonRowsCarryWhatTheStepChangedAndStageEndsWhole) {
   // 31 digits and 30 operators: an ONP string of 61 characters, never cut.
   std::string equation = "1";
   std::string onp = "1";
   for (int i = 0; i < 30; ++i) {
-    equation += "+" + std::to_string(i % 10);
+    equation += '+';
+    equation += std::to_string(i % 10);
     onp += std::to_string(i % 10) + "+";
   }
-  const std::optional<JsonValue> table = explainJson("'" + equation + "='");
+  const std::optional<JsonValue> table = explainJson(shellWord(equation + "="));
   ASSERT_TRUE(table && table->type == JsonValue::Type::Array);
   const JsonValue& end = table->items.back();
   EXPECT_EQ(end.member("onp")->text, onp);
@@ -154,20 +186,95 @@ TEST(ExplainTable, JsonRowsAreWholeWithTheStackAsAnArray) {
   ASSERT_TRUE(stack && stack->type == JsonValue::Type::Array);
   ASSERT_EQ(stack->items.size(), 1u);
   EXPECT_EQ(stack->items[0].number, 1 + 45 * 3);  // 1 + three times 0 to 9
-  // In the conversion, operators are strings, bottom first.
+  EXPECT_EQ(end.member("depth")->number, 1);
+  // In the conversion, operators are strings; a row inside a stage has no whole stack.
   const std::optional<JsonValue> brackets = explainJson("'((1+2)*3)='");
   ASSERT_TRUE(brackets);
-  const JsonValue* pushed = nullptr;  // after "((1+"
+  const JsonValue* pushed = nullptr;  // the row of the + after "((1"
   for (const JsonValue& row : brackets->items) {
     if (row.member("stage")->text == "conversion" && row.member("character")->text == "+") {
-      pushed = row.member("stack");
+      pushed = &row;
       break;
     }
   }
-  ASSERT_TRUE(pushed && pushed->items.size() == 3u);
-  EXPECT_EQ(pushed->items[0].text, "(");
-  EXPECT_EQ(pushed->items[2].text, "+");
+  ASSERT_TRUE(pushed);
+  EXPECT_EQ(pushed->member("stack")->type, JsonValue::Type::Null);
+  EXPECT_EQ(pushed->member("onp")->type, JsonValue::Type::Null);
+  EXPECT_EQ(pushed->member("appended")->type, JsonValue::Type::Null);
+  ASSERT_EQ(pushed->member("pushed")->items.size(), 1u);
+  EXPECT_EQ(pushed->member("pushed")->items[0].text, "+");
+  EXPECT_EQ(pushed->member("popped")->items.size(), 0u);
+  EXPECT_EQ(pushed->member("depth")->number, 3);
 }
+
+// The stack and the ONP string of every row, rebuilt from the changes of the JSON rows as a
+// reader of them would, from nothing: the whole ones in the rows that carry them.
+struct RebuiltRow {
+  std::string onp;
+  std::vector<std::string> stack;  // each entry as written: a string's text, a number's digits
+  bool whole = false;              // the row carried them whole, and they agreed
+};
+
+// An entry as text: a number's digits, a string's text after a quote.
+std::string entryOf(const JsonValue& entry) {
+  return entry.type == JsonValue::Type::String ? "'" + entry.text : entry.text;
+}
+
+std::vector<RebuiltRow> rebuilt(const JsonValue& table) {
+  std::vector<RebuiltRow> rows;
+  RebuiltRow now;
+  for (const JsonValue& row : table.items) {
+    if (row.member("appended")->type == JsonValue::Type::String)
+      now.onp += row.member("appended")->text;
+    const std::size_t popped = row.member("popped")->items.size();
+    now.stack.resize(now.stack.size() >= popped ? now.stack.size() - popped : 0);
+    for (const JsonValue& entry : row.member("pushed")->items) now.stack.push_back(entryOf(entry));
+    now.whole = row.member("onp")->type == JsonValue::Type::String;
+    if (now.whole) {
+      std::vector<std::string> stack;
+      for (const JsonValue& entry : row.member("stack")->items) stack.push_back(entryOf(entry));
+      now.whole = stack == now.stack && row.member("onp")->text == now.onp &&
+                  row.member("depth")->number == static_cast<double>(stack.size());
+    }
+    rows.push_back(now);
+  }
+  return rows;
+}
+
+class ExplainJsonRebuilt : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(ExplainJsonRebuilt, RowsRebuiltFromTheChangesAreTheWholeRun) {
+  const std::string& equation = GetParam();
+  const std::vector<ExplainedStep> steps = explainRun({equation, 0, 0, 0});
+  const std::optional<JsonValue> table = explainJson(shellWord(equation));
+  ASSERT_TRUE(table && table->type == JsonValue::Type::Array);
+  const std::vector<RebuiltRow> rows = rebuilt(*table);
+  ASSERT_EQ(rows.size(), steps.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    SCOPED_TRACE("row " + std::to_string(i + 1));
+    const ExplainedStep& step = steps[i];
+    EXPECT_EQ(rows[i].onp, step.onp);
+    std::vector<std::string> stack;
+    for (std::size_t k = 0; k < step.stack.size(); ++k) {
+      stack.emplace_back(step.valueStack ? "" : "'");
+      stack.back() += entryText(step.stack, step.valueStack, k);
+    }
+    EXPECT_EQ(rows[i].stack, stack);
+    EXPECT_EQ(table->items[i].member("depth")->number, static_cast<double>(stack.size()));
+    // Whole exactly in the last row of each stage, the end's among them.
+    const bool last = i + 1 == rows.size() || steps[i + 1].stage != step.stage;
+    EXPECT_EQ(rows[i].whole, last);
+    EXPECT_EQ(table->items[i].member("stack")->type,
+              last ? JsonValue::Type::Array : JsonValue::Type::Null);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Equations, ExplainJsonRebuilt,
+                         ::testing::Values("(2+3)*4=", "2*(3+4)-5/(1+1)=", "12+34=", "(1+2)/(3-3)=",
+                                           "2+=", "1|2=", "(1+2=", "x", "9*9*9*9*9*9*9*9*9*9*9=",
+                                           std::string(45, '(') + "1" + std::string(45, ')') +
+                                               "*(2-3)=",
+                                           longEquation(300)));
 
 TEST(ExplainTable, TextFitsItsWidthAndWrapsLongCells) {
   const std::string equation = "(1+2)*3-4/(5+6)*7+8*9-(1+2)*3-4/(5+6)*7+8*9=";
@@ -198,6 +305,133 @@ TEST(ExplainTable, TextFitsItsWidthAndWrapsLongCells) {
   EXPECT_EQ(explainProgram("--width=60 '2+3=' 2>&1"),
             "onp: option '--width' goes with '--explain'\n"
             "Try 'onp --help' for more information.\nstatus 2\n");
+}
+
+// A row inside a stage shows the last 40 characters of a long ONP string, and the top entries
+// of a long stack in its last 40, behind an ellipsis; the row that ends a stage shows them whole.
+struct CutCase {
+  const char* name;
+  std::size_t onpLength;
+  std::vector<int> stack;  // values
+  bool endsStage;
+  std::size_t onpShown;      // the ONP string's last characters shown; 0: whole
+  std::size_t stackEntries;  // the stack's top entries shown; 0: whole
+};
+
+void PrintTo(const CutCase& test, std::ostream* out) {
+  *out << test.name;
+}
+
+std::vector<int> valuesAfter(int first, std::size_t ones) {
+  std::vector<int> values{first};
+  values.insert(values.end(), ones, 1);
+  return values;
+}
+
+class ExplainCutCells : public ::testing::TestWithParam<CutCase> {};
+
+TEST_P(ExplainCutCells, LongCellsShowTheirLastFortyExceptAtAStageEnd) {
+  const CutCase& test = GetParam();
+  ExplainedStep row;
+  row.step = 5;
+  row.stage = "evaluation";
+  row.explanation = "x";
+  for (std::size_t i = 0; i < test.onpLength; ++i) row.onp += static_cast<char>('0' + i % 10);
+  row.stack = test.stack;
+  row.valueStack = true;
+  row.endsStage = test.endsStage;
+  const std::string whole = row.stackText();
+  const std::string onp =
+      test.onpShown == 0 ? row.onp : "\u2026" + row.onp.substr(row.onp.size() - test.onpShown);
+  std::string stack = whole;
+  if (test.stackEntries > 0) {
+    stack = "\u2026";
+    for (std::size_t i = 0; i < test.stackEntries; ++i) stack += " 1";
+  }
+  const std::vector<std::string> markdown = lines(explanationTable({row}, ExplainFormat::Markdown));
+  ASSERT_EQ(markdown.size(), 3u);
+  EXPECT_EQ(markdown[2], "| 5 | evaluation |  |  | x | " + stack + " | " + onp + " |");
+  // The text table shows the same cells, wrapped in their columns when the page is narrow.
+  const std::vector<std::string> text = lines(explanationTable({row}, ExplainFormat::Text, {1000}));
+  ASSERT_EQ(text.size(), 3u);
+  EXPECT_NE(text[2].find("  " + stack + "  " + onp), std::string::npos) << text[2];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cells, ExplainCutCells,
+    ::testing::Values(
+        // "10 1 1 ... 1": 40 characters; "100 1 ... 1": 41, whose last 40 begin inside 100.
+        CutCase{"Forty", 40, valuesAfter(10, 19), false, 0, 0},
+        CutCase{"FortyOne", 41, valuesAfter(100, 19), false, 40, 19},
+        CutCase{"TwoHundred", 200, valuesAfter(10, 99), false, 40, 20},
+        CutCase{"TwoHundredAtAStageEnd", 200, valuesAfter(10, 99), true, 0, 0}),
+    [](const ::testing::TestParamInfo<CutCase>& info) { return std::string(info.param.name); });
+
+TEST(ExplainTable, AWholeRunCutsItsRowsAndShowsEachStageEndWhole) {
+  const std::string equation = longEquation(150);
+  const std::vector<ExplainedStep> steps = explainRun({equation, 0, 0, 0});
+  const std::vector<std::string> table =
+      lines(explainProgram("--explain=markdown " + shellWord(equation), "''"));
+  ASSERT_EQ(table.size(), 2 + steps.size() + 1);
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    const std::string& line = table[2 + i];
+    const std::string onp = line.substr(line.rfind(" | ", line.size() - 3) + 3);
+    const std::string& whole = steps[i].onp;
+    if (steps[i].endsStage || whole.size() <= 40) {
+      EXPECT_EQ(onp, markdownOf(whole) + " |") << line;
+    } else {
+      EXPECT_EQ(onp, "\u2026" + markdownOf(whole.substr(whole.size() - 40)) + " |") << line;
+    }
+  }
+  // Where the locale's characters are not UTF-8 the ellipsis is three dots.
+  const std::string plain =
+      explainProgram("--explain=markdown " + shellWord(equation), "''", "LC_ALL=C");
+  EXPECT_EQ(plain.find("\u2026"), std::string::npos);
+  EXPECT_NE(plain.find("| ..."), std::string::npos);
+}
+
+// The program's table of a long equation into standard output that fails: a pipe read for
+// `kept` bytes and then closed, or /dev/full. Its exit status and standard error.
+Outcome explainInto(const std::string& format, bool full, std::size_t kept) {
+  const TempFile equation(longEquation(100000) + "\n");
+  int out[2];
+  int err[2];
+  if (::pipe(out) != 0 || ::pipe(err) != 0) return {};
+  const int input = ::open(equation.str().c_str(), O_RDONLY);
+  const int devFull = ::open("/dev/full", O_WRONLY);
+  ChildSetup setup;
+  setup.input = input;
+  setup.output = full ? devFull : out[1];
+  setup.error = err[1];
+  const pid_t child = spawnProgram({ONP_BINARY, format, "-"}, setup);
+  for (int fd : {input, devFull, out[1], err[1]}) ::close(fd);
+  std::string read;
+  char bytes[4096];
+  while (read.size() < kept) {
+    const ssize_t n = ::read(out[0], bytes, std::min(sizeof bytes, kept - read.size()));
+    if (n <= 0) break;
+    read.append(bytes, static_cast<std::size_t>(n));
+  }
+  ::close(out[0]);
+  Outcome outcome;
+  outcome.out = read;
+  outcome.err = readAll(err[0]);
+  ::close(err[0]);
+  outcome.status = waitForProgram(child);
+  return outcome;
+}
+
+TEST(ExplainTable, TheFirstFailedWriteEndsTheTableWithItsCause) {
+  for (const char* format : {"--explain", "--explain=markdown", "--explain=json"}) {
+    SCOPED_TRACE(format);
+    Outcome outcome = explainInto(format, false, 1000);
+    EXPECT_EQ(outcome.out.size(), 1000u);
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.err, "onp: cannot write to standard output: Broken pipe\n");
+    outcome = explainInto(format, true, 0);
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.err, "onp: cannot write to standard output: No space left on device\n");
+  }
 }
 
 TEST(ExplainTable, TheEquationMayComeFromStandardInput) {

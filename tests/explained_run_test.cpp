@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "console/screen_layout.h"
 #include "step_screens.h"
 #include "steps/characters.h"
@@ -91,6 +93,26 @@ TEST_P(ExplainedRun, RowsAreTheStepsAsTheScreenShowsThem) {
     } else {
       EXPECT_EQ(line, row.onp);
     }
+  }
+}
+
+// What each row says it changed leads from the row before (from nothing before the first) to
+// its whole stack and ONP string, and the rows that end a stage are those before another stage.
+TEST_P(ExplainedRun, ChangesLeadFromTheRowBefore) {
+  const std::vector<ExplainedStep> rows = explainRun({GetParam(), 0, 0, 0});
+  ExplainedStep before;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const ExplainedStep& row = rows[i];
+    SCOPED_TRACE(GetParam() + " row " + std::to_string(i + 1));
+    EXPECT_EQ(row.onp, before.onp + row.appended);
+    ASSERT_EQ(before.stack.size(), row.stackKept + row.popped.size());
+    ASSERT_LE(row.stackKept, row.stack.size());
+    EXPECT_TRUE(std::equal(row.stack.begin(), row.stack.begin() + static_cast<long>(row.stackKept),
+                           before.stack.begin()));
+    // Popped top first.
+    EXPECT_TRUE(std::equal(row.popped.begin(), row.popped.end(), before.stack.rbegin()));
+    EXPECT_EQ(row.endsStage, i + 1 == rows.size() || rows[i + 1].stage != row.stage);
+    before = row;
   }
 }
 

@@ -39,17 +39,17 @@ TEST_P(Explanation, SaysWhatTheStepDoesAndWhy) {
 const Case kConversion[] = {
     {"2+3*4=", "conversion 1: 2", "2 to ONP"},
     {"2+3*4=", "conversion 2: +", "push +: stack empty"},
-    {"2+3*4=", "conversion 4: *", "push *: priority 2 > 1 of +"},
+    {"2+3*4=", "conversion 4: *", "push *: priority 2 of * > 1 of +"},
     // A lower priority sends out both operators, an equal one the one before it.
     {"2+3*4-5=", "conversion 6: -",
-     "pop * to ONP: priority 2 >= 1 of -; pop + to ONP: priority 1 >= 1 of -; push -: stack "
+     "pop * to ONP: priority 2 of * >= 1 of -; pop + to ONP: priority 1 of + >= 1 of -; push -: stack "
      "empty"},
-    {"1-2+3=", "conversion 4: +", "pop - to ONP: priority 1 >= 1 of +; push +: stack empty"},
-    {"8/4*2=", "conversion 4: *", "pop / to ONP: priority 2 >= 2 of *; push *: stack empty"},
+    {"1-2+3=", "conversion 4: +", "pop - to ONP: priority 1 of - >= 1 of +; push +: stack empty"},
+    {"8/4*2=", "conversion 4: *", "pop / to ONP: priority 2 of / >= 2 of *; push *: stack empty"},
     {"(1*2+3)=", "conversion 5: +",
-     "pop * to ONP: priority 2 >= 1 of +; push +: priority 1 > 0 of ("},
+     "pop * to ONP: priority 2 of * >= 1 of +; push +: priority 1 of + > 0 of ("},
     {"(2+3)*4=", "conversion 1: (", "push ("},
-    {"(2+3)*4=", "conversion 3: +", "push +: priority 1 > 0 of ("},
+    {"(2+3)*4=", "conversion 3: +", "push +: priority 1 of + > 0 of ("},
     {"(2+3)*4=", "conversion 5: )", "pop + to ONP: above the (; remove ("},
     // At ')' each operator goes when its priority is higher than the one below it.
     {"(1+2*3)=", "conversion 7: )",

@@ -20,6 +20,8 @@
 #include "language/plain_letters.h"
 #include "language/plural_rule.h"
 #include "language/po_catalog.h"
+#include "practice/equation_generator.h"
+#include "practice/practice_quiz.h"
 #include "program_output.h"
 #include "text/wrap_words.h"
 
@@ -107,36 +109,94 @@ std::function<const char*(const char*)> environment(std::map<std::string, std::s
   };
 }
 
-TEST(LanguageChoice, FollowsTheOptionThenTheEnvironmentThenTheSystem) {
+// gettext's rules, a row each: --lang first; LANGUAGE's list next, unless the locale is C (as
+// it is when nothing sets it); then LC_ALL, LC_MESSAGES, LANG; then the system's language.
+TEST(LanguageChoice, FollowsGettextsRules) {
   struct Case {
+    const char* rule;
     std::optional<std::string> option;
     std::map<std::string, std::string> variables;
     std::string system;
     std::string expected;
   };
   const std::vector<Case> cases = {
-      {"pl", {{"LANG", "en_US.UTF-8"}}, "", "pl"},
-      {"en", {{"LANG", "pl_PL.UTF-8"}}, "", "en"},
-      {"de", {{"LANG", "pl_PL.UTF-8"}}, "", "en"},  // no catalog: English
-      {std::nullopt, {{"LANG", "pl_PL.UTF-8"}}, "", "pl"},
-      {std::nullopt, {{"LANG", "pl_PL.ISO-8859-2"}}, "", "pl"},
-      {std::nullopt, {{"LC_ALL", "pl_PL.UTF-8"}, {"LANG", "en_US.UTF-8"}}, "", "pl"},
-      {std::nullopt, {{"LC_ALL", ""}, {"LC_MESSAGES", "pl_PL"}, {"LANG", "en_GB"}}, "", "pl"},
-      {std::nullopt, {{"LC_MESSAGES", "en_GB"}, {"LANG", "pl_PL"}}, "", "en"},
-      {std::nullopt, {{"LANGUAGE", "pl:en"}, {"LANG", "en_US.UTF-8"}}, "", "pl"},
-      {std::nullopt, {{"LANGUAGE", "de:pl"}, {"LANG", "en_US.UTF-8"}}, "", "pl"},
-      {std::nullopt, {{"LANGUAGE", "en:pl"}, {"LANG", "pl_PL.UTF-8"}}, "", "en"},
-      // gettext leaves LANGUAGE alone in the C locale.
-      {std::nullopt, {{"LANGUAGE", "pl"}, {"LANG", "C"}}, "", "en"},
-      {std::nullopt, {{"LANGUAGE", "pl"}}, "", "pl"},
-      {std::nullopt, {}, "pl", "pl"},
-      {std::nullopt, {}, "de", "en"},
-      {std::nullopt, {{"LANG", "en_US.UTF-8"}}, "pl", "en"},
+      {"--lang wins over the locale", "pl", {{"LANG", "en_US.UTF-8"}}, "", "pl"},
+      {"--lang wins over LANGUAGE", "en", {{"LANGUAGE", "pl"}, {"LANG", "pl_PL.UTF-8"}}, "", "en"},
+      {"--lang with a region and a charset", "pl_PL.UTF-8", {}, "", "pl"},
+      {"--lang without a catalog: the environment", "xx", {{"LANG", "pl_PL.UTF-8"}}, "", "pl"},
+      {"an empty --lang: the environment", "", {{"LANG", "pl_PL.UTF-8"}}, "", "pl"},
+      {"LANG", std::nullopt, {{"LANG", "pl_PL.UTF-8"}}, "", "pl"},
+      {"LANG in another charset", std::nullopt, {{"LANG", "pl_PL.ISO-8859-2"}}, "", "pl"},
+      {"LANG without a charset", std::nullopt, {{"LANG", "pl_PL"}}, "", "pl"},
+      {"LC_ALL before LANG",
+       std::nullopt,
+       {{"LC_ALL", "pl_PL.UTF-8"}, {"LANG", "en_US.UTF-8"}},
+       "",
+       "pl"},
+      {"an empty LC_ALL counts as unset",
+       std::nullopt,
+       {{"LC_ALL", ""}, {"LC_MESSAGES", "pl_PL"}, {"LANG", "en_GB"}},
+       "",
+       "pl"},
+      {"LC_MESSAGES before LANG",
+       std::nullopt,
+       {{"LC_MESSAGES", "en_GB"}, {"LANG", "pl_PL"}},
+       "",
+       "en"},
+      {"LANGUAGE before the locale",
+       std::nullopt,
+       {{"LANGUAGE", "pl:en"}, {"LANG", "en_US.UTF-8"}},
+       "",
+       "pl"},
+      {"LANGUAGE's first with a catalog",
+       std::nullopt,
+       {{"LANGUAGE", "de:pl"}, {"LANG", "en_US.UTF-8"}},
+       "",
+       "pl"},
+      {"LANGUAGE's English counts",
+       std::nullopt,
+       {{"LANGUAGE", "en:pl"}, {"LANG", "pl_PL.UTF-8"}},
+       "",
+       "en"},
+      {"LANGUAGE with a region",
+       std::nullopt,
+       {{"LANGUAGE", "pl_PL"}, {"LANG", "en_US.UTF-8"}},
+       "",
+       "pl"},
+      {"LANGUAGE left alone in the C locale",
+       std::nullopt,
+       {{"LANGUAGE", "pl"}, {"LANG", "C"}},
+       "",
+       "en"},
+      {"LANGUAGE left alone in POSIX",
+       std::nullopt,
+       {{"LANGUAGE", "pl"}, {"LC_ALL", "POSIX"}},
+       "",
+       "en"},
+      {"LANGUAGE left alone when no locale is set: that is C",
+       std::nullopt,
+       {{"LANGUAGE", "pl"}},
+       "",
+       "en"},
+      {"no catalog for the locale: English", std::nullopt, {{"LANG", "de_DE.UTF-8"}}, "", "en"},
+      {"the system's language where nothing is set", std::nullopt, {}, "pl", "pl"},
+      {"LANGUAGE with the system's language", std::nullopt, {{"LANGUAGE", "pl"}}, "en", "pl"},
+      {"the system's language without a catalog", std::nullopt, {}, "de", "en"},
+      {"the locale before the system", std::nullopt, {{"LANG", "en_US.UTF-8"}}, "pl", "en"},
   };
   for (const Case& test : cases) {
     EXPECT_EQ(chooseLanguage(test.option, environment(test.variables), test.system), test.expected)
-        << test.option.value_or("(no --lang)") << ", " << test.variables.size() << " variables";
+        << test.rule;
   }
+}
+
+TEST(LanguageChoice, NamesTheLanguagesWithCatalogs) {
+  EXPECT_EQ(catalogLanguage("pl"), "pl");
+  EXPECT_EQ(catalogLanguage("PL_pl.utf8@euro"), "pl");
+  EXPECT_EQ(catalogLanguage("en_GB"), "en");
+  EXPECT_EQ(catalogLanguage("xx"), std::nullopt);
+  EXPECT_EQ(catalogLanguage(""), std::nullopt);
+  EXPECT_EQ(knownLanguages(), "en, pl");
 }
 
 TEST(LanguageChoice, TellsWhetherTheLocaleWritesUtf8) {
@@ -225,15 +285,25 @@ TEST(PolishExplanations, AreWholeSentencesWithTheirPluralForms) {
   };
   const std::vector<Case> cases = {
       {"(2+3)*4=", 1,
-       "( może stać na początku: nawias może się otworzyć wszędzie, otwartych teraz: 1"},
-      {"(2+3)*4=", 12, "połóż + na stosie: priorytet 1 > 0 dla ("},
-      {"(2+3)*4=", 21, "zdejmij 3 i 2; 2 + 3 = 5; połóż 5 na stosie"},
+       "( może stać na początku: nawias można otworzyć wszędzie, otwartych teraz: 1"},
+      {"(2+3)*4=", 12, "odłóż + na stos: priorytet + to 1, więcej niż 0 dla ("},
+      {"(2+3)*4=", 14, "przenieś + ze stosu do ONP: leży nad (; usuń ( ze stosu"},
+      {"(2+3)*4=", 21, "zdejmij ze stosu 3 i 2; 2 + 3 = 5; odłóż 5 na stos"},
+      {"2+3*4-5=", 15,
+       "przenieś * ze stosu do ONP: priorytet * to 2, nie mniej niż 1 dla -; "
+       "przenieś + ze stosu do ONP: priorytet + to 1, nie mniej niż 1 dla -; "
+       "odłóż - na stos: stos jest pusty"},
       {"(2+3)*4=", 0, "wynik 20: jedyna wartość na stosie"},
       {"8-9=", 0, "wynik -1: jedyna wartość na stosie"},
-      {"9-8=", 13, "zdejmij 8 i 9; 9 trafiło na stos pierwsze, więc 9 - 8 = 1; połóż 1 na stosie"},
+      {"9-8=", 13,
+       "zdejmij ze stosu 8 i 9; liczba 9 trafiła na stos wcześniej, więc 9 - 8 = 1; odłóż 1 na "
+       "stos"},
+      {"7/2=", 13,
+       "zdejmij ze stosu 2 i 7; liczba 7 trafiła na stos wcześniej, więc 7 / 2 = 3 (zaokrąglone "
+       "w stronę zera); odłóż 3 na stos"},
       {"2+=", 0,
        "+ potrzebuje dwóch wartości, na stosie jest 1 wartość: brak argumentu; + na pozycji 2 "
-       "ciągu ONP to znak 2 równania"},
+       "ciągu ONP to 2. znak równania"},
       {"12+3=", 0,
        "wynik 5 na wierzchu; 1 zostaje na stosie pod wynikiem: każda cyfra jest osobnym "
        "argumentem, więc 12 to argumenty 1 i 2, a żaden operator jej nie użył"},
@@ -244,15 +314,29 @@ TEST(PolishExplanations, AreWholeSentencesWithTheirPluralForms) {
        "wynik 13 na wierzchu; 5 wartości zostaje na stosie pod wynikiem: każda cyfra jest "
        "osobnym argumentem, więc 123456 to argumenty 1, 2, 3, 4, 5 i 6, a żaden operator ich "
        "nie użył"},
-      {"2==", 6, "= kończy zamianę: znak po nim nie jest zamieniany"},
-      {"2=3=", 7, "= kończy zamianę: 2 znaki po nim nie są zamieniane"},
-      {"2=33333=", 11, "= kończy zamianę: 6 znaków po nim nie jest zamienianych"},
-      {"2", 0, "równanie musi mieć co najmniej 2 znaki, to ma 1 znak; Invalid formula (too short)"},
+      {"2==", 6, "= kończy konwersję: znak po nim zostaje pominięty"},
+      {"2=3=", 7, "= kończy konwersję: 2 znaki po nim zostają pominięte"},
+      {"2=33333=", 11, "= kończy konwersję: 6 znaków po nim zostaje pominiętych"},
+      // The drawing's message, said in Polish: no English is pasted into the sentence.
+      {"2", 0,
+       "równanie musi mieć co najmniej 2 znaki, to ma 1 znak; niepoprawne równanie (za "
+       "krótkie)"},
       {"", 0,
-       "równanie musi mieć co najmniej 2 znaki, to ma 0 znaków; Invalid formula (too short)"},
+       "równanie musi mieć co najmniej 2 znaki, to ma 0 znaków; niepoprawne równanie (za "
+       "krótkie)"},
       {"2++3=", 0,
-       "+ nie może stać po +: + jest operatorem; Invalid character '+' at position 3 (cannot use "
-       "operator as element)"},
+       "+ nie może stać po +: + jest operatorem; niedozwolony znak „+” na pozycji 3 (operator nie "
+       "może stać w miejscu liczby)"},
+      {"2a=", 0,
+       "a nie może stać nigdzie: nie jest żadnym ze znaków 0-9 ( ) + - * / =; niedozwolony znak "
+       "„a” na pozycji 2 (spoza zbioru dozwolonych znaków)"},
+      {"2)=", 0,
+       ") nie zamyka żadnego nawiasu: żaden nie jest otwarty; niedozwolony znak „)” na pozycji 2 "
+       "(nawiasy się nie zgadzają)"},
+      {"2+3", 0,
+       "3 nie może stać na końcu: ostatnim znakiem musi być =; niedozwolony znak „3” na pozycji 3 "
+       "(brak znaku równości „=”)"},
+      {"(2+3)*4=", 9, "poprawne: każdy znak jest dozwolony w swoim miejscu, a ostatni to ="},
   };
   for (const Case& test : cases) {
     const std::vector<ExplainedStep> rows = explainRun(RunOptions{test.equation, 0, 0, 0});
@@ -273,7 +357,7 @@ std::string runIn(const std::string& locale, const std::string& arguments) {
 TEST(PolishProgram, HelpsAndRefusesInPolish) {
   const std::string help = runIn("pl_PL.UTF-8", "--help");
   EXPECT_EQ(help.rfind("Użycie: onp [OPCJA]...", 0), 0u) << help;
-  EXPECT_NE(help.find("\nKod wyjścia: 0;"), std::string::npos) << help;
+  EXPECT_NE(help.find("\nKod wyjścia: 0, gdy"), std::string::npos) << help;
   std::istringstream lines(help);
   for (std::string line; std::getline(lines, line);) EXPECT_LE(textColumns(line), 80u) << line;
   EXPECT_EQ(runIn("pl_PL.UTF-8", "--frobnicate"),
@@ -298,7 +382,7 @@ TEST(PolishProgram, ExplainsInJsonThatReadsBackAsPolish) {
   const JsonValue* explanation = table->items.front().member("explanation");
   ASSERT_NE(explanation, nullptr);
   EXPECT_EQ(explanation->text,
-            "( może stać na początku: nawias może się otworzyć wszędzie, otwartych teraz: 1");
+            "( może stać na początku: nawias można otworzyć wszędzie, otwartych teraz: 1");
 }
 
 TEST(PolishProgram, WritesPlainLettersWhereTheLocaleIsNotUtf8) {
@@ -307,5 +391,106 @@ TEST(PolishProgram, WritesPlainLettersWhereTheLocaleIsNotUtf8) {
   EXPECT_EQ(help.rfind("Uzycie: onp [OPCJA]...", 0), 0u) << help;
   for (const char c : help + error) EXPECT_LT(static_cast<unsigned char>(c), 0x80) << help;
   EXPECT_EQ(error.rfind("onp: opcja \"--width\" wymaga liczby kolumn", 0), 0u) << error;
+}
+}  // namespace
+
+namespace {
+// What the program writes on standard error with `command` run in a Polish UTF-8 locale, and its
+// exit status.
+std::string polishErrors(const std::string& command) {
+  return runCommand("env -u LANGUAGE -u LC_ALL -u LC_MESSAGES -u LC_CTYPE LANG=pl_PL.UTF-8 " +
+                    command + "; echo status $?");
+}
+
+// A plain run's errors in Polish, each with its reason from the catalog, and a file name with
+// its Polish letters; a byte that is no letter is '?'.
+TEST(PolishProgram, SaysErrorsWithTheirReasonsInPolish) {
+  const std::string onp = ONP_BINARY;
+  const std::string again = "Więcej informacji: „onp --help”.\n";
+  const struct {
+    std::string command;
+    std::string expected;
+  } cases[] = {
+      {onp + " --record /nonexistent/x.cast 2+3= 0 0 0 2>&1 </dev/null",
+       "onp: nie można nagrywać do „/nonexistent/x.cast”: nie ma takiego pliku ani folderu\n"
+       "status 2\n"},
+      {onp + " --record / 2+3= 0 0 0 2>&1 </dev/null",
+       "onp: nie można nagrywać do „/”: to jest folder\nstatus 2\n"},
+      {onp + " --speed=64 2+3= 0 0 0 2>&1 >/dev/full </dev/null",
+       "onp: nie można zapisać ekranu: brak miejsca na urządzeniu\nstatus 1\n"},
+      {onp + " --help 2>&1 >/dev/full",
+       "onp: nie można pisać na standardowe wyjście: brak miejsca na urządzeniu\nstatus 1\n"},
+      {onp + " --record /nonexistent/żółw.cast 2+3= 0 0 0 2>&1 </dev/null",
+       "onp: nie można nagrywać do „/nonexistent/żółw.cast”: nie ma takiego pliku ani folderu\n"
+       "status 2\n"},
+      {onp + " --worksheet=1 --format=żółw 2>&1",
+       "onp: nieznany format karty pracy w „--format=żółw”: text albo markdown\n" + again +
+           "status 2\n"},
+      {onp + " --worksheet=1 --format=$(printf 'x\\377\\033') 2>&1",
+       "onp: nieznany format karty pracy w „--format=x??”: text albo markdown\n" + again +
+           "status 2\n"},
+      {onp + " --lang=xx 2>&1",
+       "onp: onp nie ma komunikatów w języku „xx”; dostępne języki: en, pl\n" + again +
+           "status 2\n"},
+      {onp + " --lang= --bogus 2>&1",
+       "onp: opcja „--lang” wymaga języka, na przykład --lang=pl\n" + again + "status 2\n"},
+      {onp + " --width=59 --explain 2+3= 2>&1",
+       "onp: opcja „--width” wymaga co najmniej 60 kolumn, na przykład --width=80\n" + again +
+           "status 2\n"},
+      // No locale set is the C locale, where gettext leaves LANGUAGE alone.
+      {"env -i LANGUAGE=pl " + onp + " --bogus 2>&1",
+       "onp: unknown option '--bogus'\nTry 'onp --help' for more information.\nstatus 2\n"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(polishErrors(c.command), c.expected) << c.command;
+}
+
+// The explanation of a fault says the drawing's message in Polish: no English in the sentence.
+TEST(PolishProgram, ExplainsAFaultWithoutEnglish) {
+  const std::string table = runIn("pl_PL.UTF-8", "--explain=markdown '1++2='");
+  EXPECT_NE(table.find("niedozwolony znak „+” na pozycji 3 (operator nie może stać w miejscu"),
+            std::string::npos)
+      << table;
+  for (const char* english : {"Invalid", "position", "cannot", "operator as"})
+    EXPECT_EQ(table.find(english), std::string::npos) << english << "\n" << table;
+}
+}  // namespace
+
+namespace {
+// The longest equations practice makes (level 4), drawn as a run draws them.
+std::vector<std::string> longestPracticeEquations() {
+  std::vector<std::string> longest;
+  for (unsigned long long seed = 0; seed < 40; ++seed) {
+    RandomStream stream{seed};
+    for (int i = 0; i < 100; ++i) {
+      const std::string equation = generateEquation(kHighestLevel, stream);
+      if (longest.empty() || equation.size() > longest.front().size()) longest = {equation};
+    }
+  }
+  return longest;
+}
+
+// Every row of the status area that is not wrapped, in both languages, with the longest values
+// its placeholders take: practice's questions on the longest level-4 equation, the end's keys,
+// the final wait's keys and the `?` pages.
+TEST(Catalogs, EveryRowThatIsNotWrappedFitsEightyColumns) {
+  const EnglishAfterwards english;
+  const std::vector<std::string> equations = longestPracticeEquations();
+  ASSERT_FALSE(equations.empty());
+  for (const char* language : {"en", "pl"}) {
+    ASSERT_TRUE(useLanguage(language));
+    std::vector<std::string> rows = {
+        tr("(n: next equation, any other key: end, Left: step back)"),
+        tr("(any key: end, Left: step back)"),
+        tr("press any key to end") + "  " + tr("(Left: step back, r: again, ? keys)"),
+        tr("type the equation, then Enter (Esc: quit)"),
+        fill(tr("the drawing needs {1} columns and {2} rows"), {"2147483647", "2147483647"}),
+        keysHelpLine()};
+    for (const std::string& equation : equations) {
+      const PracticeQuiz quiz({equation, kHighestLevel, 18446744073709551615ULL, false});
+      for (std::size_t i = 0; i < quiz.questions().size(); ++i)
+        rows.push_back(quiz.question(static_cast<int>(i)).prompt);
+    }
+    for (const std::string& row : rows) EXPECT_LE(textColumns(row), 80u) << language << ": " << row;
+  }
 }
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "devices/memory/memory_device.h"
 #include "json_value.h"
+#include "language/messages.h"
 #include "practice/practice_quiz.h"
 #include "screen/screen_difference.h"
 #include "scripted_device.h"
@@ -47,10 +48,11 @@ std::vector<std::string> verdictsShown(const ScriptedDevice& device) {
   const std::vector<ScriptedDevice::View>& views = device.views();
   for (std::size_t i = 0; i < views.size(); ++i) {
     std::string status = views[i].status;
-    // At the end the score comes first, the verdict after the keys.
+    // At the end the keys come first, then the score, then the verdict.
     const std::string keys = "(any key: end, Left: step back)  ";
     const bool end = status.find(keys) != std::string::npos;
     if (end) status.erase(0, status.find(keys) + keys.size());
+    if (end) status.erase(0, status.find("  ") + 2);
     for (const char* word : {"right", "not quite: ", "shown: "}) {
       if (status.rfind(word, 0) != 0 || (*word == 'r' && !end)) continue;
       const std::string verdict = status.substr(0, status.find("  "));
@@ -184,6 +186,44 @@ TEST(PracticeQuestions, AnswersAreCheckedByTheirValue) {
     q.answer = c.answer;
     EXPECT_EQ(answers(q, c.typed), c.right) << c.answer << " / " << c.typed;
   }
+}
+
+// Yes and no in English and Polish, taken whatever the run's language; the verdict and the
+// report keep what was typed.
+TEST(PracticeQuestions, YesAndNoAreTakenInEitherLanguage) {
+  const struct {
+    std::string answer;  // "y": valid; else the position of the first fault
+    std::string typed;
+    bool right;
+  } cases[] = {
+      {"y", "y", true},    {"y", "Yes", true},  {"y", "t", true},    {"y", " TAK ", true},
+      {"y", "n", false},   {"y", "no", false},  {"y", "nie", false}, {"y", "ta", false},
+      {"3", "n", true},    {"3", "NO", true},   {"3", "Nie", true},  {"3", "t", false},
+      {"3", "tak", false}, {"3", "yes", false}, {"3", "3", true},    {"3", "nein", false},
+  };
+  for (const char* language : {"en", "pl"}) {
+    ASSERT_TRUE(useLanguage(language));
+    for (const auto& c : cases) {
+      PracticeQuestion q;
+      q.answer = c.answer;
+      EXPECT_EQ(answers(q, c.typed), c.right) << language << ": " << c.answer << " / " << c.typed;
+    }
+  }
+  ASSERT_TRUE(useLanguage("pl"));
+  PracticeQuiz quiz({"2+3=", std::nullopt, std::nullopt, false});
+  ScriptedDevice device("", {});
+  device.typeAnswers({"tak", "2", "", "3", "+", "5", "5"});
+  device.setQuiz(&quiz);
+  runOn(device, {"2+3=", 10, 10, 10});
+  const std::optional<JsonValue> report = parseJson(quiz.report());
+  useLanguage("en");
+  ASSERT_TRUE(report) << quiz.report();
+  const JsonValue& first = report->member("questions")->items.at(0);
+  EXPECT_EQ(first.member("given")->text, "tak");
+  EXPECT_TRUE(first.member("correct")->boolean);
+  EXPECT_EQ(
+      report->member("score")->text,
+      "sprawdzanie: dobrze, konwersja: dobrze 4 z 4, obliczanie: dobrze 1 z 1, wynik: dobrze");
 }
 
 TEST(PracticeReport, HoldsEveryQuestionWithTheAnswersAndTheScore) {

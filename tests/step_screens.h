@@ -15,8 +15,9 @@
 #include "devices/memory/memory_device.h"
 #include "run/driver.h"
 
-// Runs the run of `options` on `device`.
+// Runs the run of `options` on `device`, at their speed, as the program chooses a device.
 inline int runOn(ConsoleDevice& device, const RunOptions& options) {
+  device.startAtSpeed(options.speed);
   UseDevice use(device);
   return runEquation(options);
 }

@@ -71,7 +71,7 @@ TEST(TextDevice, TheProgramPrintsItsFinalScreenOnceWhenItsOutputIsAPipe) {
            " >           < RESULT: 1\n" + frameRows(6, 27) + " #############\n"},
   };
   for (const Case& test : cases) {
-    const std::string output = runProgram(test.arguments);
+    const std::string output = runProgram("--speed=64 " + test.arguments);
     EXPECT_EQ(output, test.expected) << test.arguments;
     EXPECT_EQ(output.find('\x1b'), std::string::npos);
   }
@@ -87,7 +87,7 @@ TEST(TextDevice, TheReadmePictureIsTheProgramsOutput) {
   ASSERT_NE(begin, std::string::npos);
   const std::size_t end = all.find(fence, begin + fence.size());
   EXPECT_EQ(all.substr(begin + fence.size(), end - begin - fence.size()),
-            runProgram("'(2+3)*4=' 0 0 0"));
+            runProgram("--speed=64 '(2+3)*4=' 0 0 0"));
 }
 
 TEST(TextDevice, OptionsThatDrawNothing) {
@@ -102,7 +102,7 @@ TEST(TextDevice, OptionsThatDrawNothing) {
 }
 
 TEST(TextDevice, AnEquationFromStandardInputWithDelaysFromTheArguments) {
-  const std::string output = runProgram("- 0 0 0 <<'EOF'\n(2+3)*4=\nEOF\n");
+  const std::string output = runProgram("--speed=64 - 0 0 0 <<'EOF'\n(2+3)*4=\nEOF\n");
   EXPECT_EQ(output.substr(0, output.find('\n', 2) + 1),
             "1\n #NUM BUILDER# EQUATION PROVIDED IN STANDARD FORM: (2+3)*4= (success)\n");
 }
@@ -110,7 +110,7 @@ TEST(TextDevice, AnEquationFromStandardInputWithDelaysFromTheArguments) {
 TEST(TextDevice, NothingIsCutOffPastTheConsolesCoordinates) {
   // 40000 digits: a row 1 of more than 40000 columns and a value stack 40000 deep.
   const std::string digits(40000, '1');
-  const std::string output = runProgram("'" + digits + "=' 0 0 0");
+  const std::string output = runProgram("--speed=64 '" + digits + "=' 0 0 0");
   std::vector<std::string> lines;
   std::istringstream in(output);
   for (std::string line; std::getline(in, line);) lines.push_back(line);

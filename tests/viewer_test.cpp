@@ -117,15 +117,8 @@ TEST(Viewer, ControlSequences) {
        kRunMilliseconds + 300},
       {"faster", {{0, Control::Faster}}, steps(0, 24), kRunMilliseconds / 2},
       {"slower", {{0, Control::Slower}}, steps(0, 24), kRunMilliseconds * 2},
-      {"x16 at most",
-       {{0, Control::Faster},
-        {1, Control::Faster},
-        {2, Control::Faster},
-        {3, Control::Faster},
-        {4, Control::Faster},
-        {5, Control::Faster}},
-       steps(0, 24),
-       kRunMilliseconds / 16},
+      {"x64 at most", burst(0, Control::Faster, 7), steps(0, 24), kRunMilliseconds / 64},
+      {"x1/16 at least", burst(0, Control::Slower, 5), steps(0, 24), kRunMilliseconds * 16},
       {"back to x1",
        {{0, Control::Faster}, {1, Control::NormalSpeed}},
        steps(0, 24),
@@ -296,4 +289,55 @@ TEST(Viewer, EachQuestionMarkTurnsAPageOfHelpAndTheLastPutsItAway) {
             "step 5  validation 5: )  the step in full  ? close  ) may come after 3: it closes an "
             "open bracket, now 0 open");
   EXPECT_EQ(played.statuses[7], played.statuses[2]);
+}
+
+// --speed=N: the run starts at xN, as the speed keys would reach it. Every pause, the fixed
+// waits among them, lasts 1/N of its time, and the state says the speed before and during.
+TEST(Viewer, TheSpeedOptionStartsTheRunAtItsSpeed) {
+  struct Case {
+    const char* speed;
+    std::vector<ScriptedKey> keys;
+    long long milliseconds;
+    const char* start;   // the status line of the first key wait
+    const char* paused;  // how a paused step begins ("" when the run does not pause)
+  };
+  const Case cases[] = {
+      {"--speed=1", {}, kRunMilliseconds, "press any key to start", ""},
+      {"--speed=2", {}, kRunMilliseconds / 2, "press any key to start  speed x2", ""},
+      {"--speed=64", {}, kRunMilliseconds / 64, "press any key to start  speed x64", ""},
+      // '+' goes on from it and stops at x64, '-' comes down from it, '1' is x1 again.
+      {"--speed=32", series(1, Control::Faster, 2), kRunMilliseconds / 64, "", ""},
+      {"--speed=4", {{1, Control::Slower}}, kRunMilliseconds / 2, "", ""},
+      {"--speed=8", {{1, Control::NormalSpeed}}, kRunMilliseconds, "", ""},
+      // Paused at 10 ms at x16, in step 2 (6.25 ms a step of the validation), for 990 ms.
+      {"--speed=16",
+       {{10, Control::PlayPause}, {1000, Control::PlayPause}},
+       kRunMilliseconds / 16 + 990,
+       "",
+       "paused  x16  step 2 of 23  validation 2: 2"},
+  };
+  for (const Case& test : cases) {
+    std::vector<std::string> arguments = {test.speed};
+    arguments.insert(arguments.end(), kArguments.begin(), kArguments.end());
+    const Played played = play(arguments, test.keys);
+    EXPECT_EQ(played.steps, steps(0, 24)) << test.speed;
+    EXPECT_EQ(played.milliseconds, test.milliseconds) << test.speed;
+    if (*test.start) {
+      EXPECT_EQ(played.statuses.front(), test.start) << test.speed;
+    }
+    if (*test.paused) {
+      ASSERT_GE(played.statuses.size(), 3u) << test.speed;
+      EXPECT_EQ(played.statuses[2].rfind(test.paused, 0), 0u) << played.statuses[2];
+    }
+  }
+}
+
+// In step mode the steps wait for keys at any speed; the fixed waits are timed, at the speed.
+TEST(Viewer, InStepModeTheSpeedScalesTheFixedWaits) {
+  const Played played = play({"--speed=8", "2+3=", "-1", "-1", "-1"}, series(1, Control::Other, 4));
+  EXPECT_EQ(played.steps, steps(0, 14));
+  // The validation's four steps end with the keys at 1 to 4 ms; with no key left the later
+  // steps go on at once. The fixed waits, 2500 ms, last 312.5 ms at x8.
+  EXPECT_EQ(played.milliseconds, 4 + 2500 / 8);
+  EXPECT_EQ(played.statuses[1].rfind("paused  x8  step 1 of ", 0), 0u) << played.statuses[1];
 }

@@ -80,15 +80,16 @@ class OnWebDevice : public ::testing::Test {
  protected:
   void SetUp() override { page = Page{}; }
 
+  // At the top speed: the fixed waits take 1/64 of their time.
   void run(WebDevice& device, const std::string& equation) {
     page.device = &device;
-    runOn(device, {equation, 0, 0, 0});
+    runOn(device, {equation, 0, 0, 0, kFastestSpeed});
   }
 
   // What the page was sent, read back against the memory device's screen of the same run.
   static void expectMemoryScreen(const std::string& equation) {
     MemoryDevice memory;
-    runOn(memory, {equation, 0, 0, 0});
+    runOn(memory, {equation, 0, 0, 0, kFastestSpeed});
     const ScreenModel& screen = memory.screen();
     std::map<std::pair<int, int>, Shown> expected;
     for (int y = 0; y < screen.rowCount(); ++y) {
@@ -109,7 +110,7 @@ TEST_F(OnWebDevice, ThePageIsSentTheMemoryScreenEachCellOnceAShow) {
        {"(2+3)*4=", "8/(2-2)=", "2 + \x1b[31m3=", "1+(1+(1+(1+(1+(1+(1)))))))=", "2++3="}) {
     page = Page{};
     WebDevice device(false);
-    device.cancel();  // no pause waits, so the fixed ones take no time here
+    device.cancel();  // no wait of the run waits: its pauses pass at once, not spun through
     run(device, equation);
     expectMemoryScreen(equation);
     EXPECT_EQ(page.cellsSentTwice, 0);
@@ -119,11 +120,12 @@ TEST_F(OnWebDevice, ThePageIsSentTheMemoryScreenEachCellOnceAShow) {
 }
 
 TEST_F(OnWebDevice, ThePageIsToldTheCellToFollowAsTheCaretWalks) {
-  // Pauses of 1 ms: every step is shown, each with the column its view should hold.
+  // Pauses of 1 ms (64 ms at x64, where the fixed waits are short): every step is shown, each
+  // with the column its view should hold.
   WebDevice device(false);
   page.device = &device;
   const std::string equation = "1+2+3+4+5+6+7+8+9+1+2+3+4+5+6+7+8+9=";
-  runOn(device, {equation, 1, 1, 1});
+  runOn(device, {equation, 64, 64, 64, kFastestSpeed});
   // The validation's caret walks under every character; the view is told each column in turn.
   std::vector<int> walked;
   for (int x : page.follows)

@@ -55,18 +55,20 @@
       spokenStatus = '';
       resetExplanation();
       stepsSection.hidden = Boolean(run.practice);
+      const speed = allocString(run.speed);
+      strings.push(speed);
       if (run.practice) {
         const seed = allocString(run.practice.made ? run.practice.seed : '0');
         strings.push(seed);
         Module._onp_practise(strings[0].pointer, strings[0].length, strings[1].pointer,
                              strings[2].pointer, strings[3].pointer,
                              run.practice.made ? run.practice.level : 0, seed.pointer,
-                             run.practice.retry ? 1 : 0);
+                             run.practice.retry ? 1 : 0, speed.pointer);
         return;
       }
       askTable(run.equation);
       Module._onp_run(strings[0].pointer, strings[0].length, strings[1].pointer,
-                      strings[2].pointer, strings[3].pointer, 1);
+                      strings[2].pointer, strings[3].pointer, 1, speed.pointer);
     });
   }
 
@@ -128,6 +130,7 @@
     return {
       equation: linkEquation || new TextEncoder().encode(fields[0].value),
       delays: fields.slice(1).map((f) => f.value),
+      speed: linkSpeed(),
       autoKeys,
       pressed: {},
       // A made equation stays made while the field holds it; an edited one is given.
@@ -154,6 +157,7 @@
     query += '&delays=' + run.delays.map(encodeURIComponent).join(',');
     if (run.practice && run.practice.retry) query += '&retry=1';
     if (paletteEl.value !== 'clear') query += '&palette=' + paletteEl.value;
+    if (run.speed) query += '&speed=' + encodeURIComponent(run.speed);
     if (linkKeysNone) query += '&keys=none';
     if (linkLanguage) query += '&lang=' + encodeURIComponent(linkLanguage);
     link.href = query;
@@ -186,6 +190,13 @@
       return part.slice(7).split(',').map((value) => new TextDecoder().decode(queryBytes(value)));
     }
     return null;
+  }
+
+  // The link's speed= as given, which the program reads as --speed (any other text: x1); ''
+  // without one.
+  function linkSpeed() {
+    const speed = queryParameters().get('speed');
+    return speed ? new TextDecoder().decode(speed) : '';
   }
 
   function queryParameters() {

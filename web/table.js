@@ -9,6 +9,35 @@
   const kKeptChunks = 64;  // chunks the page keeps
   const kPageLimit = 2000;  // without a worker, the longest equation whose table the page makes
 
+  // The rows as the page's table shows them, rebuilt from what each step changed (the program's
+  // rows carry the whole stack and ONP string only where a stage ends): the last 40 characters
+  // of a long ONP string and the top entries of a long stack that fit in 40, after "...". Only
+  // the ends are kept, so that a long run costs what its rows hold.
+  function pageRows(changes) {
+    const kLongest = 40;
+    const stack = [];
+    let onpTail = '';
+    let onpLength = 0;
+    return changes.map((row) => {
+      if (row.onp !== null) {
+        onpTail = row.onp.slice(-kLongest);
+        onpLength = row.onp.length;
+      } else if (row.appended !== null) {
+        onpTail = (onpTail + row.appended).slice(-kLongest);
+        onpLength += row.appended.length;
+      }
+      stack.length -= Math.min(stack.length, row.popped.length);
+      stack.push(...row.pushed);
+      let first = stack.length;
+      for (let length = 0; first > 0 && length + String(stack[first - 1]).length + 1 <= kLongest; --first)
+        length += String(stack[first - 1]).length + 1;
+      return { step: row.step, end: row.end, stage: row.stage, position: row.position, byte: row.byte,
+        character: row.character, explanation: row.explanation,
+        stack: (first > 0 ? ['...'] : []).concat(stack.slice(first)),
+        onp: onpLength > kLongest ? '...' + onpTail.slice(3 - kLongest) : onpTail };
+    });
+  }
+
   // The server of the table of an equation, in chunks of rows: in the worker, on the worker's
   // copy of the program; without a worker, in the page, for equations up to `limit` bytes. The
   // last row of each stage tells how the stage came out: those rows come with the table.
@@ -31,7 +60,7 @@
         program._free(pointer);
         const text = (program.UTF8ToString || UTF8ToString)(result);
         program._free(result);
-        rows = JSON.parse(text);
+        rows = pageRows(JSON.parse(text));
         const outcomes = [];
         rows.forEach((row, i) => {
           if (i === rows.length - 1 || rows[i + 1].stage !== row.stage) outcomes.push([i, row]);
@@ -72,7 +101,7 @@
     try {
       if (!program || !program.text.includes('_onp_explain')) throw new Error('no program');
       const source = `${unpackWasm}\nvar Module = { instantiateWasm: (${instantiateFrom})(() => ${JSON.stringify(packedWasm())}) };\n` +
-          `${programBytes}\n${programString}\n${askProgram}\n${useLanguage}\n${tableServer}\n(${tableWorker})(${kChunk});\n${program.text}`;
+          `${programBytes}\n${programString}\n${askProgram}\n${useLanguage}\n${pageRows}\n${tableServer}\n(${tableWorker})(${kChunk});\n${program.text}`;
       const worker = new Worker(URL.createObjectURL(new Blob([source], { type: 'text/javascript' })));
       worker.onmessage = (event) => tableMessage(event.data);
       worker.onerror = (event) => {

@@ -45,6 +45,9 @@ inline std::string describeStep(const StepLabel& label) {
                                    std::string(1, displayByte(label.character))});
 }
 
+// The fastest speed, in doublings of x1: x64. --speed and the viewer's keys reach it.
+inline constexpr int kFastestSpeed = 6;
+
 class ConsoleDevice {
  public:
   virtual ~ConsoleDevice() = default;
@@ -71,6 +74,9 @@ class ConsoleDevice {
   // Pauses; everything written before is visible during the pause. A negative delay is step
   // mode: the pause lasts until a key is pressed.
   virtual void sleep(int milliseconds) = 0;
+  // The run plays at `speed` doublings (--speed): a device that waits makes each pause last
+  // 1/2^speed of its delay, a viewer starts there. The memory device counts the delays as asked.
+  virtual void startAtSpeed(int /*speed*/) {}
   // Names the step that the next pause ends, or at the end of the run what the final key wait
   // shows.
   virtual void nameStep(const StepLabel&) {}

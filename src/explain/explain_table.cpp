@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <span>
 
 #include "console/device.h"
 #include "language/messages.h"
@@ -21,7 +22,30 @@ Row header() {
           tr("stack"), tr("ONP")};
 }
 
-Row cellsOf(const ExplainedStep& step) {
+// The ONP string's cell: whole, or its last `longest` characters behind the ellipsis.
+std::string onpCell(const ExplainedStep& step, const TableShape& shape) {
+  if (shape.longest == 0 || step.endsStage || step.onp.size() <= shape.longest) return step.onp;
+  return shape.ellipsis + step.onp.substr(step.onp.size() - shape.longest);
+}
+
+// The stack's cell: whole, or the top entries that fit in its last `longest` characters (from
+// the blank before the lowest of them) behind the ellipsis. Only the top is read.
+std::string stackCell(const ExplainedStep& step, const TableShape& shape) {
+  if (shape.longest == 0 || step.endsStage) return step.stackText();
+  std::string tail;  // " entry" for each entry from the top, while the whole text could fit
+  std::size_t first = step.stack.size();
+  for (; first > 0; --first) {
+    std::string entry(1, ' ');
+    entry += entryText(step.stack, step.valueStack, first - 1);
+    if (tail.size() + entry.size() > shape.longest + 1) break;
+    tail.insert(0, entry);
+  }
+  if (first == 0) return tail.empty() ? tail : tail.substr(1);
+  if (tail.size() > shape.longest) tail.erase(0, tail.find(' ', 1));
+  return shape.ellipsis + tail;
+}
+
+Row cellsOf(const ExplainedStep& step, const TableShape& shape) {
   std::string character;
   if (step.character == ' ') {
     character = "' '";
@@ -33,8 +57,8 @@ Row cellsOf(const ExplainedStep& step) {
           step.position > 0 ? std::to_string(step.position) : "",
           character,
           step.explanation,
-          step.stackText(),
-          step.onp};
+          stackCell(step, shape),
+          onpCell(step, shape)};
 }
 
 using Widths = std::array<std::size_t, kColumns>;
@@ -119,36 +143,51 @@ void appendMarkdownRow(std::string& out, const Row& row) {
   out += '\n';
 }
 
-// `text` whole, or when it is longer than `longest` (0: never) "..." and its last characters.
-void appendJsonTail(std::string& out, std::string_view text, std::size_t longest) {
-  if (longest == 0 || text.size() <= longest) return appendJsonString(out, text);
-  appendJsonString(out, "..." + std::string(text.substr(text.size() - (longest - 3))));
-}
-
-void appendJsonStack(std::string& out, const ExplainedStep& step, std::size_t longest) {
-  // A long stack keeps its top entries after a "..." entry when rows are cut.
-  std::size_t first = 0;
-  if (longest > 0) {
-    std::size_t length = 0;
-    first = step.stack.size();
-    while (first > 0 &&
-           length + entryText(step.stack, step.valueStack, first - 1).size() + 1 <= longest)
-      length += entryText(step.stack, step.valueStack, --first).size() + 1;
-  }
+// Entries of a stack as JSON: numbers for values, strings for operators.
+void appendJsonEntries(std::string& out, std::span<const int> entries, bool values) {
   out += '[';
-  if (first > 0) out += "\"...\"";
-  for (std::size_t i = first; i < step.stack.size(); ++i) {
+  for (std::size_t i = 0; i < entries.size(); ++i) {
     if (i > 0) out += ", ";
-    if (step.valueStack) {
-      out += std::to_string(step.stack[i]);
+    if (values) {
+      out += std::to_string(entries[i]);
     } else {
-      appendJsonString(out, entryText(step.stack, false, i));
+      appendJsonString(out, entryText(entries, false, i));
     }
   }
   out += ']';
 }
 
-void appendJsonRow(std::string& out, const ExplainedStep& step, bool first, std::size_t longest) {
+// What the step changed: the ONP symbols appended, the entries popped (top first) and pushed
+// (bottom first), the depth after it; the whole stack and ONP string where it ends a stage.
+void appendJsonChanges(std::string& out, const ExplainedStep& step) {
+  const std::span<const int> stack(step.stack);
+  out += ", \"appended\": ";
+  if (step.appended.empty()) {
+    out += "null";
+  } else {
+    appendJsonString(out, step.appended);
+  }
+  out += ", \"popped\": ";
+  appendJsonEntries(out, step.popped, step.valueStack);
+  out += ", \"pushed\": ";
+  appendJsonEntries(out, stack.subspan(std::min(step.stackKept, stack.size())), step.valueStack);
+  out += ", \"depth\": ";
+  out += std::to_string(stack.size());
+  out += ", \"stack\": ";
+  if (step.endsStage) {
+    appendJsonEntries(out, stack, step.valueStack);
+  } else {
+    out += "null";
+  }
+  out += ", \"onp\": ";
+  if (step.endsStage) {
+    appendJsonString(out, step.onp);
+  } else {
+    out += "null";
+  }
+}
+
+void appendJsonRow(std::string& out, const ExplainedStep& step, bool first) {
   out += first ? "\n{\"step\": " : ",\n{\"step\": ";
   out += step.step > 0 ? std::to_string(step.step) : "null";
   out += ", \"end\": ";
@@ -168,10 +207,7 @@ void appendJsonRow(std::string& out, const ExplainedStep& step, bool first, std:
   }
   out += ", \"explanation\": ";
   appendJsonString(out, step.explanation);
-  out += ", \"stack\": ";
-  appendJsonStack(out, step, longest);
-  out += ", \"onp\": ";
-  appendJsonTail(out, step.onp, longest);
+  appendJsonChanges(out, step);
   out += "}";
 }
 
@@ -199,11 +235,11 @@ struct TableWriter {
   }
   void row(std::string& out, const ExplainedStep& step) {
     if (format == ExplainFormat::Json) {
-      appendJsonRow(out, step, first, shape.longest);
+      appendJsonRow(out, step, first);
     } else if (format == ExplainFormat::Markdown) {
-      appendMarkdownRow(out, cellsOf(step));
+      appendMarkdownRow(out, cellsOf(step, shape));
     } else {
-      appendTextRow(out, cellsOf(step), widths);
+      appendTextRow(out, cellsOf(step, shape), widths);
     }
     first = false;
   }
@@ -220,7 +256,7 @@ std::string explanationTable(const std::vector<ExplainedStep>& steps, ExplainFor
                              TableShape shape) {
   TableWriter writer{format, shape};
   widen(writer.widths, header());
-  for (const ExplainedStep& step : steps) widen(writer.widths, cellsOf(step));
+  for (const ExplainedStep& step : steps) widen(writer.widths, cellsOf(step, shape));
   std::string out;
   writer.head(out);
   for (const ExplainedStep& step : steps) writer.row(out, step);
@@ -228,13 +264,31 @@ std::string explanationTable(const std::vector<ExplainedStep>& steps, ExplainFor
   return out;
 }
 
+void writeJsonExplanation(const RunOptions& options,
+                          const std::function<void(std::string_view)>& out) {
+  std::string piece = "[";
+  bool first = true;
+  explainRun(options, [&](const ExplainedStep& step) {
+    appendJsonRow(piece, step, first);
+    first = false;
+    if (piece.size() >= kPiece) {
+      out(piece);
+      piece.clear();
+    }
+  });
+  piece += "\n]\n";
+  out(piece);
+}
+
 void writeExplanation(const RunOptions& options, ExplainFormat format, TableShape shape,
                       const std::function<void(std::string_view)>& out) {
+  if (format == ExplainFormat::Json) return writeJsonExplanation(options, out);
   TableWriter writer{format, shape};
   widen(writer.widths, header());
   if (format == ExplainFormat::Text) {
     // The run is a pure function of its equation: a first run measures, the second writes.
-    explainRun(options, [&](const ExplainedStep& step) { widen(writer.widths, cellsOf(step)); });
+    explainRun(options,
+               [&](const ExplainedStep& step) { widen(writer.widths, cellsOf(step, shape)); });
   }
   std::string piece;
   writer.head(piece);

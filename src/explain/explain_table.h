@@ -11,16 +11,19 @@
 #include "explain/explained_run.h"
 #include "run/command_line.h"
 
+// The most characters of a stack or an ONP string a row shows, where it is not whole.
+inline constexpr std::size_t kLongestCell = 40;
+
 // How the table is laid out: the text table fits `width` columns (a long cell wraps inside its
-// column); JSON rows keep the last `longest` characters of the ONP string and the stack (0:
-// every row whole, as programs get them).
+// column). A text or Markdown cell of the stack or the ONP string longer than `longest`
+// characters (0: none is) shows its last ones behind `ellipsis`, except in the rows that end a
+// stage, which show them whole. JSON rows carry what each step changed, and the whole ONP string
+// and stack only in the rows that end a stage (doc/explain.schema.json).
 struct TableShape {
   std::size_t width = 80;
-  std::size_t longest = 0;
+  std::size_t longest = kLongestCell;
+  std::string ellipsis = "\u2026";
 };
-
-// JSON rows cut this way keep what a table on a page can show.
-inline constexpr std::size_t kLongestColumn = 40;
 
 // The rows under a header: in columns aligned with blanks, as a Markdown table whose cells
 // show exactly the text (Markdown's special characters escaped), or as a JSON array.
@@ -31,3 +34,6 @@ std::string explanationTable(const std::vector<ExplainedStep>& rows, ExplainForm
 // that memory stays small at any length.
 void writeExplanation(const RunOptions& options, ExplainFormat format, TableShape shape,
                       const std::function<void(std::string_view)>& out);
+// The JSON table alone, as writeExplanation writes it: what the page links, without the others.
+void writeJsonExplanation(const RunOptions& options,
+                          const std::function<void(std::string_view)>& out);

@@ -18,35 +18,21 @@ std::string ExplainedStep::stackText() const {
 
 namespace {
 // The memory device that keeps a row for every pause and for the end. The ONP string follows
-// the actions each step reports; the stack comes with the step's label.
+// the actions each step reports; the stack comes with the step's label. A row is handed on once
+// the next one names its stage (or the run ends), so that it knows whether it ends its stage.
 class StepTableDevice : public MemoryDevice {
  public:
   explicit StepTableDevice(const std::function<void(const ExplainedStep&)>& onStep)
       : onStep_(onStep) {}
 
   void nameStep(const StepLabel& label) override {
-    for (const StepAction& action : reportedActions()) {
-      if (const auto* written = std::get_if<WrittenToOnp>(&action)) {
-        row_.onp += written->character;
-      } else if (const auto* popped = std::get_if<Popped>(&action)) {
-        row_.onp += popped->character;
-      } else if (const auto* rejected = std::get_if<Rejected>(&action)) {
-        row_.faultPosition = rejected->position;
-      } else if (std::holds_alternative<OperationFailed>(action)) {
-        row_.operationFailed = true;
-      } else if (const auto* finished = std::get_if<Finished>(&action)) {
-        row_.finished = true;
-        row_.result = finished->result;
-      }
-    }
+    if (kept_) handOn(label.stage);
+    for (const StepAction& action : reportedActions()) follow(action);
     row_.stage = label.stage;
     row_.position = label.position;
     row_.character = label.character;
     row_.explanation = label.explanation;
-    // Only the entries the step changed are copied: a deep stack costs nothing per step.
-    row_.stack.resize(std::min(label.stackKept, row_.stack.size()));
-    row_.stack.insert(row_.stack.end(), label.stack.begin() + static_cast<long>(row_.stack.size()),
-                      label.stack.end());
+    followStack(label);
     row_.valueStack = label.valueStack;
     named_ = true;
   }
@@ -56,14 +42,48 @@ class StepTableDevice : public MemoryDevice {
   }
   void finalKeyWait() override {
     if (named_) keep(0);
+    if (kept_) handOn(nullptr);
     MemoryDevice::finalKeyWait();
   }
 
  private:
+  void follow(const StepAction& action) {
+    if (const auto* written = std::get_if<WrittenToOnp>(&action)) {
+      row_.appended += written->character;
+    } else if (const auto* popped = std::get_if<Popped>(&action)) {
+      row_.appended += popped->character;
+    } else if (const auto* rejected = std::get_if<Rejected>(&action)) {
+      row_.faultPosition = rejected->position;
+    } else if (std::holds_alternative<OperationFailed>(action)) {
+      row_.operationFailed = true;
+    } else if (const auto* finished = std::get_if<Finished>(&action)) {
+      row_.finished = true;
+      row_.result = finished->result;
+    }
+  }
+  // Only the entries the step changed are copied: a deep stack costs nothing per step. Those of
+  // the row before that go are kept as popped, top first.
+  void followStack(const StepLabel& label) {
+    const std::size_t kept = std::min(label.stackKept, row_.stack.size());
+    for (std::size_t i = row_.stackKept; i > kept; --i) row_.popped.push_back(row_.stack[i - 1]);
+    row_.stackKept = std::min(row_.stackKept, kept);
+    row_.stack.resize(kept);
+    row_.stack.insert(row_.stack.end(), label.stack.begin() + static_cast<long>(kept),
+                      label.stack.end());
+  }
+  // The row is complete at its pause; it waits for the next row's stage.
   void keep(int step) {
+    if (kept_) handOn("");
     row_.step = step;
+    row_.onp += row_.appended;
+    kept_ = true;
+    named_ = false;
+  }
+  // Hands the kept row on; `next` is the next row's stage (none: the run has ended). The next
+  // row starts from what this one left: the ONP string and the stack go on.
+  void handOn(const char* next) {
+    row_.endsStage = next == nullptr || row_.stage != next;
     onStep_(row_);
-    // The next row starts from what this one left: the ONP string and the stack go on.
     row_.stage.clear();
     row_.position = 0;
     row_.character = 0;
@@ -71,13 +91,17 @@ class StepTableDevice : public MemoryDevice {
     row_.faultPosition = 0;
     row_.operationFailed = row_.finished = false;
     row_.result.reset();
-    named_ = false;
+    row_.appended.clear();
+    row_.popped.clear();
+    row_.stackKept = row_.stack.size();
+    kept_ = false;
   }
 
   const std::function<void(const ExplainedStep&)>& onStep_;
   int steps_ = 0;
   ExplainedStep row_;
-  bool named_ = false;
+  bool named_ = false;  // the row being made has been named
+  bool kept_ = false;   // a complete row waits to be handed on
 };
 }  // namespace
 

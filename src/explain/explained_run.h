@@ -19,6 +19,15 @@ struct ExplainedStep {
   std::vector<int> stack;   // the operator or value stack after it, bottom first
   bool valueStack = false;  // values; otherwise operators as their characters
   std::string onp;          // the ONP string so far, whole
+  // What the step changed, for a table that does not repeat the whole run in every row: the
+  // ONP symbols it appended, the entries below `stackKept` it left as the row before had them
+  // (the ones above are those it pushed), and the entries of the row before it popped, top
+  // first.
+  std::string appended;
+  std::size_t stackKept = 0;
+  std::vector<int> popped;
+  // The last row of its stage: the next row is another stage's, or this is the end.
+  bool endsStage = false;
   // What the step decided, for a program that checks answers: the validation rejected the
   // character at this position (the length when the equation is too short; 0: none), an
   // operation failed, or the evaluation finished with this result (none: no value).

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "language/error_reason.h"
 #include "language/messages.h"
 
 #ifdef _WIN32
@@ -20,7 +21,7 @@ bool failed = false;
 void fail(int error) {
   failed = true;
   const std::string message =
-      fill(tr("cannot write to standard output: {1}"), {std::strerror(error != 0 ? error : EIO)});
+      fill(tr("cannot write to standard output: {1}"), {errorReason(error != 0 ? error : EIO)});
   std::fprintf(stderr, "onp: %s\n", message.c_str());
 }
 }  // namespace

@@ -94,13 +94,24 @@ std::vector<PracticeQuestion> practiceQuestions(const std::vector<ExplainedStep>
   return questions;
 }
 
+std::optional<bool> yesOrNo(const std::string& typed) {
+  std::string word = withoutBlanks(typed);
+  std::transform(word.begin(), word.end(), word.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  // English and Polish alike, whatever the language of the run.
+  for (const char* yes : {"y", "yes", "t", "tak"})
+    if (word == yes) return true;
+  for (const char* no : {"n", "no", "nie"})
+    if (word == no) return false;
+  return std::nullopt;
+}
+
 bool answers(const PracticeQuestion& question, const std::string& typed) {
-  std::string given = withoutBlanks(typed);
+  const std::string given = withoutBlanks(typed);
   if (question.kind == QuestionKind::Conversion) return given == question.answer;
-  if (question.kind == QuestionKind::Validity && question.answer == "y") {
-    std::transform(given.begin(), given.end(), given.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return given == "y" || given == "yes";
+  if (question.kind == QuestionKind::Validity) {
+    // "no" answers an invalid equation as rightly as the position of its fault does.
+    if (const std::optional<bool> said = yesOrNo(given)) return *said == (question.answer == "y");
   }
   if (question.answer == "!") return given == "!";
   const std::optional<long long> value = numberIn(given);
@@ -112,13 +123,18 @@ namespace {
 std::string rightAnswerText(const PracticeQuestion& q) {
   switch (q.kind) {
     case QuestionKind::Validity:
+      // TRANSLATORS: the right answer, said after "right:", "not quite:" or "shown:"; {1} is
+      // the position (from 1) of the equation's first fault.
       return q.answer == "y" ? tr("it is valid")
                              : fill(tr("its first fault is at {1}"), {q.answer});
     case QuestionKind::Conversion:
+      // TRANSLATORS: the right answer; {1} is what the step appends to the ONP string.
       return q.answer.empty() ? tr("nothing goes to ONP") : fill(tr("{1} goes to ONP"), {q.answer});
     case QuestionKind::Evaluation:
+      // TRANSLATORS: the right answer; {1} is the value the operator pushes onto the stack.
       return q.answer == "!" ? tr("it cannot: !") : fill(tr("it pushes {1}"), {q.answer});
     case QuestionKind::Result:
+      // TRANSLATORS: the right answer; {1} is the run's result.
       return fill(tr("the result is {1}"), {q.answer});
   }
   return {};
@@ -140,11 +156,17 @@ std::string promptOf(const PracticeQuestion& q, const std::string& equation) {
   const std::string character(1, displayByte(q.character));
   switch (q.kind) {
     case QuestionKind::Validity:
+      // TRANSLATORS: one row of at most 80 columns with an equation {1} of up to 24 characters.
+      // "y" is the word for yes of your language; y, yes, t, tak, n, no and nie are all taken.
       return fill(tr("is {1} valid? y, or the position of its first fault"), {shownText(equation)});
     case QuestionKind::Conversion:
+      // TRANSLATORS: one row of at most 80 columns; {1} is the character's position in the
+      // equation (up to 999), {2} the character.
       return fill(tr("conversion {1}: {2}  what goes to ONP now? (nothing: Enter alone)"),
                   {position, character});
     case QuestionKind::Evaluation:
+      // TRANSLATORS: one row of at most 80 columns; {1} is the operator's position in the ONP
+      // string (up to 999), {2} the operator; "it" is the operator.
       return fill(tr("evaluation {1}: {2}  what value does it push? (! when it cannot)"),
                   {position, character});
     case QuestionKind::Result:
@@ -163,8 +185,9 @@ std::string hintOf(const PracticeQuestion& q) {
       return conversionHint(q.character);
     case QuestionKind::Evaluation:
       return tr(
-          "pop two values: the one popped second is the left operand; sums wrap in 32 "
-          "bits, / truncates toward zero; ! for a division by zero or fewer than two values");
+          "pop two values: the one popped second is the left operand; sums, differences and "
+          "products wrap around in 32 bits, / truncates toward zero; ! for a division by zero "
+          "or fewer than two values");
     case QuestionKind::Result:
       return tr("the result is the value on top of the stack at the end");
   }
@@ -177,10 +200,13 @@ std::string scoreOf(QuestionKind kind, int right, int asked) {
   const std::string counted = std::to_string(right), of = std::to_string(asked);
   switch (kind) {
     case QuestionKind::Validity:
+      // TRANSLATORS: a part of the score line, as in "validation right, conversion 8 of 9".
       return all ? tr("validation right") : tr("validation wrong");
     case QuestionKind::Conversion:
+      // TRANSLATORS: {1} answers right of {2} asked in the conversion to ONP.
       return fill(tr("conversion {1} of {2}"), {counted, of});
     case QuestionKind::Evaluation:
+      // TRANSLATORS: {1} answers right of {2} asked in the evaluation.
       return fill(tr("evaluation {1} of {2}"), {counted, of});
     case QuestionKind::Result:
       return all ? tr("result right") : tr("result wrong");
@@ -199,8 +225,11 @@ PracticeQuiz::PracticeQuiz(PracticeSetting setting)
 
 std::string PracticeQuiz::title() const {
   std::string title = tr("practice");
+  // TRANSLATORS: {1} is the level of the equations made, 1 to 4.
   if (setting_.level) title += "  " + fill(tr("level {1}"), {std::to_string(*setting_.level)});
+  // TRANSLATORS: {1} is the seed the equations are drawn from, up to 20 digits.
   if (setting_.seed) title += "  " + fill(tr("seed {1}"), {std::to_string(*setting_.seed)});
+  // TRANSLATORS: {1} is the place of the equation among those drawn from the seed.
   if (setting_.seed && setting_.number > 1)
     title += "  " + fill(tr("equation {1}"), {std::to_string(setting_.number)});
   return title;
@@ -234,6 +263,8 @@ std::string PracticeQuiz::verdictAt(int step) const {
   for (const PracticeQuestion& q : questions_) {
     if (!q.settled || q.settledAt != step) continue;
     if (!verdict.empty()) verdict += "; ";
+    // TRANSLATORS: a verdict; {1} is always the right answer ("it is valid", "23+ goes to ONP"):
+    // shown because it was not answered, answered right, or answered wrong.
     const char* said = !q.given            ? toTranslate("shown: {1}")
                        : rightlySettled(q) ? toTranslate("right: {1}")
                                            : toTranslate("not quite: {1}");

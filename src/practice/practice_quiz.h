@@ -27,8 +27,12 @@ struct PracticeQuestion {
 // The questions of the run whose steps are `steps` (the end last), in the order they are asked.
 std::vector<PracticeQuestion> practiceQuestions(const std::vector<ExplainedStep>& steps);
 
-// True when `typed` answers `question` (blanks ignored; y or yes in any case for a valid
-// equation; numbers by their value).
+// Whether `typed` says yes (y, yes, t, tak) or no (n, no, nie), in any case and blanks ignored,
+// in English and Polish alike; none when it says neither.
+std::optional<bool> yesOrNo(const std::string& typed);
+
+// True when `typed` answers `question` (blanks ignored; yes to a valid equation, no or the
+// position of its first fault to an invalid one; numbers by their value).
 bool answers(const PracticeQuestion& question, const std::string& typed);
 
 // What a practice run is about, for its report.

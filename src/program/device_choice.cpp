@@ -17,18 +17,18 @@ bool environmentSays(const char* name) {
   return value != nullptr && *value != '\0';
 }
 
-// The milliseconds the run of `options` waits, counted on the memory device.
-long long waitsOf(const RunOptions& options) {
+// The milliseconds the run of `options` waits at its speed, counted on the memory device.
+double waitsOf(const RunOptions& options) {
   MemoryDevice memory(options.equation.value_or(""));
   UseDevice use(memory);
   runEquation(options);
-  return memory.waitedMilliseconds();
+  return static_cast<double>(memory.waitedMilliseconds()) / (1 << options.speed);
 }
 
 // "2.5 s", with the decimal sign of the language.
-std::string seconds(long long milliseconds) {
+std::string seconds(double milliseconds) {
   char text[32];
-  std::snprintf(text, sizeof text, "%.1f", static_cast<double>(milliseconds) / 1000);
+  std::snprintf(text, sizeof text, "%.1f", milliseconds / 1000);
   const std::string number = text;
   const std::size_t point = number.find('.');
   return fill(tr("{1}.{2} s"), {number.substr(0, point), number.substr(point + 1)});
@@ -46,13 +46,13 @@ DeviceChoice textDevice(CommandLine& line, const StandardStreams& streams) {
 }  // namespace
 
 std::string waitNote(const RunOptions& options) {
-  const long long waits = waitsOf(options);
+  const double waits = waitsOf(options);
   if (waits <= 0) return {};
   if (options.validationDelay <= 0 && options.conversionDelay <= 0 && options.evaluationDelay <= 0)
     return fill(tr("the screen will be written in {1}"), {seconds(waits)});
   RunOptions atOnce = options;
   atOnce.validationDelay = atOnce.conversionDelay = atOnce.evaluationDelay = 0;
-  const long long fixed = waitsOf(atOnce);
+  const double fixed = waitsOf(atOnce);
   if (fixed <= 0)
     return fill(tr("the screen will be written in {1}; delays of 0 write it at once"),
                 {seconds(waits)});
@@ -80,12 +80,15 @@ StandardStreams standardStreams() {
   return streams;
 }
 
-DeviceChoice chooseDevice(CommandLine& line, const StandardStreams& streams) {
+namespace {
+// The device for the run of `line`, before its speed is set.
+DeviceChoice pickDevice(CommandLine& line, const StandardStreams& streams) {
   if (line.recordFile) return {nullptr, tr("recording is not available on Windows"), {}};
   if (streams.outputIsTerminal)
     return {std::make_unique<WindowsConsoleDevice>(GetStdHandle(STD_OUTPUT_HANDLE)), {}, {}};
   return textDevice(line, streams);
 }
+}  // namespace
 
 #else
 #include <fcntl.h>
@@ -96,6 +99,7 @@ DeviceChoice chooseDevice(CommandLine& line, const StandardStreams& streams) {
 #include "devices/recording/recorder.h"
 #include "devices/recording/recording_device.h"
 #include "devices/terminal/terminal_device.h"
+#include "language/error_reason.h"
 #include "platform/standard_input.h"
 
 std::string standardInputWord() {
@@ -134,8 +138,8 @@ std::unique_ptr<Recorder> openRecorder(const std::string& path, const StandardSt
   }
   if (!recorder->open(path)) {
     error = errno == ENXIO
-                ? fill(tr("cannot record to '{1}': nothing reads that FIFO"), {shownText(path)})
-                : fill(tr("cannot record to '{1}': {2}"), {shownText(path), std::strerror(errno)});
+                ? fill(tr("cannot record to '{1}': nothing reads that FIFO"), {shownName(path)})
+                : fill(tr("cannot record to '{1}': {2}"), {shownName(path), errorReason(errno)});
     return nullptr;
   }
   return recorder;
@@ -153,7 +157,9 @@ StandardStreams standardStreams() {
   return streams;
 }
 
-DeviceChoice chooseDevice(CommandLine& line, const StandardStreams& streams) {
+namespace {
+// The device for the run of `line`, before its speed is set.
+DeviceChoice pickDevice(CommandLine& line, const StandardStreams& streams) {
   const bool colour = !line.noColour && !streams.noColourAsked;
   const bool terminal = streams.outputIsTerminal && streams.canPlaceCursor;
   if (!line.recordFile) {
@@ -177,4 +183,11 @@ DeviceChoice chooseDevice(CommandLine& line, const StandardStreams& streams) {
           {},
           {}};
 }
+}  // namespace
 #endif
+
+DeviceChoice chooseDevice(CommandLine& line, const StandardStreams& streams) {
+  DeviceChoice choice = pickDevice(line, streams);
+  if (choice.device) choice.device->startAtSpeed(line.options.speed);
+  return choice;
+}

@@ -28,15 +28,15 @@ struct DeviceChoice {
   std::string note;                       // to say on standard error before the run, if any
 };
 
-// The device for the run of `line`. A recording without a terminal needs its equation before
-// the run, and so does the note of the text device when standard error is a terminal: one
-// still to come from standard input is read here into `line`.
+// The device for the run of `line`, set to start at its speed. A recording without a terminal
+// needs its equation before the run, and so does the note of the text device when standard
+// error is a terminal: one still to come from standard input is read here into `line`.
 DeviceChoice chooseDevice(CommandLine& line, const StandardStreams& streams);
 
 // The equation of standard input, one whitespace-delimited word, read as the run reads it.
 std::string standardInputWord();
 
-// What the text device's run will wait, found without waiting (the same run on the memory
-// device): "the screen will be written in 19.5 s; delays of 0 write it at once", with what
-// delays of 0 would take where some delay is above 0. Empty when the run waits for nothing.
+// What the text device's run will wait at its speed, found without waiting (the same run on
+// the memory device): "the screen will be written in 19.5 s; delays of 0 write it at once", with
+// what delays of 0 would take where some delay is above 0. Empty when the run waits for nothing.
 std::string waitNote(const RunOptions& options);

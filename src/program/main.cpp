@@ -30,15 +30,20 @@ int printExplanation(CommandLine& line) {
   TableShape shape;
   const int columns = line.width ? *line.width : standardOutputColumns();
   if (columns > 0) shape.width = static_cast<std::size_t>(columns);
-  writeExplanation(line.options, *line.explain, shape, writeStandardOutput);
-  return standardOutputWritten() ? 0 : 1;
+  if (!messagesWriteUtf8()) shape.ellipsis = "...";
+  // The first write that fails has said why: the run stops there, with nobody left to read it.
+  writeExplanation(line.options, *line.explain, shape, [](std::string_view piece) {
+    writeStandardOutput(piece);
+    if (!standardOutputWritten()) std::_Exit(1);
+  });
+  return 0;
 }
 // Writes the practice report to `path`; false, said on standard error, when it cannot.
 bool writeReport(const std::string& path, const std::string& report) {
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
   if (file) file << report;
   if (file && file.flush()) return true;
-  std::cerr << "onp: " << fill(tr("cannot write the report to {1}"), {shownText(path)}) << "\n";
+  std::cerr << "onp: " << fill(tr("cannot write the report to '{1}'"), {shownName(path)}) << "\n";
   return false;
 }
 
@@ -124,7 +129,7 @@ int main(int argc, char** argv) {
       writeStandardOutput(line.command == Command::Help ? usageText() : versionText());
       return standardOutputWritten() ? 0 : 1;
     case Command::Error:
-      // The error quotes the arguments as shownText shows them.
+      // The error quotes the arguments as shownName shows them.
       std::cerr << "onp: " << line.error << "\n"
                 << tr("Try 'onp --help' for more information.") << "\n";
       return 2;

@@ -31,18 +31,20 @@ const char* handedOver(std::string text) {
 EM_JS(void, pageRunDone, (int code), { Module.onpPage.done(code); });
 
 extern "C" {
-// Runs the equation (`length` bytes) with the three delays read as the command line reads them;
-// the page hears of the end through Module.onpPage.done. `keysPressed` 0: the key waits pass
-// by themselves.
+// Runs the equation (`length` bytes) with the three delays read as the command line reads them,
+// starting at `speed` (the link's speed=, as --speed reads it; any other text: x1); the page
+// hears of the end through Module.onpPage.done. `keysPressed` 0: the key waits pass by
+// themselves.
 EMSCRIPTEN_KEEPALIVE void onp_run(const char* equation, int length, const char* validationDelay,
                                   const char* conversionDelay, const char* evaluationDelay,
-                                  int keysPressed) {
+                                  int keysPressed, const char* speed) {
   RunOptions options;
   options.equation = std::string(equation, static_cast<std::size_t>(length));
   options.validationDelay = parseDelay(std::string(validationDelay));
   options.conversionDelay = parseDelay(std::string(conversionDelay));
   options.evaluationDelay = parseDelay(std::string(evaluationDelay));
   WebDevice device(keysPressed != 0);
+  device.startAtSpeed(parseSpeed(speed).value_or(0));
   running = &device;
   int code = 0;
   {
@@ -53,13 +55,14 @@ EMSCRIPTEN_KEEPALIVE void onp_run(const char* equation, int length, const char* 
   pageRunDone(code);
 }
 
-// Practice on the equation (`length` bytes) with the three delays: the learner answers in the
-// page's field (onp_answer). `level` above 0: the equation was made from it and `seed`, which
-// the report and the first line name; `retry`: a wrong answer may be tried once more.
+// Practice on the equation (`length` bytes) with the three delays, starting at `speed` as
+// onp_run does: the learner answers in the page's field (onp_answer). `level` above 0: the
+// equation was made from it and `seed`, which the report and the first line name; `retry`: a
+// wrong answer may be tried once more.
 EMSCRIPTEN_KEEPALIVE void onp_practise(const char* equation, int length,
                                        const char* validationDelay, const char* conversionDelay,
                                        const char* evaluationDelay, int level, const char* seed,
-                                       int retry) {
+                                       int retry, const char* speed) {
   PracticeSetting setting;
   setting.equation = std::string(equation, static_cast<std::size_t>(length));
   if (level > 0) {
@@ -74,6 +77,7 @@ EMSCRIPTEN_KEEPALIVE void onp_practise(const char* equation, int length,
   options.conversionDelay = parseDelay(std::string(conversionDelay));
   options.evaluationDelay = parseDelay(std::string(evaluationDelay));
   WebDevice device(true);
+  device.startAtSpeed(parseSpeed(speed).value_or(0));
   device.setQuiz(&quiz);
   running = &device;
   int code = 0;
@@ -127,8 +131,11 @@ EMSCRIPTEN_KEEPALIVE const char* onp_use_language(const char* link, const char* 
   const auto variable = [&](const char* name) -> const char* {
     return std::string_view(name) == "LANGUAGE" ? list.c_str() : nullptr;
   };
-  const std::optional<std::string> option = *link ? std::optional<std::string>(link) : std::nullopt;
-  useLanguage(chooseLanguage(option, variable, ""));
+  // A link's language without a catalog gives English, as the page cannot refuse its link.
+  std::optional<std::string> option;
+  if (*link) option = catalogLanguage(link).value_or("en");
+  // The browser's first language is the page's locale, so that its list counts as LANGUAGE.
+  useLanguage(chooseLanguage(option, variable, list.substr(0, list.find(':'))));
   return handedOver(std::string(languageInUse()));
 }
 
@@ -148,10 +155,9 @@ EMSCRIPTEN_KEEPALIVE const char* onp_translate_plural(const char* singular, cons
 EMSCRIPTEN_KEEPALIVE char* onp_explain(const char* equation, int length) {
   RunOptions options;
   options.equation = std::string(equation, static_cast<std::size_t>(length));
-  // Written a row at a time, each cut as the page's table shows it: no row is kept whole.
+  // Written a row at a time, each with what its step changed: the page rebuilds its cells.
   std::string table;
-  writeExplanation(options, ExplainFormat::Json, {0, kLongestColumn},
-                   [&](std::string_view piece) { table += piece; });
+  writeJsonExplanation(options, [&](std::string_view piece) { table += piece; });
   char* copy = static_cast<char*>(std::malloc(table.size() + 1));
   if (copy) std::memcpy(copy, table.c_str(), table.size() + 1);
   return copy;

@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <utility>
 
+#include "console/device.h"
 #include "input/key_table.h"
+#include "language/language_choice.h"
 #include "language/messages.h"
 #include "text/shown_text.h"
 #include "text/wrap_words.h"
@@ -26,6 +28,13 @@ int parseDelay(const std::optional<std::string>& text) {
   if (error == std::errc::result_out_of_range || magnitude > limit) magnitude = limit;
   return negative ? static_cast<int>(-static_cast<long long>(magnitude))
                   : static_cast<int>(magnitude);
+}
+
+std::optional<int> parseSpeed(std::string_view text) {
+  for (int speed = 0; speed <= kFastestSpeed; ++speed) {
+    if (text == std::to_string(1 << speed)) return speed;
+  }
+  return std::nullopt;
 }
 
 namespace {
@@ -50,11 +59,28 @@ std::optional<Number> numberAfter(const std::string& option, std::size_t prefix,
   return value;
 }
 
-// --width=N: a number of columns, at least 1.
+// --width=N: a number of columns, at least the narrowest table's.
 OptionRead readWidth(CommandLine& line, const std::string& option) {
-  line.width = numberAfter(option, 8, 1, INT_MAX);
+  constexpr int kNarrowest = 60;
+  line.width = numberAfter(option, 8, 0, INT_MAX);
   if (!line.width)
     return fail(line, tr("option '--width' needs a number of columns, such as --width=80"));
+  if (*line.width < kNarrowest)
+    // TRANSLATORS: {1} is the least width of the table, 60.
+    return fail(line, fill(tr("option '--width' needs at least {1} columns, such as --width=80"),
+                           {std::to_string(kNarrowest)}));
+  return OptionRead::Taken;
+}
+
+// --speed=N: the speed the run starts at. `--speed N` is refused as `--width N` is: the
+// options with a number take it after `=`.
+OptionRead readSpeed(CommandLine& line, const std::string& option) {
+  const std::optional<int> speed =
+      option.rfind("--speed=", 0) == 0 ? parseSpeed(option.substr(8)) : std::nullopt;
+  if (!speed)
+    return fail(line, tr("option '--speed' needs a speed of 1, 2, 4, 8, 16, 32 or 64, such as "
+                         "--speed=4"));
+  line.options.speed = *speed;
   return OptionRead::Taken;
 }
 
@@ -79,7 +105,7 @@ OptionRead readExerciseOption(CommandLine& line, const std::string& option) {
     line.format = option == "--format=text" ? ExplainFormat::Text : ExplainFormat::Markdown;
   } else {
     return fail(
-        line, fill(tr("unknown worksheet format in '{1}': text or markdown"), {shownText(option)}));
+        line, fill(tr("unknown worksheet format in '{1}': text or markdown"), {shownName(option)}));
   }
   return OptionRead::Taken;
 }
@@ -95,6 +121,10 @@ OptionRead readOption(CommandLine& line, const std::vector<std::string>& argumen
   } else if (option.rfind("--lang=", 0) == 0) {
     if (option.size() == 7)
       return fail(line, tr("option '--lang' needs a language, such as --lang=pl"));
+    if (!catalogLanguage(option.substr(7)))
+      // TRANSLATORS: {1} is the language asked for, {2} the list of those onp has ("en, pl").
+      return fail(line, fill(tr("onp has no messages in the language '{1}': it has {2}"),
+                             {shownName(option.substr(7)), knownLanguages()}));
   } else if (option == "--no-color") {
     line.noColour = true;
   } else if (option == "--explain" || option == "--explain=text") {
@@ -105,12 +135,14 @@ OptionRead readOption(CommandLine& line, const std::vector<std::string>& argumen
     line.explain = ExplainFormat::Json;
   } else if (option.rfind("--explain=", 0) == 0) {
     return fail(line, fill(tr("unknown table format in '{1}': text, markdown or json"),
-                           {shownText(option)}));
+                           {shownName(option)}));
   } else if (option.rfind("--width=", 0) == 0) {
     return readWidth(line, option);
   } else if (option.rfind("--worksheet=", 0) == 0 || option.rfind("--level=", 0) == 0 ||
              option.rfind("--seed=", 0) == 0 || option.rfind("--format=", 0) == 0) {
     return readExerciseOption(line, option);
+  } else if (option == "--speed" || option.rfind("--speed=", 0) == 0) {
+    return readSpeed(line, option);
   } else if (option == "--practice") {
     line.practice = true;
   } else if (option == "--retry") {
@@ -121,7 +153,7 @@ OptionRead readOption(CommandLine& line, const std::vector<std::string>& argumen
     if (++i == arguments.size()) return fail(line, tr("option '--record' needs a file name"));
     line.recordFile = arguments[i];
   } else if (option.rfind("--", 0) == 0) {
-    return fail(line, fill(tr("unknown option '{1}'"), {shownText(option)}));
+    return fail(line, fill(tr("unknown option '{1}'"), {shownName(option)}));
   } else {
     return OptionRead::NotAnOption;
   }
@@ -146,6 +178,8 @@ bool optionsAgree(CommandLine& line, const std::vector<std::string>& arguments,
     fail(line, tr("option '--practice' goes with neither '--explain' nor '--worksheet'"));
   } else if (line.practice && equation < arguments.size() && (line.level || line.seed)) {
     fail(line, tr("an equation given to '--practice' takes no '--level' or '--seed'"));
+  } else if (line.options.speed != 0 && (line.explain || line.worksheet)) {
+    fail(line, tr("option '--speed' goes with neither '--explain' nor '--worksheet'"));
   } else if (line.worksheet && (line.explain || line.recordFile)) {
     fail(line, tr("option '--worksheet' goes with neither '--explain' nor '--record'"));
   } else if (line.worksheet && equation < arguments.size()) {
@@ -154,7 +188,7 @@ bool optionsAgree(CommandLine& line, const std::vector<std::string>& arguments,
     for (std::size_t k = equation + 1; k < arguments.size(); ++k) {
       if (arguments[k].rfind("--", 0) == 0) {
         fail(line, fill(tr("option '{1}' after the equation: options come first"),
-                        {shownText(arguments[k])}));
+                        {shownName(arguments[k])}));
         break;
       }
     }
@@ -193,8 +227,9 @@ namespace {
 // The keys' paragraph of the usage text, from the key table, in lines of at most 80 columns.
 std::string keysText() {
   const std::string text =
-      fill(tr("Keys: any key starts the run and ends it at the end. During the run: {1}. Ctrl-C "
-              "stops at once, Ctrl-Z suspends."),
+      // TRANSLATORS: {1} is the list of the keys, each as "? the keys" says it.
+      fill(tr("Keys: any key starts the run; once the run is over, any key but Left, r and ? "
+              "ends the program. During the run: {1}. Ctrl-C stops at once, Ctrl-Z suspends."),
            {keysUsageList()});
   std::string lines;
   for (const std::string& line : wrapWords(text, 80)) lines += line + "\n";
@@ -222,6 +257,8 @@ std::string usageText() {
             "      --version    print the version and exit\n"
             "      --lang=LANG  speak LANG (pl or en) instead of the locale's language\n"
             "      --no-color   draw without colour (as does a non-empty NO_COLOR)\n"
+            "      --speed=N    start at speed xN, N one of 1, 2, 4, 8, 16, 32 and 64: every\n"
+            "                   pause, the fixed waits too, lasts 1/N of its time, as with +\n"
             "      --record FILE  write the run to FILE as an asciicast v2 recording (- for\n"
             "                     standard output, when that is no terminal)\n"
             "      --explain[=FORMAT]  print every step of the run, what it does and why, as\n"
@@ -239,8 +276,9 @@ std::string usageText() {
             "      --retry      with --practice: a wrong answer may be tried once more\n"
             "      --report=FILE  with --practice: write the questions and answers as JSON\n") +
          "\n" + keysText() +
-         tr("Exit status: 0; death by the signal when one ends the run (128 + its number);\n"
-            "1 when the screen could not be written out; 2 for a wrong command line.\n");
+         // TRANSLATORS: lines of at most 80 columns.
+         tr("Exit status: 0 when the run is over; 1 when the screen or a file could not be\n"
+            "written; 2 for a wrong command line; 128 + N when signal N ends the run.\n");
 }
 
 std::optional<std::string> languageOption(const std::vector<std::string>& arguments) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The delay a stage gets when its argument is missing or does not begin with a number.
@@ -14,12 +15,17 @@ inline constexpr int kDefaultDelay = 250;
 // number. A negative delay is step mode: the stage waits for a key where it would pause.
 int parseDelay(const std::optional<std::string>& text);
 
-// What the driver needs for one run.
+// A speed of --speed=N or the page's speed=N: N one of 1, 2, 4, ..., 64, as the doublings of
+// x1 that the devices take (viewer/pace.h); none for any other text.
+std::optional<int> parseSpeed(std::string_view text);
+
+// What one run needs: the equation and the delays for the driver, the speed for the device.
 struct RunOptions {
   std::optional<std::string> equation;  // none: read it from standard input
   int validationDelay = kDefaultDelay;
   int conversionDelay = kDefaultDelay;
   int evaluationDelay = kDefaultDelay;
+  int speed = 0;  // --speed: the doublings of x1 the run starts at; the device plays it so
 };
 
 enum class Command { Run, Help, Version, Worksheet, Error };

@@ -15,12 +15,10 @@ Room roomNeeded(const ScreenModel& screen) {
 
 std::string sizeNotice(const Room& needed, int columns, int rows) {
   if (needed.columns <= columns && needed.rows <= rows) return {};
-  // Two numbers, each with its own plural: each is a phrase of the catalogs.
-  const auto columnCount = static_cast<unsigned long>(needed.columns);
-  const auto rowCount = static_cast<unsigned long>(needed.rows);
-  return fill(tr("the drawing needs {1} and {2}"),
-              {fill(trn("{1} column", "{1} columns", columnCount), {std::to_string(columnCount)}),
-               fill(trn("{1} row", "{1} rows", rowCount), {std::to_string(rowCount)})});
+  // TRANSLATORS: the terminal is too small for the drawing; {1} and {2} are the columns and the
+  // rows the drawing needs (always more than 10 each). One row of the terminal.
+  return fill(tr("the drawing needs {1} columns and {2} rows"),
+              {std::to_string(needed.columns), std::to_string(needed.rows)});
 }
 
 int viewPlace(int at, int origin, int fixed, int size) {

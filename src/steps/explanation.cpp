@@ -15,11 +15,13 @@ namespace {
 // A character as a sentence names it: printable ASCII as itself, a blank and a tab by name,
 // another byte by its value ("byte 0x01"; the drawing shows each as '?').
 std::string named(char c) {
+  // TRANSLATORS: a blank character named in a sentence, as in "a blank may come nowhere".
   if (c == ' ') return tr("a blank");
   if (c == '\t') return tr("a tab");
   if (displayByte(c) == c) return std::string(1, c);
   const char digits[] = "0123456789ABCDEF";
   const auto byte = static_cast<unsigned char>(c);
+  // TRANSLATORS: {1} is two hexadecimal digits, such as 01 or FF.
   return fill(tr("byte 0x{1}"), {std::string{digits[byte >> 4], digits[byte & 0xF]}});
 }
 
@@ -50,6 +52,8 @@ std::string acceptedClause(const Accepted& a) {
                  : fill(tr("{1} may come after {2}: a digit may come anywhere"), {c, before});
   }
   if (a.character == '(') {
+    // TRANSLATORS: {1} is "(", {2} the character before it, {3} (or {2} when first) the number
+    // of brackets open now. The writer may open a bracket anywhere.
     return first ? fill(tr("{1} may come first: a bracket may open anywhere, now {2} open"),
                         {c, open})
                  : fill(tr("{1} may come after {2}: a bracket may open anywhere, now {3} open"),
@@ -74,7 +78,31 @@ void explain(Sentence& s, const Accepted& a) {
 }
 
 void explain(Sentence& s, const Valid&) {
+  // TRANSLATORS: every character was allowed where it stands.
   s.add(tr("valid: every character passed and the last one is ="));
+}
+
+// What the drawing's message says (the drawing writes it in English), as a sentence of the
+// catalogs: {1} the character as the drawing shows it, {2} its position.
+std::string drawingMessage(const Rejected& r) {
+  const std::string c(1, displayByte(r.character));
+  const std::string at = number(r.position);
+  // TRANSLATORS: the fault's message as the drawing writes it in English, said in the words of
+  // your language; {1} is the character as the screen shows it, {2} its position (from 1).
+  switch (r.fault) {
+    case Fault::TooShort:
+      return tr("Invalid formula (too short)");
+    case Fault::NotInCharset:
+      return fill(tr("Invalid character '{1}' at position {2} (not present in charset)"), {c, at});
+    case Fault::OperatorAfterOperator:
+      return fill(tr("Invalid character '{1}' at position {2} (cannot use operator as element)"),
+                  {c, at});
+    case Fault::UnmatchedBracket:
+      return fill(tr("Invalid character '{1}' at position {2} (brackets do not match)"), {c, at});
+    case Fault::NoEqualsMark:
+      break;
+  }
+  return fill(tr("Invalid character '{1}' at position {2} (missing equation mark '=')"), {c, at});
 }
 
 void explain(Sentence& s, const Rejected& r) {
@@ -87,6 +115,8 @@ void explain(Sentence& s, const Rejected& r) {
                  {number(r.position)}));
       break;
     case Fault::NotInCharset:
+      // TRANSLATORS: {1} names a character (a letter, "a blank", "byte 0x01"); the list is the
+      // characters an equation may hold.
       s.add(fill(tr("{1} may come nowhere: it is none of 0-9 ( ) + - * / ="), {c}));
       break;
     case Fault::OperatorAfterOperator:
@@ -99,7 +129,7 @@ void explain(Sentence& s, const Rejected& r) {
       s.add(fill(tr("{1} may not come last: the last character must be ="), {c}));
       break;
   }
-  s.add(std::string(r.message));  // the fault's message, as the drawing writes it
+  s.add(drawingMessage(r));
 }
 
 void explain(Sentence& s, const WrittenToOnp& w) {
@@ -113,7 +143,9 @@ void explain(Sentence& s, const Pushed& p) {
   } else if (p.below == 0) {
     s.add(fill(tr("push {1}: stack empty"), {c}));
   } else {
-    s.add(fill(tr("push {1}: priority {2} > {3} of {4}"),
+    // TRANSLATORS: {1} is the operator pushed, {2} its priority; {4} the operator on top of the
+    // stack (or "("), {3} that one's priority. "push": onto the operator stack.
+    s.add(fill(tr("push {1}: priority {2} of {1} > {3} of {4}"),
                {c, number(priority(p.character)), number(priority(p.below)), named(p.below)}));
   }
 }
@@ -122,8 +154,10 @@ void explain(Sentence& s, const Popped& p) {
   const std::string c = named(p.character);
   switch (p.cause) {
     case PopCause::Priority:
+      // TRANSLATORS: {1} is the operator taken from the stack to the ONP string, {2} its
+      // priority; {4} the operator just read, {3} that one's priority.
       s.add(fill(
-          tr("pop {1} to ONP: priority {2} >= {3} of {4}"),
+          tr("pop {1} to ONP: priority {2} of {1} >= {3} of {4}"),
           {c, number(priority(p.character)), number(priority(p.compared)), named(p.compared)}));
       break;
     case PopCause::Bracket:
@@ -145,7 +179,9 @@ void explain(Sentence& s, const BracketRemoved&) {
 }
 
 void explain(Sentence& s, const Dropped& d) {
-  s.add(fill(tr("drop {1}"), {named(d.character)}));
+  // TRANSLATORS: {1} is an operator left above the cut of the stack at a ")": it is thrown
+  // away and never reaches the ONP string.
+  s.add(fill(tr("drop {1}: it is lost and never reaches ONP"), {named(d.character)}));
 }
 
 void explain(Sentence& s, const ConversionEnded& e) {
@@ -175,6 +211,9 @@ std::string operationClause(const Applied& a) {
   const bool truncated = !wrapped && a.op == '/' && a.exact * a.right != a.left;
   const std::string left = number(a.left), op = named(a.op), right = number(a.right),
                     result = number(a.result), exact = number(a.exact);
+  // TRANSLATORS: {1} and {3} are the left and right operands (numbers), {2} the operator, {4}
+  // the result in 32 bits; {5} the exact value, which does not fit in 32 bits (overflow).
+  // "{1} was pushed first": the number {1} reached the stack before {3}.
   if (wrapped) {
     return fill(ordered ? tr("{1} was pushed first, so {1} {2} {3} = {4} ({5} wrapped around in "
                              "32 bits)")
@@ -211,6 +250,8 @@ void explain(Sentence& s, const OperationFailed& f) {
   }
   const auto j = static_cast<std::size_t>(f.position - 1);
   if (f.position >= 1 && j < s.onp.characters.size() && s.onp.characters[j] == f.op) {
+    // TRANSLATORS: {1} is an operator, {2} its position in the ONP string, {3} its position in
+    // the equation (both from 1).
     s.add(fill(tr("the {1} at position {2} of the ONP string is character {3} of the equation"),
                {op, number(f.position), number(s.onp.positions[j])}));
   }

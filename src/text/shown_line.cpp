@@ -18,3 +18,8 @@ std::string shownLine(std::string_view text) {
   }
   return shown;
 }
+
+std::string shownName(std::string_view name) {
+  // A name is shown as a message's line is: only the letters it spells are kept.
+  return shownLine(name);
+}

@@ -25,3 +25,7 @@ inline std::string shownText(std::string_view text) {
 // byte as '?'. Values quoted from input are shownText already; this keeps any that is not from
 // ever sending a control sequence.
 std::string shownLine(std::string_view text);
+
+// A file name or an argument quoted in a message: its well-formed UTF-8 letters as they are
+// ("żółw.cast"), '?' for each byte that is not one and for every control character.
+std::string shownName(std::string_view name);

@@ -23,8 +23,9 @@ std::size_t lineEnd(std::string_view text, std::size_t from, std::size_t width) 
   const std::size_t limit = advance(text, from, width);
   if (limit >= text.size()) return text.size();
   if (text[limit] == ' ') return limit;
-  const std::size_t blank = text.rfind(' ', limit);
-  return blank != std::string_view::npos && blank > from ? blank : limit;
+  // Only this line's characters are searched: a long text costs what its lines hold.
+  const std::size_t blank = text.substr(from, limit - from).rfind(' ');
+  return blank != std::string_view::npos && blank > 0 ? from + blank : limit;
 }
 }  // namespace
 

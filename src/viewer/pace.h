@@ -6,10 +6,23 @@
 
 #include <chrono>
 
+#include "console/device.h"
+
 using Clock = std::chrono::steady_clock;
 
 // Zero delays are drawn no more often than a person can see, and keys looked for as often.
 inline constexpr Clock::duration kFrameInterval = std::chrono::milliseconds(16);
+
+// A speed is a number of doublings: the pauses at speed s last 1/2^s of their delays. The
+// viewer's keys reach x1/16 to x64 (kFastestSpeed), and --speed starts a run at x1 to x64.
+inline constexpr int kSlowestSpeed = -4;
+
+// How long a pause of `milliseconds` lasts at `speed`; none for a negative delay (step mode).
+inline Clock::duration atSpeed(int milliseconds, int speed) {
+  const auto delay = std::chrono::duration_cast<Clock::duration>(
+      std::chrono::milliseconds(milliseconds > 0 ? milliseconds : 0));
+  return speed >= 0 ? delay / (1 << speed) : delay * (1 << -speed);
+}
 
 class Pace {
  public:

@@ -22,6 +22,7 @@ class ViewedDevice : public ScreenDevice, private ViewerDevice {
   void firstKeyWait() override;
   void finalKeyWait() override;
   void sleep(int milliseconds) override;
+  void startAtSpeed(int speed) override { viewer_.startAtSpeed(speed); }
   void nameStep(const StepLabel& label) override;
   std::string readEquation() override;
 

@@ -9,8 +9,6 @@
 #include "viewer/step_counter.h"
 
 namespace {
-constexpr int kFastest = 4;   // x16
-constexpr int kSlowest = -4;  // x1/16
 // How long a speed changed while playing stays on the status line.
 constexpr Clock::duration kFlash = std::chrono::milliseconds(1500);
 
@@ -40,9 +38,11 @@ constexpr Clock::duration kReadable = std::chrono::seconds(1);
 }  // namespace
 
 Clock::duration Viewer::scaled(int milliseconds) const {
-  const auto delay = std::chrono::duration_cast<Clock::duration>(
-      std::chrono::milliseconds(std::max(milliseconds, 0)));
-  return speed_ >= 0 ? delay / (1 << speed_) : delay * (1 << -speed_);
+  return atSpeed(milliseconds, speed_);
+}
+
+void Viewer::startAtSpeed(int speed) {
+  speed_ = std::clamp(speed, kSlowestSpeed, kFastestSpeed);
 }
 
 int Viewer::stepCount() {
@@ -75,8 +75,10 @@ void Viewer::firstKeyWait() {
   pending_.clear();
   device_.announceKeyWait(KeyWait::First);
   for (bool started = false; !started;) {
-    const std::string start =
-        quiz_ ? quiz_->title() + "  " + tr("press any key to start") : tr("press any key to start");
+    std::string start = tr("press any key to start");
+    if (quiz_) start = quiz_->title() + "  " + start;
+    // A run that starts faster than its delays says so before it starts.
+    if (speed_ != 0) start += "  " + fill(tr("speed {1}"), {speedText(speed_)});
     device_.showStatus(help_ > 0 ? StatusArea{helpText(help_)} : StatusArea{start});
     const std::vector<Control> controls = device_.waitControls(std::nullopt);
     for (std::size_t i = 0; i < controls.size() && !started; ++i) {
@@ -173,7 +175,8 @@ StatusArea Viewer::practiceEnd() {
   const std::string keys = quiz_->offersNext()
                                ? tr("(n: next equation, any other key: end, Left: step back)")
                                : tr("(any key: end, Left: step back)");
-  return {quiz_->score() + "  " + keys, text};
+  // The keys alone on the state row: the score and the verdicts wrap on the rows below it.
+  return {keys, quiz_->score() + "  " + text};
 }
 
 void Viewer::finalKeyWait() {
@@ -267,8 +270,8 @@ void Viewer::updateStatus(bool atEnd) {
 void Viewer::handleSpeed(Control control) {
   const int delay = delayOf(position_);
   const auto before = scaled(delay);
-  if (control == Control::Faster) speed_ = std::min(speed_ + 1, kFastest);
-  if (control == Control::Slower) speed_ = std::max(speed_ - 1, kSlowest);
+  if (control == Control::Faster) speed_ = std::min(speed_ + 1, kFastestSpeed);
+  if (control == Control::Slower) speed_ = std::max(speed_ - 1, kSlowestSpeed);
   if (control == Control::NormalSpeed) speed_ = 0;
   // The step keeps the part of its pause already past.
   pace_.endAt(pace_.deadline() + scaled(delay) - before);

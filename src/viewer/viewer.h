@@ -55,6 +55,8 @@ class Viewer {
   void setEquation(const std::string& equation) { equation_ = equation; }
   // Practice: the questions asked before the steps, and their verdicts (none: a plain run).
   void setQuiz(Quiz* quiz) { quiz_ = quiz; }
+  // The run starts at `speed` (pace.h), as the speed keys would set it (--speed).
+  void startAtSpeed(int speed);
 
   // The first key wait: any key starts the run; a speed key sets the speed as well, '?' shows
   // the keys and waits again, 'q' ends the run.
@@ -119,7 +121,7 @@ class Viewer {
   bool paused_ = false;
   int previousDelay_ = 0;  // the delay of the live run's pause before this one
   int help_ = 0;           // the page of help shown, from 1; 0: none
-  int speed_ = 0;          // the speed is 2^speed_, from x1/16 to x16
+  int speed_ = 0;          // the speed is 2^speed_, from x1/16 to x64
   std::optional<int> stepCount_;
   Pace pace_;
   StatusArea status_;

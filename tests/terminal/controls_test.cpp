@@ -4,6 +4,7 @@
 
 #include <csignal>
 
+#include "../top_speed.h"
 #include "pty_terminal.h"
 #include "screen_compare.h"
 
@@ -67,7 +68,7 @@ TEST(Controls, PauseStepForwardAndBackThenQuit) {
 }
 
 TEST(Controls, RestartAtTheEndPlaysTheRunAgain) {
-  const std::vector<std::string> arguments = {"2+3=", "0", "0", "0"};
+  const std::vector<std::string> arguments = atTopSpeed({"2+3=", "0", "0", "0"});
   const ScreenModel model = memoryScreen(arguments);
   PtyTerminal terminal(arguments);
   ASSERT_TRUE(terminal.waitForInputWait());
@@ -84,9 +85,9 @@ TEST(Controls, RestartAtTheEndPlaysTheRunAgain) {
 }
 
 TEST(Controls, TheKeysAreShownOnTheStatusLine) {
-  PtyTerminal terminal(std::vector<std::string>{"2+3=", "0", "0", "0"});
+  PtyTerminal terminal(atTopSpeed({"2+3=", "0", "0", "0"}));
   ASSERT_TRUE(terminal.waitForInputWait());
-  EXPECT_EQ(terminal.text(0), "press any key to start");
+  EXPECT_EQ(terminal.text(0), "press any key to start  speed x64");
   terminal.pressKey(VTERM_KEY_ENTER);
   ASSERT_TRUE(terminal.waitForInputWait(60s));
   terminal.type("?");
@@ -103,7 +104,7 @@ TEST(Controls, TheKeysAreShownOnTheStatusLine) {
 TEST(Controls, QuitAndCtrlCBehindABurstOfKeysEndTheRunAtOnce) {
   // In step mode the evaluation waits at its first step; 30 Lefts and then the ending key
   // arrive together.
-  const std::vector<std::string> arguments = {benchLike(400), "0", "0", "-1"};
+  const std::vector<std::string> arguments = atTopSpeed({benchLike(400), "0", "0", "-1"});
   const std::vector<ScreenModel> steps = stepScreens(arguments);
   for (const auto& [ending, status] : {std::pair{"q", 0}, std::pair{"\x03", 128 + SIGINT}}) {
     PtyTerminal terminal(arguments);
@@ -129,8 +130,8 @@ TEST(Controls, TheStatusLineExplainsTheStepShown) {
     std::string step;                    // the step to walk to
   };
   const Case cases[] = {
-      {{"2+3*4-5=", "0", "-1", "0"}, "conversion 6: -"},  // two pops and a push at once
-      {{"12+34=", "0", "0", "-1"}, "evaluation 5: +"},
+      {atTopSpeed({"2+3*4-5=", "0", "-1", "0"}), "conversion 6: -"},  // two pops, a push
+      {atTopSpeed({"12+34=", "0", "0", "-1"}), "evaluation 5: +"},
   };
   for (const Case& test : cases) {
     StepScreens plain;
@@ -149,7 +150,7 @@ TEST(Controls, TheStatusLineExplainsTheStepShown) {
       terminal.pressKey(VTERM_KEY_RIGHT);
       ASSERT_TRUE(terminal.waitUntil([&] { return shownStep(terminal, row) == shown + 1; }));
     }
-    const std::string state = "paused  x1  step " + std::to_string(k + 1) + " of " +
+    const std::string state = "paused  x64  step " + std::to_string(k + 1) + " of " +
                               std::to_string(plain.steps.size()) + "  " + test.step + "  (? keys)";
     EXPECT_EQ(terminal.text(row), state) << test.step;
     // The explanation whole on the area's rows below the state, wrapped at its blanks, then
@@ -186,7 +187,7 @@ TEST(Controls, AMouseReportIsNoKey) {
 TEST(Controls, QuitDuringTheEvaluationOfALongZeroDelayRunEndsItThere) {
   // Every step of a zero-delay run is late; the keys are still read at once.
   const std::string equation = benchLike(400000);
-  PtyTerminal::Options options({"-", "0", "0", "0"}, 35, 100, "");
+  PtyTerminal::Options options(atTopSpeed({"-", "0", "0", "0"}), 35, 100, "");
   options.slowStandardInput = true;  // the equation is read after the first key
   PtyTerminal terminal(options);
   ASSERT_TRUE(terminal.waitForInputWait());

@@ -12,6 +12,7 @@
 
 #include "../spawn_program.h"
 #include "../temp_file.h"
+#include "../top_speed.h"
 #include "pty_terminal.h"
 #include "screen_compare.h"
 
@@ -111,18 +112,19 @@ const std::string kDeepAndLong =
 
 TEST(HostileRuns, A128KiBEquationInTheFirstArgument) {
   ASSERT_LT(kDeepAndLong.size(), 131072u);
-  Outcome outcome = runPlain({kDeepAndLong, "0", "0", "0"}, Input::Empty, Output::Pipe);
+  Outcome outcome = runPlain(atTopSpeed({kDeepAndLong, "0", "0", "0"}), Input::Empty, Output::Pipe);
   EXPECT_EQ(outcome.status, 0);
   EXPECT_EQ(line(outcome.out, 5).substr(15), "RESULT: 7");
-  outcome = runPlain({std::string(131000, '(') + "1=", "0", "0", "0"}, Input::Empty, Output::Pipe);
+  outcome = runPlain(atTopSpeed({std::string(131000, '(') + "1=", "0", "0", "0"}), Input::Empty,
+                     Output::Pipe);
   EXPECT_EQ(outcome.status, 0);
   EXPECT_EQ(line(outcome.out, 5).substr(15), "RESULT: 1");
 }
 
 TEST(HostileRuns, AOneMebibyteWordOnStandardInput) {
-  // Without arguments every delay is 250 ms, so the fault comes early: after two delays.
+  // Without delays every one is 250 ms, so the fault comes early: after two delays.
   const std::string word = "2+" + std::string(1 << 20, '+') + "=";
-  const Outcome outcome = runPlain({}, Input::Text, Output::Pipe, word + "\nrest\n");
+  const Outcome outcome = runPlain({kTopSpeed}, Input::Text, Output::Pipe, word + "\nrest\n");
   EXPECT_EQ(outcome.status, 0);
   EXPECT_EQ(line(outcome.out, 3).substr(15),
             "Invalid character '+' at position 3 (cannot use operator as element)");
@@ -159,7 +161,7 @@ TEST(HostileRuns, OddDelays) {
       {{"7=", "0", "0", "-99999999999"}, "RESULT: 7"},
   };
   for (const Case& test : cases) {
-    const Outcome outcome = runPlain(test.arguments, Input::Empty, Output::Pipe);
+    const Outcome outcome = runPlain(atTopSpeed(test.arguments), Input::Empty, Output::Pipe);
     EXPECT_EQ(outcome.status, 0) << test.arguments[0];
     EXPECT_EQ(line(outcome.out, 5).substr(std::min<std::size_t>(15, line(outcome.out, 5).size())),
               test.row5);
@@ -175,13 +177,14 @@ TEST(HostileRuns, StandardInputClosedOrEmpty) {
 }
 
 TEST(HostileRuns, AnOutputThatCannotBeWrittenIsAFailure) {
-  Outcome outcome = runPlain({"2+3=", "0", "0", "0"}, Input::Empty, Output::Closed);
+  const std::vector<std::string> arguments = atTopSpeed({"2+3=", "0", "0", "0"});
+  Outcome outcome = runPlain(arguments, Input::Empty, Output::Closed);
   EXPECT_EQ(outcome.status, 1);
   EXPECT_EQ(outcome.err, "onp: cannot write the screen: Bad file descriptor\n");
-  outcome = runPlain({"2+3=", "0", "0", "0"}, Input::Empty, Output::Full);
+  outcome = runPlain(arguments, Input::Empty, Output::Full);
   EXPECT_EQ(outcome.status, 1);
   EXPECT_EQ(outcome.err, "onp: cannot write the screen: No space left on device\n");
-  outcome = runPlain({"2+3=", "0", "0", "0"}, Input::Empty, Output::BrokenPipe);
+  outcome = runPlain(arguments, Input::Empty, Output::BrokenPipe);
   EXPECT_EQ(outcome.status, 1);
   EXPECT_EQ(outcome.err, "");  // the reader has gone: nobody to tell
 }
@@ -256,7 +259,7 @@ TEST(HostileTerminal, EscapeSequencesInTheEquationNeverReachTheTerminal) {
 }
 
 TEST(HostileTerminal, A128KiBEquationOnATerminal) {
-  PtyTerminal terminal({{kDeepAndLong, "0", "0", "0"}, 35, 100, std::nullopt});
+  PtyTerminal terminal({atTopSpeed({kDeepAndLong, "0", "0", "0"}), 35, 100, std::nullopt});
   ASSERT_TRUE(terminal.waitForInputWait());
   terminal.pressKey(VTERM_KEY_ENTER);
   ASSERT_TRUE(terminal.waitForInputWait(60s));

@@ -2,6 +2,7 @@
 // and the drawing is the English one, cell by cell.
 #include <gtest/gtest.h>
 
+#include "../top_speed.h"
 #include "pty_terminal.h"
 #include "screen_compare.h"
 
@@ -18,24 +19,23 @@ const std::vector<std::pair<std::string, std::optional<std::string>>> kPolish = 
 }  // namespace
 
 TEST(PolishTerminal, TheStatusAreaAndTheKeysPageSpeakPolish) {
-  const std::vector<std::string> arguments = {"2+3=", "0", "0", "0"};
+  const std::vector<std::string> arguments = atTopSpeed({"2+3=", "0", "0", "0"});
   const ScreenModel final = memoryScreen(arguments);
   PtyTerminal::Options options(arguments);
   options.environment = kPolish;
   PtyTerminal terminal(options);
   ASSERT_TRUE(terminal.waitForInputWait());
-  EXPECT_EQ(terminal.utf8Text(0), "naciśnij dowolny klawisz, aby zacząć");
+  EXPECT_EQ(terminal.utf8Text(0), "naciśnij dowolny klawisz, aby zacząć  tempo x64");
   terminal.pressKey(VTERM_KEY_ENTER);
   ASSERT_TRUE(terminal.waitForInputWait(60s));
   const int row = statusRow(terminal, final);
   EXPECT_EQ(terminal.utf8Text(row),
-            "naciśnij dowolny klawisz, aby zakończyć  (Lewo: krok wstecz, r: jeszcze raz, ? "
-            "klawisze)");
+            "naciśnij dowolny klawisz, aby zakończyć  (←: wstecz, r: od nowa, ? klawisze)");
   EXPECT_EQ(terminal.utf8Text(row + 1), "wynik 5: jedyna wartość na stosie");
   terminal.type("?");
   ASSERT_TRUE(terminal.waitUntil([&] {
     return terminal.utf8Text(row) ==
-           "Spacja pauza  Prawo . krok  Lewo , w tył  + - 1 tempo  r znowu  q kończ  ? dalej";
+           "Spacja pauza  → . krok  ← , wstecz  + - 1 tempo  r od nowa  q koniec  ? więcej";
   }));
   terminal.type("?");
   ASSERT_TRUE(terminal.waitUntil([&] {
@@ -50,7 +50,7 @@ TEST(PolishTerminal, TheStatusAreaAndTheKeysPageSpeakPolish) {
 
 TEST(PolishTerminal, APausedStepSaysItsPlaceAndWhyInPolish) {
   // The conversion in step mode: it waits paused at its first step.
-  const std::vector<std::string> arguments = {"2+3=", "0", "-1", "0"};
+  const std::vector<std::string> arguments = atTopSpeed({"2+3=", "0", "-1", "0"});
   StepScreens plain;
   runCommandLine(plain, arguments);
   PtyTerminal::Options options(arguments);
@@ -59,8 +59,8 @@ TEST(PolishTerminal, APausedStepSaysItsPlaceAndWhyInPolish) {
   ASSERT_TRUE(terminal.waitForInputWait());
   terminal.pressKey(VTERM_KEY_ENTER);
   const int row = statusRow(terminal, plain.steps.back().screen);
-  const std::string state =
-      "pauza  x1  krok 6 z " + std::to_string(plain.steps.size()) + "  zamiana 1: 2  (? klawisze)";
+  const std::string state = "pauza  x64  krok 6 z " + std::to_string(plain.steps.size()) +
+                            "  konwersja 1: 2  (? klawisze)";
   ASSERT_TRUE(terminal.waitUntil([&] { return terminal.utf8Text(row) == state; }, 60s))
       << terminal.utf8Text(row);
   EXPECT_EQ(terminal.utf8Text(row + 1), "2 do ONP  stos: pusty");

@@ -5,6 +5,7 @@
 
 #include "../recording_file.h"
 #include "../temp_file.h"
+#include "../top_speed.h"
 #include "pty_terminal.h"
 #include "screen_compare.h"
 
@@ -29,12 +30,12 @@ void answer(PtyTerminal& terminal, const std::string& prompt, const std::string&
 
 TEST(PracticeRun, AWholeRunTypedOnATerminal) {
   const TempFile recording;
-  const std::vector<std::string> arguments = {
-      "--practice", "--record", recording.str(), "2+3*4=", "0", "0", "0"};
-  const ScreenModel model = memoryScreen({"2+3*4=", "0", "0", "0"});
+  const std::vector<std::string> arguments = {kTopSpeed, "--practice", "--record", recording.str(),
+                                              "2+3*4=",  "0",          "0",        "0"};
+  const ScreenModel model = memoryScreen(atTopSpeed({"2+3*4=", "0", "0", "0"}));
   PtyTerminal terminal(arguments);
   ASSERT_TRUE(terminal.waitForInputWait());
-  EXPECT_EQ(terminal.text(0), "practice  press any key to start");
+  EXPECT_EQ(terminal.text(0), "practice  press any key to start  speed x64");
   terminal.pressKey(VTERM_KEY_ENTER);
   answer(terminal, "is 2+3*4= valid?", "y");
   answer(terminal, "conversion 1: 2", "2");
@@ -50,7 +51,7 @@ TEST(PracticeRun, AWholeRunTypedOnATerminal) {
   ASSERT_TRUE(terminal.waitUntil(
       [&] { return rowStarting(terminal, "not quite: nothing goes to ONP") >= 0; }));
   const int row = rowStarting(terminal, "not quite: nothing goes to ONP");
-  EXPECT_EQ(terminal.text(row + 1).rfind("push *: priority 2 > 1 of +", 0), 0U)
+  EXPECT_EQ(terminal.text(row + 1).rfind("push *: priority 2 of * > 1 of +", 0), 0U)
       << terminal.text(row + 1);
   terminal.type(" ");
   answer(terminal, "conversion 5: 4", "4");
@@ -82,9 +83,9 @@ TEST(PracticeRun, AWholeRunTypedOnATerminal) {
 
 TEST(PracticeRun, NStartsTheNextEquationAndQEndsWithEveryScore) {
   // Level 1 from seed 7 makes 3*8*5= and then 4*7/8=.
-  PtyTerminal terminal(std::vector<std::string>{"--practice", "--level=1", "--seed=7"});
+  PtyTerminal terminal(atTopSpeed({"--practice", "--level=1", "--seed=7"}));
   ASSERT_TRUE(terminal.waitForInputWait());
-  EXPECT_EQ(terminal.text(0), "practice  level 1  seed 7  press any key to start");
+  EXPECT_EQ(terminal.text(0), "practice  level 1  seed 7  press any key to start  speed x64");
   terminal.pressKey(VTERM_KEY_ENTER);
   answer(terminal, "is 3*8*5= valid?", "y");
   for (const char* typed : {"3", "", "8", "*", "5", "*", "24", "120", "120"}) {
@@ -93,10 +94,15 @@ TEST(PracticeRun, NStartsTheNextEquationAndQEndsWithEveryScore) {
     terminal.pressKey(VTERM_KEY_ENTER);
   }
   const std::string first = "validation right, conversion 6 of 6, evaluation 2 of 2, result right";
-  ASSERT_TRUE(terminal.waitUntil([&] { return rowStarting(terminal, first + "  (n: next") >= 0; }));
+  // The keys on the state row, the score below them.
+  ASSERT_TRUE(terminal.waitUntil([&] {
+    return rowStarting(terminal, "(n: next equation") >= 0 && rowStarting(terminal, first) >= 0;
+  }));
   terminal.type("n");
   ASSERT_TRUE(terminal.waitUntil([&] {
-    return terminal.text(0) == "practice  level 1  seed 7  equation 2  press any key to start";
+    // Each equation of the practice starts at the speed asked for.
+    return terminal.text(0) ==
+           "practice  level 1  seed 7  equation 2  press any key to start  speed x64";
   }));
   terminal.type("q");
   EXPECT_EQ(terminal.waitForExit(), 0);

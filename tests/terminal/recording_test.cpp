@@ -17,6 +17,7 @@
 #include "../recording_file.h"
 #include "../spawn_program.h"
 #include "../temp_file.h"
+#include "../top_speed.h"
 #include "devices/recording/asciicast.h"
 #include "devices/recording/recording_device.h"
 #include "devices/text/text_device.h"
@@ -170,6 +171,24 @@ TEST(RecordingWithoutTerminal, EachMarkerFollowsItsStepAtTheSumOfTheWaitsBeforeI
   EXPECT_EQ(file.events.back().type, "o");
 }
 
+// At a speed the recording's clock counts each wait at that speed, as a terminal's would pass.
+TEST(RecordingWithoutTerminal, AtASpeedItsTimesAreTheWaitsAtThatSpeed) {
+  const std::vector<std::string> arguments = {"--speed=4", "(2+3)*4=", "7", "-1", "13"};
+  const auto [steps, waited] = stepsOf(arguments);  // the waits asked for, at x1
+  TempFile path;
+  ASSERT_EQ(runWithoutTerminal(recorded(path.str(), arguments)).status, 0);
+  const std::vector<RecordedEvent> markers = readRecording(path.str()).markers();
+  ASSERT_EQ(markers.size(), steps.size());
+  for (std::size_t step = 0; step < steps.size(); ++step) {
+    std::string expected;
+    appendSeconds(expected, steps[step].waitedBefore * 1000 / 4);
+    EXPECT_EQ(markers[step].time, expected) << step;
+  }
+  std::string total;
+  appendSeconds(total, waited * 1000 / 4);
+  EXPECT_EQ(readRecording(path.str()).events.back().time, total);
+}
+
 TEST(RecordingWithoutTerminal, AnEquationFromStandardInputIsReadBeforeTheRun) {
   const ScreenModel model = memoryScreen({}, "  (1+2)*3= 4");
   TempFile path;
@@ -254,7 +273,7 @@ TEST(RecordingOnTerminal, HoldsEveryByteTheTerminalReceivedWhenItReceivedIt) {
 TEST(RecordingOnTerminal, StepsShownAgainKeepTheirExplanations) {
   const std::vector<std::string> arguments = {"2+3*4=", "0", "0", "0"};
   TempFile path;
-  PtyTerminal terminal({recorded(path.str(), arguments), 35, 100, std::nullopt});
+  PtyTerminal terminal({recorded(path.str(), atTopSpeed(arguments)), 35, 100, std::nullopt});
   const auto finalWaits = [&] {
     int count = 0;
     for (std::size_t at = terminal.received().find("press any key to end"); at != std::string::npos;

@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "../top_speed.h"
 #include "pty_terminal.h"
 #include "screen_compare.h"
 
@@ -83,7 +84,7 @@ void PrintTo(const StageCase& test, std::ostream* out) {
 
 TEST_P(LongEquationAt80x24, EveryStepShowsAWindowOfTheModelThatHoldsTheCaret) {
   const StageCase& test = GetParam();
-  std::vector<std::string> arguments = {longEquation()};
+  std::vector<std::string> arguments = {kTopSpeed, longEquation()};
   arguments.insert(arguments.end(), test.delays.begin(), test.delays.end());
   StepScreens steps;
   runCommandLine(steps, arguments);
@@ -164,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(Stages, LongEquationAt80x24,
 TEST(SmallTerminal, TwentyNestedBracketsKeepTheStacksTopInView) {
   std::string equation = std::string(20, '(') + "1";
   for (int i = 0; i < 20; ++i) equation += "+2)";
-  const std::vector<std::string> arguments = {equation + "=", "0", "-1", "0"};
+  const std::vector<std::string> arguments = atTopSpeed({equation + "=", "0", "-1", "0"});
   StepScreens steps;
   runCommandLine(steps, arguments);
   std::vector<const StepScreens::Step*> stage;
@@ -189,10 +190,11 @@ TEST(SmallTerminal, TwentyNestedBracketsKeepTheStacksTopInView) {
 }
 
 TEST(SmallTerminal, TheNoticeStaysOnTheLastRowWhileTheRunPlays) {
-  const std::vector<std::string> arguments = {"(2+3)*4=", "100", "100", "100"};
+  // Steps of 100 ms that a look can catch while the run plays; the fixed waits are short.
+  const std::vector<std::string> arguments = atTopSpeed({"(2+3)*4=", "6400", "6400", "6400"});
   PtyTerminal terminal({arguments, 24, 80, std::nullopt});
   ASSERT_TRUE(terminal.waitForInputWait());
-  EXPECT_EQ(terminal.text(0), "press any key to start");  // a blank screen fits
+  EXPECT_EQ(terminal.text(0), "press any key to start  speed x64");  // a blank screen fits
   EXPECT_EQ(terminal.text(23), "");
   terminal.pressKey(VTERM_KEY_ENTER);
   // While it plays (no status line), every screen is the model's but for the last row, which

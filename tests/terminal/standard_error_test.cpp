@@ -64,6 +64,7 @@ struct NoteCase {
   std::string input;
   std::string note;  // what standard error says, a line on the terminal; empty: nothing
   int waits = 0;     // the milliseconds the run takes at least
+  int within = 0;    // and less than these, when not 0
 };
 
 class WaitNote : public ::testing::TestWithParam<NoteCase> {};
@@ -81,6 +82,9 @@ TEST_P(WaitNote, SaysOnceWhenTheScreenWillBeWritten) {
   // Nothing is added to standard output: the screen alone, the same equation drawn.
   EXPECT_EQ(run.outcome.out, screenAsText(memoryScreen(test.arguments, test.input)));
   EXPECT_GE(run.took, std::chrono::milliseconds(test.waits));
+  if (test.within > 0) {
+    EXPECT_LT(run.took, std::chrono::milliseconds(test.within));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -105,6 +109,13 @@ INSTANTIATE_TEST_SUITE_P(
                                "",
                                "the screen will be written in 0.2 s; delays of 0 write it at once",
                                200},
+                      // At x8 the text device waits 1/8 of every pause, the fixed ones too.
+                      NoteCase{"AtASpeed",
+                               {"--speed=8", "(2+3)*4=", "100", "100", "100"},
+                               "",
+                               "the screen will be written in 0.6 s; delays of 0 write it in 0.3 s",
+                               562,
+                               4500},
                       NoteCase{"NothingToWaitFor", {"2++3=", "0", "0", "0"}, "", ""},
                       NoteCase{"StepModeWaitsForNothingHere", {"2++3=", "-1", "0", "0"}, "", ""},
                       NoteCase{"AnEquationFromStandardInputIsReadFirst",

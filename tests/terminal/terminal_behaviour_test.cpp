@@ -4,6 +4,7 @@
 
 #include <csignal>
 
+#include "../top_speed.h"
 #include "pty_terminal.h"
 #include "screen_compare.h"
 
@@ -24,7 +25,7 @@ void passFirstKeyWait(PtyTerminal& terminal) {
 }  // namespace
 
 TEST(TypedEquation, EchoEditingAndEnter) {
-  PtyTerminal terminal({{}, 35, 100, std::nullopt});
+  PtyTerminal terminal({{kTopSpeed}, 35, 100, std::nullopt});
   passFirstKeyWait(terminal);
   ASSERT_TRUE(terminal.waitForInputWait());
   EXPECT_TRUE(terminal.cursorVisible());
@@ -62,55 +63,67 @@ TEST(TypedEquation, EchoEditingAndEnter) {
   EXPECT_EQ(terminal.text(1).rfind(" #NUM BUILDER#", 0), 0u);  // nothing scrolled
 }
 
-TEST(TypedEquation, TheKeysEditTheLineAndTheEquationIsTheWholeLineAsAnArgument) {
-  struct Case {
-    const char* name;
-    std::string typed;     // the bytes the terminal sends
-    std::string equation;  // the same equation as an argument
-  };
-  const std::string left = "\x1b[D";
-  const std::string home = "\x1b[H";
-  const std::string del = "\x1b[3~";
-  const Case cases[] = {
-      {"Left inserts before the cursor", "23=" + left + left + "+", "2+3="},
-      {"Home and Delete", "x2+3=" + home + del, "2+3="},
-      {"Ctrl-U erases to the start",
-       "9*9\x15"
-       "2+3=",
-       "2+3="},
-      {"Ctrl-U keeps what follows the cursor", "9*2+3=" + home + "\x1b[C\x1b[C\x15", "2+3="},
-      {"Ctrl-W erases the word before", "2+3= 9*9\x17", "2+3= "},
-      {"Backspace before the cursor", "2+x3=" + left + left + "\x7f", "2+3="},
-      {"an arrow or function key is no byte", "2+\x1b[A\x1bOP\x1b[15~3=", "2+3="},
-      {"a multiplication sign is two bytes",
-       "2\xc3\x97"
-       "3=",
-       "2\xc3\x97"
-       "3="},
-      {"a Tab is a byte of the equation", "2\t+3=", "2\t+3="},
-      {"a blank is the fault at its position", "2 + 3 =", "2 + 3 ="},
-      {"Backspace takes one byte of a character", "2\xc3\xa9\x7f=", "2\xc3="},
-      {"a control byte is kept",
-       "\x01"
-       "2+3=",
-       "\x01"
-       "2+3="},
-  };
-  const std::vector<std::string> arguments = {"-", "0", "0", "0"};
-  for (const Case& test : cases) {
-    const std::vector<std::string> asArgument = {test.equation, "0", "0", "0"};
-    PtyTerminal terminal({arguments, 35, 100, std::nullopt});
-    passFirstKeyWait(terminal);
-    ASSERT_TRUE(terminal.waitForInputWait());
-    terminal.sendBytes(test.typed);
-    ASSERT_TRUE(terminal.waitForInputWait());
-    terminal.sendBytes("\r");
-    ASSERT_TRUE(terminal.waitForInputWait(60s));
-    EXPECT_EQ(differencesBesideStatus(terminal, memoryScreen(asArgument)), "") << test.name;
-    terminal.pressKey(VTERM_KEY_ENTER);
-    EXPECT_EQ(terminal.waitForExit(), 0);
-  }
+namespace {
+struct TypedCase {
+  const char* name;
+  std::string typed;     // the bytes the terminal sends
+  std::string equation;  // the same equation as an argument
+};
+
+class TypedEquationKeys : public ::testing::TestWithParam<TypedCase> {};
+
+void PrintTo(const TypedCase& test, std::ostream* out) {
+  *out << test.name;
 }
+
+const std::string kLeft = "\x1b[D";
+const std::string kHome = "\x1b[H";
+const std::string kDelete = "\x1b[3~";
+}  // namespace
+
+TEST_P(TypedEquationKeys, EditTheLineAndTheEquationIsTheWholeLineAsAnArgument) {
+  const TypedCase& test = GetParam();
+  PtyTerminal terminal({atTopSpeed({"-", "0", "0", "0"}), 35, 100, std::nullopt});
+  passFirstKeyWait(terminal);
+  ASSERT_TRUE(terminal.waitForInputWait());
+  terminal.sendBytes(test.typed);
+  ASSERT_TRUE(terminal.waitForInputWait());
+  terminal.sendBytes("\r");
+  ASSERT_TRUE(terminal.waitForInputWait(60s));
+  EXPECT_EQ(
+      differencesBesideStatus(terminal, memoryScreen(atTopSpeed({test.equation, "0", "0", "0"}))),
+      "");
+  terminal.pressKey(VTERM_KEY_ENTER);
+  EXPECT_EQ(terminal.waitForExit(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, TypedEquationKeys,
+    ::testing::Values(
+        TypedCase{"LeftInsertsBeforeTheCursor", "23=" + kLeft + kLeft + "+", "2+3="},
+        TypedCase{"HomeAndDelete", "x2+3=" + kHome + kDelete, "2+3="},
+        TypedCase{"CtrlUErasesToTheStart",
+                  "9*9\x15"
+                  "2+3=",
+                  "2+3="},
+        TypedCase{"CtrlUKeepsWhatFollowsTheCursor", "9*2+3=" + kHome + "\x1b[C\x1b[C\x15", "2+3="},
+        TypedCase{"CtrlWErasesTheWordBefore", "2+3= 9*9\x17", "2+3= "},
+        TypedCase{"BackspaceBeforeTheCursor", "2+x3=" + kLeft + kLeft + "\x7f", "2+3="},
+        TypedCase{"AnArrowOrFunctionKeyIsNoByte", "2+\x1b[A\x1bOP\x1b[15~3=", "2+3="},
+        TypedCase{"AMultiplicationSignIsTwoBytes",
+                  "2\xc3\x97"
+                  "3=",
+                  "2\xc3\x97"
+                  "3="},
+        TypedCase{"ATabIsAByteOfTheEquation", "2\t+3=", "2\t+3="},
+        TypedCase{"ABlankIsTheFaultAtItsPosition", "2 + 3 =", "2 + 3 ="},
+        TypedCase{"BackspaceTakesOneByteOfACharacter", "2\xc3\xa9\x7f=", "2\xc3="},
+        TypedCase{"AControlByteIsKept",
+                  "\x01"
+                  "2+3=",
+                  "\x01"
+                  "2+3="}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TypedEquation, EscEndsTheProgramAndGivesTheTerminalBack) {
   PtyTerminal terminal({{}, 35, 100, std::nullopt});
@@ -127,7 +140,7 @@ TEST(TypedEquation, EscEndsTheProgramAndGivesTheTerminalBack) {
 }
 
 TEST(TypedEquation, ALongLineScrollsSidewaysWithTheCursorAlwaysShown) {
-  PtyTerminal terminal({{"-", "0", "0", "0"}, 24, 80, std::nullopt});
+  PtyTerminal terminal({atTopSpeed({"-", "0", "0", "0"}), 24, 80, std::nullopt});
   ASSERT_TRUE(terminal.waitForInputWait());
   terminal.pressKey(VTERM_KEY_ENTER);
   ASSERT_TRUE(terminal.waitForInputWait());
@@ -162,7 +175,9 @@ TEST(TypedEquation, ALongLineScrollsSidewaysWithTheCursorAlwaysShown) {
   expectCursorShown(35);
   terminal.pressKey(VTERM_KEY_ENTER);
   ASSERT_TRUE(terminal.waitForInputWait(60s));
-  EXPECT_EQ(differencesBesideStatus(terminal, memoryScreen({"-", "0", "0", "0"}, line + "\n")), "");
+  EXPECT_EQ(differencesBesideStatus(terminal,
+                                    memoryScreen(atTopSpeed({"-", "0", "0", "0"}), line + "\n")),
+            "");
   terminal.pressKey(VTERM_KEY_ENTER);
   EXPECT_EQ(terminal.waitForExit(), 0);
 }
@@ -192,7 +207,7 @@ TEST(KeyWaits, AKeyPressedDuringTheAnimationDoesNotEndTheFinalWait) {
 }
 
 TEST(KeyWaits, WithStandardInputFromAPipeKeysComeFromTheTerminal) {
-  PtyTerminal terminal({{}, 35, 100, std::string("(2+3)*4=\n")});
+  PtyTerminal terminal({{kTopSpeed}, 35, 100, std::string("(2+3)*4=\n")});
   passFirstKeyWait(terminal);
   ASSERT_TRUE(terminal.waitForInputWait(60s));
   EXPECT_EQ(equationRow(terminal), "(2+3)*4= (success)");
@@ -204,7 +219,8 @@ TEST(KeyWaits, WithStandardInputFromAPipeKeysComeFromTheTerminal) {
 TEST(DumbTerminal, GetsTheFinalScreenAsText) {
   for (const std::optional<std::string>& term :
        {std::optional<std::string>("dumb"), std::optional<std::string>()}) {
-    PtyTerminal::Options options({"(2+3)*4=", "0", "0", "0"});
+    // At x8 the fixed waits, 2.5 s, take 0.3 s.
+    PtyTerminal::Options options({"--speed=8", "(2+3)*4=", "0", "0", "0"});
     options.environment = {{"TERM", term}};
     PtyTerminal terminal(options);
     EXPECT_EQ(terminal.waitForExit(), 0);  // no key is awaited
@@ -212,12 +228,12 @@ TEST(DumbTerminal, GetsTheFinalScreenAsText) {
     EXPECT_NE(terminal.received().find(" >           < RESULT: 20\r\n"), std::string::npos)
         << terminal.received();
     // Counted as no terminal: it is told when the screen comes.
-    EXPECT_EQ(terminal.received().rfind("onp: the screen will be written in 2.5 s\r\n", 0), 0u);
+    EXPECT_EQ(terminal.received().rfind("onp: the screen will be written in 0.3 s\r\n", 0), 0u);
   }
 }
 
 TEST(StepMode, EachKeyAdvancesOneStep) {
-  PtyTerminal terminal({{"12+3=", "-1", "0", "0"}, 35, 100, std::nullopt});
+  PtyTerminal terminal({atTopSpeed({"12+3=", "-1", "0", "0"}), 35, 100, std::nullopt});
   passFirstKeyWait(terminal);
   const auto green = [&](int i) { return terminal.cell(1, 51 + i).foreground == 10; };
   for (int step = 0; step < 5; ++step) {
@@ -322,13 +338,13 @@ void PrintTo(const SurvivingCase& test, std::ostream* out) {
 // A resize or a suspend while the equation is being read loses nothing of it.
 TEST_P(SignalsWhileReading, TheEquationSurvives) {
   const SurvivingCase& test = GetParam();
-  PtyTerminal::Options options{{"", "0", "0", "0"}, 35, 100, std::nullopt};
-  options.arguments.clear();
+  PtyTerminal::Options options{{kTopSpeed}, 35, 100, std::nullopt};
   if (test.reading == Reading::SlowPipe) {
     options.standardInput = "2+";
     options.slowStandardInput = true;
   }
-  if (test.reading == Reading::TypedIntoAPipeline) options.shellScript = "\"$ONP\" | cat";
+  if (test.reading == Reading::TypedIntoAPipeline)
+    options.shellScript = "\"$ONP\" " + kTopSpeed + " | cat";
   PtyTerminal terminal(options);
   if (test.reading == Reading::TypedIntoAPipeline) {
     // The text device: the terminal echoes in its own line mode.
@@ -375,7 +391,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Signals, OneIgnoredWhenTheProgramStartsStaysIgnored) {
   // As nohup leaves it: SIGHUP ignored, then the program itself (exec keeps the ignoring).
   PtyTerminal::Options options{{}, 35, 100, std::nullopt};
-  options.shellScript = "trap '' HUP; exec \"$ONP\" '2+3=' 0 0 0";
+  options.shellScript = "trap '' HUP; exec \"$ONP\" " + kTopSpeed + " '2+3=' 0 0 0";
   PtyTerminal terminal(options);
   ASSERT_TRUE(terminal.waitForInputWait());
   terminal.sendSignal(SIGHUP);
@@ -400,7 +416,8 @@ TEST(Signals, CtrlCInAShellLoopStopsTheLoop) {
 }
 
 TEST(Resize, TheVisiblePartIsDrawnAgainAndTheRunGoesOn) {
-  const std::vector<std::string> arguments = {"(2+3)*4=", "100", "100", "100"};
+  // Steps of 100 ms, in which the resize comes while the run plays; the fixed waits are short.
+  const std::vector<std::string> arguments = atTopSpeed({"(2+3)*4=", "6400", "6400", "6400"});
   const ScreenModel model = memoryScreen(arguments);
   PtyTerminal terminal({arguments, 35, 100, std::nullopt});
   passFirstKeyWait(terminal);
@@ -430,7 +447,8 @@ TEST(Resize, TheVisiblePartIsDrawnAgainAndTheRunGoesOn) {
 TEST(Suspend, CtrlZGivesTheTerminalBackAndTheRunGoesOnWhereItWas) {
   // The run is alone in its session here, where the system does not stop it (nobody could
   // continue it): what is checked is the way back, the modes and the drawing restored.
-  const std::vector<std::string> arguments = {"(2+3)*4=", "100", "0", "0"};
+  // Steps of 100 ms in the validation, in which Ctrl-Z comes; the fixed waits are short.
+  const std::vector<std::string> arguments = atTopSpeed({"(2+3)*4=", "6400", "0", "0"});
   const ScreenModel model = memoryScreen(arguments);
   PtyTerminal terminal({arguments, 35, 100, std::nullopt});
   passFirstKeyWait(terminal);

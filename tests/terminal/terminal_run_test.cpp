@@ -2,6 +2,7 @@
 // screen of the same run, and the terminal must be given back as it was.
 #include <gtest/gtest.h>
 
+#include "../top_speed.h"
 #include "pty_terminal.h"
 #include "run_cases.h"
 #include "screen_compare.h"
@@ -37,8 +38,9 @@ class TerminalRun : public ::testing::TestWithParam<RunCase> {};
 
 TEST_P(TerminalRun, ShowsTheMemoryScreenAndGivesTheTerminalBack) {
   const RunCase& run = GetParam();
-  const ScreenModel model = memoryScreen(run.arguments, run.standardInput.value_or(""));
-  PtyTerminal::Options options(run.arguments, run.rows, run.columns, run.standardInput);
+  const std::vector<std::string> arguments = atTopSpeed(run.arguments);
+  const ScreenModel model = memoryScreen(arguments, run.standardInput.value_or(""));
+  PtyTerminal::Options options(arguments, run.rows, run.columns, run.standardInput);
   options.environment = run.environment;
   PtyTerminal terminal(options);
   pressWhenWaiting(terminal);

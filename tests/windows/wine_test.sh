@@ -8,22 +8,19 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 
 . scripts/lib/ensure-packages.sh
+. scripts/lib/builds.sh
 ensure_packages g++-mingw-w64-x86-64 wine wine64 tmux cmake make g++
 
 echo "== cross build"
-cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DBUILD_TESTING=OFF \
-  -DONP_WERROR=ON >/dev/null
 jobs=$(nproc)
-[ "$jobs" -gt 6 ] && jobs=6
-cmake --build build-win -j "$jobs"
+build_windows "$jobs"
 if x86_64-w64-mingw32-objdump -p build-win/onp.exe | grep 'DLL Name' | grep -viE 'kernel32|msvcrt'; then
   echo "onp.exe needs DLLs beyond the system's"
   exit 1
 fi
 x86_64-w64-mingw32-g++ -std=c++20 -O2 -Wall -Wextra -Werror -static \
   -o build-win/window_probe.exe tests/windows/window_probe.cpp
-cmake -S . -B build-test-plain -DONP_WERROR=ON -DONP_REQUIRE_TESTS=ON >/dev/null
-cmake --build build-test-plain -j "$jobs" --target pane_compare onp >/dev/null
+build_test_targets plain "$jobs" pane_compare onp >/dev/null
 compare=build-test-plain/tests/pane_compare
 
 export WINEDEBUG=-all
@@ -175,7 +172,7 @@ deep_stack() {
 # "2+3=", shown in place; Enter runs it to the screen of the run of "2+3=". Wine's console knows
 # Home by ESC [ H, the sequence xterm sends (tmux's own Home key is another).
 prompt() {
-  start - 0 0 0
+  start --speed=64 - 0 0 0
   press_start && wait_for '^type the equation, then Enter \(Esc: quit\)$' || return 1
   type_text 'x23='
   press Left
@@ -195,7 +192,7 @@ prompt() {
 # A practice run answered at the console: each question comes on the status area, a wrong
 # answer stops at its step, the score is shown at the end and written below the drawing.
 practice() {
-  start --practice '2+3=' 0 0 0
+  start --speed=64 --practice '2+3=' 0 0 0
   wait_for '^practice  press any key to start' && press x || return 1
   # Each question, by the start of its line, and the answer typed to it; the + of the
   # conversion is answered wrong.
@@ -236,7 +233,7 @@ polish() {
 # needs, the status area stands above it (the state, then how the run ended, as --explain's end
 # row says it), and every other row is the memory screen's.
 small_console() {
-  columns=80 rows=24 start '(2+3)*4=' 0 0 0
+  columns=80 rows=24 start --speed=64 '(2+3)*4=' 0 0 0
   press_start && wait_for '^press any key to end' || return 1
   wait_for '^the drawing needs 69 columns and 30 rows$' || return 1
   if [ "$(tmux capture-pane -t "$session" -p | sed -n 22p | cut -c1-20)" != "press any key to end" ] ||
@@ -313,10 +310,10 @@ for level in 1 2 3 4; do
     failed
   fi
 done
-check outcome '(failure)' '2++3=' 0 0 0
-check outcome 'RESULT: 20' '(2+3)*4=' 0 0 0
-check outcome 'division by zero' '8/(2-2)=' 0 0 0
-check outcome 'missing operand' '2+=' 0 0 0
+check outcome '(failure)' --speed=64 '2++3=' 0 0 0
+check outcome 'RESULT: 20' --speed=64 '(2+3)*4=' 0 0 0
+check outcome 'division by zero' --speed=64 '8/(2-2)=' 0 0 0
+check outcome 'missing operand' --speed=64 '2+=' 0 0 0
 check interrupt
 check controls
 check deep_stack
@@ -328,7 +325,7 @@ check following_window
 check kept_panel
 
 if [ $failures -ne 0 ]; then
-  echo "wine: $failures failures"
+  echo "wine: $failures failures ($SECONDS s)"
   exit 1
 fi
-echo "wine: all runs match the memory device"
+echo "wine: all runs match the memory device ($SECONDS s)"

@@ -9,6 +9,7 @@
 #include <ctime>
 
 #include "console/device.h"
+#include "language/error_reason.h"
 #include "language/messages.h"
 
 namespace {
@@ -52,12 +53,9 @@ void Recorder::start(int width, int height, RecordingClock clock) {
 }
 
 long long Recorder::now() {
-  long long time = counted_;
-  if (clock_ == RecordingClock::Real) {
-    time = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() -
-                                                                 start_)
-               .count();
-  }
+  const auto since =
+      clock_ == RecordingClock::Real ? std::chrono::steady_clock::now() - start_ : counted_;
+  const long long time = std::chrono::duration_cast<std::chrono::microseconds>(since).count();
   if (time > last_) last_ = time;
   return last_;
 }
@@ -89,8 +87,8 @@ void Recorder::mark(std::string_view text) {
   lineAdded();
 }
 
-void Recorder::wait(int milliseconds) {
-  if (milliseconds > 0) counted_ += milliseconds * 1000LL;
+void Recorder::wait(std::chrono::steady_clock::duration time) {
+  if (time > time.zero()) counted_ += time;
 }
 
 void Recorder::lineAdded() {
@@ -122,7 +120,7 @@ bool Recorder::flush() {
     // Not a file that can be cut (a pipe, a device): nothing more can be done.
   }
   const std::string message =
-      fill(tr("recording to '{1}' failed: {2}"), {shownText(path_), std::strerror(error)});
+      fill(tr("recording to '{1}' failed: {2}"), {shownName(path_), errorReason(error)});
   std::fprintf(stderr, "onp: %s\n", message.c_str());
   ::close(fd_);
   fd_ = -1;

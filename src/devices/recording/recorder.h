@@ -42,7 +42,7 @@ class Recorder {
   // A marker of its own now, which names no step: a practice question and its answer.
   void mark(std::string_view text);
   // The counting clock moves on by a wait (the real clock ignores it).
-  void wait(int milliseconds);
+  void wait(std::chrono::steady_clock::duration time);
 
   // Writes what is held back; false once recording has failed.
   bool flush();
@@ -61,7 +61,8 @@ class Recorder {
   AsciicastHeader header_;
   RecordingClock clock_ = RecordingClock::Real;
   std::chrono::steady_clock::time_point start_{};
-  long long counted_ = 0;  // microseconds on the counting clock
+  // The counting clock's time, the sum of the waits.
+  std::chrono::steady_clock::duration counted_{};
   long long last_ = 0;     // the latest event's time: times never go back
   long long written_ = 0;  // bytes of whole lines in the file
   std::string held_;       // whole lines not yet written

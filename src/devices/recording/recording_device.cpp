@@ -58,7 +58,7 @@ void RecordingDevice::keyWait() {
 void RecordingDevice::sleep(int milliseconds) {
   frame();
   recorder_->pause();
-  recorder_->wait(std::max(milliseconds, 0));  // step mode: nobody can press a key
+  recorder_->wait(paused(milliseconds));  // step mode: nobody can press a key, no time
   handleSignals();
 }
 

@@ -7,6 +7,7 @@
 #include <iostream>
 #include <thread>
 
+#include "language/error_reason.h"
 #include "language/messages.h"
 
 #ifdef _WIN32
@@ -94,7 +95,7 @@ void TextDevice::clearScreen() {
 
 void TextDevice::sleep(int milliseconds) {
   if (milliseconds < 0) return;  // step mode: nobody can press a key
-  waitUntil(pace_.next(std::chrono::milliseconds(milliseconds), Clock::now()));
+  waitUntil(pace_.next(paused(milliseconds), Clock::now()));
 }
 
 std::string TextDevice::readEquation() {
@@ -118,8 +119,7 @@ bool TextDevice::writeScreen() {
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       if (n < 0 && errno != EPIPE) {
-        const std::string message =
-            fill(tr("cannot write the screen: {1}"), {std::strerror(errno)});
+        const std::string message = fill(tr("cannot write the screen: {1}"), {errorReason(errno)});
         std::fprintf(stderr, "onp: %s\n", message.c_str());
       }
       return false;

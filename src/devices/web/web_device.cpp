@@ -74,7 +74,7 @@ std::optional<std::string> WebDevice::nextKey(std::optional<Clock::time_point> d
     if (cancelled_) return std::nullopt;
     double milliseconds = -1;
     if (deadline) {
-      const auto now = Clock::now();
+      const auto now = WebDevice::now();
       if (now >= *deadline) return std::nullopt;
       milliseconds = std::chrono::duration<double, std::milli>(*deadline - now).count();
       if (milliseconds < 1) milliseconds = 0;  // below a timer's grain: one turn of the loop
@@ -86,10 +86,14 @@ std::optional<std::string> WebDevice::nextKey(std::optional<Clock::time_point> d
 }
 
 std::vector<Control> WebDevice::waitControls(std::optional<Clock::time_point> deadline) {
-  const auto now = Clock::now();
+  const auto now = WebDevice::now();
   const std::vector<Control> none =
       deadline ? std::vector<Control>{} : std::vector<Control>{Control::NoKeyboard};
-  if (cancelled_) return none;
+  if (cancelled_) {
+    // The wait passes at once: the clock moves to its deadline, so no pause spins the page.
+    if (deadline && *deadline > now) skipped_ += *deadline - now;
+    return none;
+  }
   if (deadline && *deadline <= now) {
     // No time to wait: drawn, and the browser given its turn, once a frame at most; a turn
     // before the drawing too, so that a long step and a large drawing never make one task.

@@ -35,6 +35,8 @@ class WebDevice : public ViewedDevice {
  private:
   // What the viewer asks of the device.
   std::vector<Control> waitControls(std::optional<Clock::time_point> deadline) override;
+  // The page's clock, moved on by the waits a cancelled run skips.
+  Clock::time_point now() override { return Clock::now() + skipped_; }
   void showStatus(const StatusArea& area) override;
   // The page's explanation line says what each step does.
   bool explainsWhilePlaying() const override { return false; }
@@ -67,5 +69,6 @@ class WebDevice : public ViewedDevice {
   int requested_ = 0;
   std::optional<std::string> answer_;  // given and not yet read
   Clock::time_point lastYield_{};
+  Clock::duration skipped_{};  // the time of the waits a cancelled run did not wait
   std::string state_;
 };

@@ -1,0 +1,90 @@
+// A practice run on the page.
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import {
+  axeSource, openPage, closePage, waitForState, waitForStatus, expectMemoryScreen, waitForStep,
+  launchBrowser, closeBrowser
+} from './helpers.mjs';
+
+before(launchBrowser);
+after(closeBrowser);
+
+describe('practice', () => {
+  // Level 2 from seed 7 is (5*5)-0+0= on every build: the learner's answers, in order.
+  const kEquation = '(5*5)-0+0=';
+  const kAnswers = ['y', '', '5', '', '5', '*', '', '0', '-', '0', '+', '25', '25', '25', '25'];
+
+  test('a practice run from the link, answered by typing and by clicks', async () => {
+    const record = await openPage('?practice=1&level=2&seed=7&delays=0,0,0');
+    const { page } = record;
+    await waitForState(page, 'start');
+    // The same equation as the native program makes from the seed.
+    assert.equal(await page.inputValue('#equation'), kEquation);
+    assert.equal(await page.isHidden('#steps'), true, 'the table of every step is hidden');
+    await page.keyboard.press('Enter');
+    const questions = [];
+    for (let i = 0; i < kAnswers.length; ++i) {
+      await page.waitForSelector('#answer:not([hidden])');
+      const question = await page.textContent('#question');
+      questions.push(question);
+      // The question is said in the live region.
+      await page.waitForFunction((q) => document.getElementById('spoken').textContent
+          .startsWith(q.split(' \u2014 ')[0]), question);
+      if (i === 4) {
+        await page.click('#answer button[data-answer="h"]');  // a hint, then the question again
+        await page.waitForFunction(() => document.getElementById('question').textContent.includes('a digit goes'));
+      }
+      if (i === 6) {
+        await page.click('#answer button[data-answer="s"]');  // shown without an answer
+        await waitForStatus(page, /^shown: nothing goes to ONP/);
+        await page.click('button[data-key=" "]');
+        await page.waitForFunction((q) => !document.getElementById('answer').hidden &&
+            document.getElementById('question').textContent !== q, question);
+        continue;
+      }
+      await page.fill('#answer-field', kAnswers[i]);
+      await page.press('#answer-field', 'Enter');
+      await page.waitForFunction((q) => document.getElementById('answer').hidden ||
+          document.getElementById('question').textContent !== q, question);
+    }
+    assert.match(questions[0], /^is \(5\*5\)-0\+0= valid\? y, or the position of its first fault/);
+    assert.match(questions[1], /^conversion 1: \(  what goes to ONP now\?/);
+    assert.match(questions[2], /right: nothing goes to ONP$/);
+    await waitForState(page, 'wait');
+    await waitForStatus(page, /validation right, conversion 9 of 10, evaluation 3 of 3, result right/);
+    assert.equal(await page.isHidden('#steps'), false, 'the table comes at the end');
+    assert.equal(await page.isHidden('#answer'), true);
+    await expectMemoryScreen(page, kEquation, ['0', '0', '0']);
+    // The link names the practice, not the equation.
+    assert.match(await page.getAttribute('#link', 'href'), /^\?practice=1&level=2&seed=7&delays=0,0,0$/);
+    await page.evaluate(axeSource);
+    const violations = await page.evaluate(async () =>
+      (await axe.run(document, { resultTypes: ['violations'] })).violations.map((v) => v.id));
+    assert.deepEqual(violations, []);
+    // Ended, a step back reviews the run without its questions; Restart practises again.
+    await page.click('button[data-key="q"]');
+    await waitForState(page, 'ended');
+    await page.click('button[data-key=","]');
+    await waitForStep(page, 0);
+    assert.equal(await page.isHidden('#answer'), true, 'a review asks nothing');
+    await page.click('button[data-key="q"]');
+    await waitForState(page, 'ended');
+    await page.click('button[data-key="r"]');
+    await page.waitForSelector('#answer:not([hidden])', { timeout: 10000 });
+    await closePage(record);
+  });
+
+  test('a question is checked by axe-core and takes no focus the page does not have', async () => {
+    const record = await openPage(`?practice=1&eq=${encodeURIComponent('2+3=')}&delays=0,0,0`);
+    const { page } = record;
+    await waitForState(page, 'start');
+    await page.keyboard.press('Enter');
+    await page.waitForSelector('#answer:not([hidden])');
+    assert.equal(await page.textContent('#question'), 'is 2+3= valid? y, or the position of its first fault');
+    await page.evaluate(axeSource);
+    const violations = await page.evaluate(async () =>
+      (await axe.run(document, { resultTypes: ['violations'] })).violations.map((v) => v.id));
+    assert.deepEqual(violations, []);
+    await closePage(record);
+  });
+});
