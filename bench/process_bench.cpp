@@ -21,6 +21,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "../tests/spawn_program.h"
@@ -161,27 +162,29 @@ void recording() {
 }
 
 void memory() {
-  std::printf("\nMemory: peak resident size of whole runs\n");
-  for (std::size_t length : {100, 100000}) {
-    const ProcessRun run = runProgram({benchEquation(length), "0", "0", "0"}, false);
-    std::printf("  %6zu chars: %ld KiB\n", length, run.peakKilobytes);
-  }
-  std::printf("  on a terminal, its steps kept for the viewer (goal at 10^6: <= 48 MB):\n");
-  long previous = 0;
+  std::printf(
+      "\nMemory: peak resident size of zero-delay runs, the equation on standard input, on a"
+      " terminal (its steps kept for the viewer) against the text device (goal on a terminal at"
+      " 10^6: <= 48 MB)\n");
+  const ProcessRun small = runProgram({benchEquation(100), "0", "0", "0"}, false);
+  std::printf("      100 chars: text %ld KiB\n", small.peakKilobytes);
   for (std::size_t length : {10000, 100000, 1000000}) {
     const TempFile equation(benchEquation(length) + "\n");
-    const ProcessRun run = runProgram({"-", "0", "0", "0"}, true, equation.str());
-    std::printf("  %7zu chars: %ld KiB, %.2f s CPU", length, run.peakKilobytes, run.cpuSeconds);
-    if (previous > 0) {
-      std::printf(", %.1f bytes/char more than the tenth of it",
-                  static_cast<double>(run.peakKilobytes - previous) * 1024.0 /
-                      static_cast<double>(length - length / 10));
-    }
-    std::printf("\n");
-    previous = run.peakKilobytes;
+    // The two side by side: each run waits 2.5 s in its fixed pauses.
+    ProcessRun text;
+    std::thread textRun([&] { text = runProgram({"-", "0", "0", "0"}, false, equation.str()); });
+    const ProcessRun terminal = runProgram({"-", "0", "0", "0"}, true, equation.str());
+    textRun.join();
+    std::printf(
+        "  %7zu chars: text %ld KiB, terminal %ld KiB (%.1f MB), %.1f bytes/char more on the"
+        " terminal\n",
+        length, text.peakKilobytes, terminal.peakKilobytes,
+        static_cast<double>(terminal.peakKilobytes) * 1024.0 / 1e6,
+        static_cast<double>(terminal.peakKilobytes - text.peakKilobytes) * 1024.0 /
+            static_cast<double>(length));
   }
   const ProcessRun deep = runProgram({nestedEquation(50000), "0", "0", "0"}, false);
-  std::printf("  brackets 50000 deep (%zu chars): %ld KiB\n", nestedEquation(50000).size(),
+  std::printf("  brackets 50000 deep (%zu chars): text %ld KiB\n", nestedEquation(50000).size(),
               deep.peakKilobytes);
 }
 
@@ -677,18 +680,47 @@ void stepsAt2ms() {
 
 void perCharacter() {
   std::printf(
-      "\nCPU per character of zero-delay runs, a terminal against the text device (goal: the"
-      " terminal within 2 x, linear)\n");
-  for (std::size_t length : {10000, 100000, 1000000, 10000000}) {
+      "\nCPU of zero-delay runs, the equation on standard input, a terminal against the text"
+      " device, in pairs run side by side (goal: the terminal within 2 x)\n");
+  // More pairs where a run is short and its CPU time rough; a run waits 2.5 s in its fixed
+  // pauses whatever its length, so three pairs run at once.
+  const std::pair<std::size_t, int> lengths[] = {{10000, 12}, {100000, 6}, {1000000, 3}};
+  constexpr int kAtOnce = 3;
+  for (const auto& [length, pairs] : lengths) {
     const TempFile equation(benchEquation(length) + "\n");
-    const ProcessRun text = runProgram({"-", "0", "0", "0"}, false, equation.str());
-    const ProcessRun terminal = runProgram({"-", "0", "0", "0"}, true, equation.str());
-    const auto perChar = [&](const ProcessRun& run) {
-      return run.cpuSeconds / static_cast<double>(length) * 1e6;
+    std::vector<ProcessRun> text(static_cast<std::size_t>(pairs));
+    std::vector<ProcessRun> terminal(text.size());
+    for (std::size_t first = 0; first < text.size(); first += kAtOnce) {
+      std::vector<std::thread> runs;
+      for (std::size_t i = first; i < std::min(first + kAtOnce, text.size()); ++i) {
+        runs.emplace_back([&, i] {
+          text[i] = runProgram({"-", "0", "0", "0"}, false, equation.str());
+        });
+        runs.emplace_back([&, i] {
+          terminal[i] = runProgram({"-", "0", "0", "0"}, true, equation.str());
+        });
+      }
+      for (std::thread& run : runs) run.join();
+    }
+    const auto median = [](std::vector<double> values) {
+      std::sort(values.begin(), values.end());
+      return values[values.size() / 2];
     };
-    std::printf("  %8zu chars: text %.2f us/char, terminal %.2f us/char (x%.2f), %ld MiB\n", length,
-                perChar(text), perChar(terminal), terminal.cpuSeconds / text.cpuSeconds,
-                terminal.peakKilobytes / 1024);
+    std::vector<double> textSeconds;
+    std::vector<double> terminalSeconds;
+    std::vector<double> ratios;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      textSeconds.push_back(text[i].cpuSeconds);
+      terminalSeconds.push_back(terminal[i].cpuSeconds);
+      ratios.push_back(terminal[i].cpuSeconds / text[i].cpuSeconds);
+    }
+    const double perChar = 1e6 / static_cast<double>(length);
+    std::printf(
+        "  %7zu chars: text %.2f us/char, terminal %.2f us/char: x%.2f (%d pairs: x%.2f to"
+        " x%.2f)\n",
+        length, median(textSeconds) * perChar, median(terminalSeconds) * perChar, median(ratios),
+        pairs, *std::min_element(ratios.begin(), ratios.end()),
+        *std::max_element(ratios.begin(), ratios.end()));
   }
 }
 

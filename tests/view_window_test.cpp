@@ -9,6 +9,7 @@
 #include "console/screen_layout.h"
 #include "devices/view/followed_view.h"
 #include "log/step_focus.h"
+#include "screen/screen_difference.h"
 
 namespace {
 ScreenModel screenWith(
@@ -69,8 +70,8 @@ int lowestWrittenByWalking(const ScreenModel& screen) {
 }  // namespace
 
 TEST(ViewWindow, TheRoomKeptAsCellsChangeIsTheRoomOfEveryCell) {
-  // Writes, erasures, restored looks and snapshots in a small area, so that rows grow, shrink
-  // and empty again many times.
+  // Writes, erasures, restored looks, snapshots and copies through the cells' bytes in a small
+  // area, so that rows grow, shrink and empty again many times.
   std::minstd_rand random(7);
   const auto next = [&](int below) { return static_cast<int>(random() % below); };
   ScreenModel screen;
@@ -90,7 +91,17 @@ TEST(ViewWindow, TheRoomKeptAsCellsChangeIsTheRoomOfEveryCell) {
         screen.restore(x, y, Cell{});
         break;
       case 2:
-        screen = screen.snapshot();
+        if (next(2) == 0) {
+          screen = screen.snapshot();
+        } else {
+          // As bytes and back, as a screen kept for long is: the cells, then figures of its own.
+          ScreenModel copy;
+          copy.keepFigures();
+          copy.setCells(screen.cellBytes());
+          ASSERT_TRUE(sameScreen(copy, screen)) << "after change " << i;
+          ASSERT_EQ(copy.rowCount(), screen.rowCount()) << "after change " << i;
+          screen = std::move(copy);
+        }
         break;
       case 3:
         if (next(50) == 0) screen.clear();

@@ -1,6 +1,7 @@
 #include "log/step_log.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "log/block_codec.h"
 
@@ -9,52 +10,56 @@ namespace {
 // compressor to find a run's repetitions, few enough to unpack within a fraction of a frame.
 constexpr std::size_t kBlockChanges = 8192;
 
-// Bytes written into room made beforehand: a block's encoding is millions of small numbers.
-struct Writer {
-  std::string bytes;
+// A block's encoding is millions of small numbers: each is put at `at` in room made
+// beforehand, and the place after it given back, so that the place stays in a register.
+char* putNumber(char* at, std::uint64_t value) {
+  while (value >= 0x80) {
+    *at++ = static_cast<char>((value & 0x7F) | 0x80);
+    value >>= 7;
+  }
+  *at++ = static_cast<char>(value);
+  return at;
+}
+char* putSigned(char* at, long long value) {
+  return putNumber(at, (static_cast<std::uint64_t>(value) << 1) ^
+                           static_cast<std::uint64_t>(value < 0 ? -1 : 0));
+}
+char* putAttribute(char* at, std::uint16_t value, bool wide) {
+  *at++ = static_cast<char>(value & 0xFF);
+  if (wide) *at++ = static_cast<char>(value >> 8);
+  return at;
+}
+// The two looks of a changed cell: a flag byte, then the look before, then of the look after
+// only what differs from it.
+char* putLooks(char* at, const Cell& before, const Cell& after) {
+  const bool wide = before.attribute > 0xFF || after.attribute > 0xFF;
+  const bool sameByte = after.ch == before.ch;
+  const bool sameAttribute = after.attribute == before.attribute;
+  *at++ = static_cast<char>((before.written ? 1 : 0) | (after.written ? 2 : 0) |
+                            (sameByte ? 4 : 0) | (sameAttribute ? 8 : 0) | (wide ? 16 : 0));
+  if (before.written) {
+    *at++ = before.ch;
+    at = putAttribute(at, before.attribute, wide);
+  }
+  if (after.written) {
+    if (!sameByte) *at++ = after.ch;
+    if (!sameAttribute) at = putAttribute(at, after.attribute, wide);
+  }
+  return at;
+}
+
+// The room a block is encoded in: the log's own, kept from one block to the next.
+struct Room {
+  std::string& bytes;
   std::size_t size = 0;
 
-  // Room for `count` more bytes.
-  void makeRoom(std::size_t count) {
+  // Where the next bytes go, with room for `count` of them.
+  char* make(std::size_t count) {
     if (size + count > bytes.size()) bytes.resize(std::max(bytes.size() * 2, size + count));
+    return bytes.data() + size;
   }
-  void byte(char c) { bytes[size++] = c; }
-  void number(std::uint64_t value) {
-    while (value >= 0x80) {
-      byte(static_cast<char>((value & 0x7F) | 0x80));
-      value >>= 7;
-    }
-    byte(static_cast<char>(value));
-  }
-  void signedNumber(long long value) {
-    number((static_cast<std::uint64_t>(value) << 1) ^
-           static_cast<std::uint64_t>(value < 0 ? -1 : 0));
-  }
-  void attribute(std::uint16_t value, bool wide) {
-    byte(static_cast<char>(value & 0xFF));
-    if (wide) byte(static_cast<char>(value >> 8));
-  }
-  // The two looks of a changed cell: a flag byte, then the look before, then of the look after
-  // only what differs from it.
-  void looks(const Cell& before, const Cell& after) {
-    const bool wide = before.attribute > 0xFF || after.attribute > 0xFF;
-    const bool sameByte = after.ch == before.ch;
-    const bool sameAttribute = after.attribute == before.attribute;
-    byte(static_cast<char>((before.written ? 1 : 0) | (after.written ? 2 : 0) | (sameByte ? 4 : 0) |
-                           (sameAttribute ? 8 : 0) | (wide ? 16 : 0)));
-    if (before.written) {
-      byte(before.ch);
-      attribute(before.attribute, wide);
-    }
-    if (after.written) {
-      if (!sameByte) byte(after.ch);
-      if (!sameAttribute) attribute(after.attribute, wide);
-    }
-  }
-  std::string take() {
-    bytes.resize(size);
-    return std::move(bytes);
-  }
+  // The bytes put end at `at`.
+  void end(const char* at) { size = static_cast<std::size_t>(at - bytes.data()); }
 };
 
 // The most bytes a number, and a cell's change, take.
@@ -62,7 +67,7 @@ constexpr std::size_t kLongestNumber = 10;
 constexpr std::size_t kLongestChange = 2 * kLongestNumber + 7;
 
 struct Reader {
-  const std::string& raw;
+  std::string_view raw;
   std::size_t at = 0;
 
   std::uint64_t number() {
@@ -102,94 +107,216 @@ struct Reader {
   }
 };
 
-// The block's steps as bytes: their heads first (the name, the delay, how many cells), then
-// their cells. Every number is the difference from the one before it in the same place: the
-// step's position from the last step's, a cell's row from the last cell's, its column from the
-// last cell's in that row, the first of a row from the first of that row in the step that last
-// changed it. Steps that repeat each other give the same bytes.
-std::string encode(const StepLog::Steps& steps) {
-  Writer out;
-  out.makeRoom(steps.texts.size() + steps.heads.size() * 8 + steps.changes.size() * 6);
-  int position = 0;
-  int delay = 0;
-  std::size_t begin = 0;
-  for (const StepLog::Head& head : steps.heads) {
-    out.makeRoom((10 + StepLog::kStackTop) * kLongestNumber + 2 + head.textLength);
-    out.number(head.stage);
-    out.signedNumber(static_cast<long long>(head.position) - position);
-    out.byte(head.character);
-    out.signedNumber(static_cast<long long>(head.delay) - delay);
-    out.number(head.end - begin);
-    out.number(head.textLength);
-    for (std::uint32_t i = 0; i < head.textLength; ++i) out.byte(steps.texts[head.textAt + i]);
-    out.number(head.depth);
-    out.byte(static_cast<char>(head.stackCount | (head.valueStack ? 0x80 : 0)));
-    for (std::uint8_t i = 0; i < head.stackCount; ++i)
-      out.signedNumber(steps.stacks[head.stackAt + i]);
-    out.signedNumber(head.focus.x);
-    out.signedNumber(head.focus.y);
-    out.signedNumber(head.focus.stackRow);
-    position = head.position;
-    delay = head.delay;
-    begin = head.end;
+// The explanations met in a block, each in a slot chosen by its bytes: a step whose explanation
+// is the one in its slot names the slot instead of giving its bytes. The encoder and the
+// decoder fill the slots alike, so they need not be written.
+struct TextSlots {
+  static constexpr std::size_t kCount = 256;
+  struct Slot {
+    std::uint32_t at = 0;  // in the block's texts
+    std::uint32_t length = 0;
+    bool used = false;
+  };
+  Slot slots[kCount];
+
+  // A slot chosen by the text's length and its first and last bytes, which is where the
+  // explanations of a run differ: a text that shares its slot with another is only written out.
+  static std::size_t slotOf(std::string_view text) {
+    std::uint64_t first = 0;
+    std::uint64_t last = 0;
+    const std::size_t n = std::min<std::size_t>(text.size(), sizeof first);
+    if (n > 0) {
+      std::memcpy(&first, text.data(), n);
+      std::memcpy(&last, text.data() + text.size() - n, n);
+    }
+    std::uint64_t hash = (first * 0x9E3779B97F4A7C15u) ^ (last * 0xC2B2AE3D27D4EB4Fu) ^ text.size();
+    hash ^= hash >> 29;
+    return static_cast<std::size_t>((hash * 0xBF58476D1CE4E5B9u) >> 56) % kCount;
   }
-  std::vector<int> rowStart;  // the first column changed in each row, by the last step to do so
-  begin = 0;
+};
+
+// The block's texts from `at`, `length` bytes long.
+std::string_view textOf(const StepLog::Steps& steps, std::uint32_t at, std::uint32_t length) {
+  return std::string_view(steps.texts).substr(at, length);
+}
+
+// A step's explanation: the number of its slot plus one where the slot holds it, else 0, its
+// length and its bytes (which then take the slot).
+void writeText(Room& out, TextSlots& slots, const StepLog::Steps& steps,
+               const StepLog::Head& head) {
+  const std::string_view text = textOf(steps, head.textAt, head.textLength);
+  const std::size_t at = TextSlots::slotOf(text);
+  TextSlots::Slot& slot = slots.slots[at];
+  if (slot.used && textOf(steps, slot.at, slot.length) == text) {
+    out.end(putNumber(out.make(kLongestNumber), at + 1));
+    return;
+  }
+  slot = {head.textAt, head.textLength, true};
+  char* put = putNumber(putNumber(out.make(text.size() + 2 * kLongestNumber), 0), text.size());
+  out.end(std::copy(text.begin(), text.end(), put));
+}
+
+void readText(Reader& in, TextSlots& slots, StepLog::Steps& steps, StepLog::Head& head) {
+  const std::uint64_t named = in.number();
+  if (named > 0) {
+    const TextSlots::Slot slot =
+        named <= TextSlots::kCount ? slots.slots[named - 1] : TextSlots::Slot{};
+    head.textAt = slot.at;
+    head.textLength = slot.length;
+    return;
+  }
+  const std::size_t length = std::min<std::size_t>(in.number(), in.raw.size() - in.at);
+  head.textAt = static_cast<std::uint32_t>(steps.texts.size());
+  head.textLength = static_cast<std::uint32_t>(length);
+  steps.texts.append(in.raw.substr(in.at, length));
+  in.at += length;
+  slots.slots[TextSlots::slotOf(textOf(steps, head.textAt, head.textLength))] = {
+      head.textAt, head.textLength, true};
+}
+
+// A step's stack as a change of the step's before it (`previous`, in the same block): its
+// depth, then the entries of its top that lie below those kept of the other, then how many
+// entries after them are as the other had them, then the rest.
+struct StackWindow {
+  long long first;  // the depth of its lowest entry kept
+  long long end;    // its depth
+};
+StackWindow windowOf(const StepLog::Head& head) {
+  return {static_cast<long long>(head.depth) - head.stackCount, head.depth};
+}
+// How many of the entries kept of `now` lie below those kept of `before`.
+long long entriesBelow(const StackWindow& now, const StackWindow& before) {
+  return std::clamp(before.first - now.first, 0LL, now.end - now.first);
+}
+
+char* writeStack(char* at, const StepLog::Steps& steps, const StepLog::Head& head,
+                 const StepLog::Head& previous) {
+  const StackWindow now = windowOf(head);
+  const StackWindow before = windowOf(previous);
+  const int* entries = steps.stacks.data() + head.stackAt;
+  const int* earlier = steps.stacks.data() + previous.stackAt;
+  at = putSigned(at, now.end - before.end);
+  *at++ = static_cast<char>(head.stackCount | (head.valueStack ? 0x80 : 0));
+  const long long below = entriesBelow(now, before);
+  long long i = 0;
+  for (; i < below; ++i) at = putSigned(at, entries[i]);
+  long long same = 0;
+  while (i + same < head.stackCount && now.first + i + same < before.end &&
+         entries[i + same] == earlier[now.first + i + same - before.first])
+    ++same;
+  at = putNumber(at, static_cast<std::uint64_t>(same));
+  for (i += same; i < head.stackCount; ++i) at = putSigned(at, entries[i]);
+  return at;
+}
+
+void readStack(Reader& in, StepLog::Steps& steps, StepLog::Head& head,
+               const StepLog::Head& previous) {
+  head.depth = static_cast<std::uint32_t>(previous.depth + in.signedNumber());
+  const auto stackByte = static_cast<unsigned char>(in.byte());
+  head.valueStack = (stackByte & 0x80) != 0;
+  head.stackCount = static_cast<std::uint8_t>(
+      std::min<std::size_t>({stackByte & 0x7Fu, StepLog::kStackTop, head.depth}));
+  head.stackAt = static_cast<std::uint32_t>(steps.stacks.size());
+  const StackWindow now = windowOf(head);
+  const StackWindow before = windowOf(previous);
+  const long long below = entriesBelow(now, before);
+  for (long long i = 0; i < below; ++i) steps.stacks.push_back(static_cast<int>(in.signedNumber()));
+  const long long same = std::min<long long>(
+      static_cast<long long>(in.number()),
+      std::min(head.stackCount - below, std::max(before.end - now.first - below, 0LL)));
+  for (long long i = below; i < below + same; ++i) {
+    const int entry = steps.stacks[previous.stackAt + (now.first + i - before.first)];
+    steps.stacks.push_back(entry);
+  }
+  for (long long i = below + same; i < head.stackCount; ++i)
+    steps.stacks.push_back(static_cast<int>(in.signedNumber()));
+}
+// The heads of the block's steps as bytes: the name, the delay, how many cells, the
+// explanation, the stack, whether it ends the run and its focus where it is given. Every
+// number is the difference from the one before it in the same place.
+void writeHeads(Room& out, const StepLog::Steps& steps) {
+  TextSlots slots;
+  StepLog::Head previous{};
+  for (const StepLog::Head& head : steps.heads) {
+    char* at = out.make((10 + StepLog::kStackTop) * kLongestNumber + 3);
+    at = putNumber(at, head.stage);
+    at = putSigned(at, static_cast<long long>(head.position) - previous.position);
+    *at++ = head.character;
+    at = putSigned(at, static_cast<long long>(head.delay) - previous.delay);
+    at = putNumber(at, head.end - previous.end);
+    *at++ = static_cast<char>((head.endsRun ? 1 : 0) | (head.focusGiven ? 2 : 0));
+    if (head.focusGiven) {
+      at = putSigned(at, head.focus.x);
+      at = putSigned(at, head.focus.y);
+      at = putSigned(at, head.focus.stackRow);
+    }
+    out.end(writeStack(at, steps, head, previous));
+    writeText(out, slots, steps, head);
+    previous = head;
+  }
+}
+
+// The block's steps as bytes: their heads first, then their cells. A cell's row is the
+// difference from the last cell's, its column from the last cell's in that row; where the row
+// changes, from the column that row last began at. Steps that repeat each other give the same
+// bytes.
+std::string_view encode(const StepLog::Steps& steps, std::string& bytes) {
+  Room out{bytes};
+  writeHeads(out, steps);
+  std::vector<int> rowStart;  // the first column changed in each row, where it last began
+  std::size_t begin = 0;
   for (const StepLog::Head& head : steps.heads) {
     int y = 0;
     int x = 0;
     bool rowBegun = false;
-    out.makeRoom((head.end - begin) * kLongestChange);
+    char* at = out.make((head.end - begin) * kLongestChange);
     for (std::size_t i = begin; i < head.end; ++i) {
       const StepLog::CellChange& change = steps.changes[i];
       if (change.y != y || !rowBegun) {
-        out.signedNumber(static_cast<long long>(change.y) - y);
+        at = putSigned(at, static_cast<long long>(change.y) - y);
         y = change.y;
         if (rowStart.size() <= static_cast<std::size_t>(y)) rowStart.resize(y + 1, 0);
         x = rowStart[y];
         rowStart[y] = change.x;
         rowBegun = true;
       } else {
-        out.signedNumber(0);
+        *at++ = 0;  // the same row
       }
-      out.signedNumber(static_cast<long long>(change.x) - x);
+      at = putSigned(at, static_cast<long long>(change.x) - x);
       x = change.x;
-      out.looks(change.before, change.after);
+      at = putLooks(at, change.before, change.after);
     }
+    out.end(at);
     begin = head.end;
   }
-  return out.take();
+  return std::string_view(bytes).substr(0, out.size);
 }
 
 // One step's head back from its bytes, its texts and stack entries into `steps`; `previous` is
 // the head before it (the numbers are differences from its).
-StepLog::Head readHead(Reader& reader, StepLog::Steps& steps, const StepLog::Head& previous) {
+StepLog::Head readHead(Reader& in, TextSlots& slots, StepLog::Steps& steps,
+                       const StepLog::Head& previous) {
   StepLog::Head head{};
-  head.stage = static_cast<std::uint8_t>(reader.number());
-  head.position = previous.position + static_cast<int>(reader.signedNumber());
-  head.character = reader.byte();
-  head.delay = previous.delay + static_cast<int>(reader.signedNumber());
-  head.end = previous.end + reader.number();
-  const std::size_t length = std::min<std::size_t>(reader.number(), reader.raw.size() - reader.at);
-  head.textAt = static_cast<std::uint32_t>(steps.texts.size());
-  head.textLength = static_cast<std::uint32_t>(length);
-  steps.texts.append(reader.raw, reader.at, length);
-  reader.at += length;
-  head.depth = static_cast<std::uint32_t>(reader.number());
-  const auto stackByte = static_cast<unsigned char>(reader.byte());
-  head.valueStack = (stackByte & 0x80) != 0;
-  head.stackCount = static_cast<std::uint8_t>(stackByte & 0x7F);
-  head.stackAt = static_cast<std::uint32_t>(steps.stacks.size());
-  for (std::uint8_t i = 0; i < head.stackCount; ++i)
-    steps.stacks.push_back(static_cast<int>(reader.signedNumber()));
-  head.focus.x = static_cast<int>(reader.signedNumber());
-  head.focus.y = static_cast<int>(reader.signedNumber());
-  head.focus.stackRow = static_cast<int>(reader.signedNumber());
+  head.stage = static_cast<std::uint8_t>(in.number());
+  head.position = previous.position + static_cast<int>(in.signedNumber());
+  head.character = in.byte();
+  head.delay = previous.delay + static_cast<int>(in.signedNumber());
+  head.end = static_cast<std::uint32_t>(previous.end + in.number());
+  const auto flags = static_cast<unsigned char>(in.byte());
+  head.endsRun = (flags & 1) != 0;
+  head.focusGiven = (flags & 2) != 0;
+  if (head.focusGiven) {
+    head.focus.x = static_cast<int>(in.signedNumber());
+    head.focus.y = static_cast<int>(in.signedNumber());
+    head.focus.stackRow = static_cast<int>(in.signedNumber());
+  }
+  readStack(in, steps, head, previous);
+  readText(in, slots, steps, head);
   return head;
 }
 
 // The cells of the steps whose heads `steps` holds, back from the bytes after the heads.
-void readCells(Reader& reader, StepLog::Steps& steps) {
+void readCells(Reader& in, StepLog::Steps& steps) {
   steps.changes.reserve(steps.heads.empty() ? 0 : steps.heads.back().end);
   std::vector<int> rowStart;
   std::size_t begin = 0;
@@ -197,19 +324,19 @@ void readCells(Reader& reader, StepLog::Steps& steps) {
     int y = 0;
     int x = 0;
     bool rowBegun = false;
-    for (std::size_t i = begin; i < head.end && reader.at < reader.raw.size(); ++i) {
-      const long long dy = reader.signedNumber();
+    for (std::size_t i = begin; i < head.end && in.at < in.raw.size(); ++i) {
+      const long long dy = in.signedNumber();
       if (dy != 0 || !rowBegun) {
         y += static_cast<int>(dy);
         if (rowStart.size() <= static_cast<std::size_t>(y)) rowStart.resize(y + 1, 0);
-        x = rowStart[y] + static_cast<int>(reader.signedNumber());
+        x = rowStart[y] + static_cast<int>(in.signedNumber());
         rowStart[y] = x;
         rowBegun = true;
       } else {
-        x += static_cast<int>(reader.signedNumber());
+        x += static_cast<int>(in.signedNumber());
       }
       StepLog::CellChange change{x, y, {}, {}};
-      reader.looks(change.before, change.after);
+      in.looks(change.before, change.after);
       steps.changes.push_back(change);
     }
     begin = head.end;
@@ -217,55 +344,62 @@ void readCells(Reader& reader, StepLog::Steps& steps) {
 }
 
 // The block's steps back from its bytes; their cells only `withCells`.
-StepLog::Steps decode(const std::string& raw, int first, int count, bool withCells) {
+StepLog::Steps decode(std::string_view raw, int first, int count, bool withCells) {
   StepLog::Steps steps;
   steps.first = first;
-  Reader reader{raw};
+  Reader in{raw};
+  TextSlots slots;
   StepLog::Head previous{};
   for (int k = 0; k < count; ++k) {
-    previous = readHead(reader, steps, previous);
+    previous = readHead(in, slots, steps, previous);
     steps.heads.push_back(previous);
   }
   steps.withCells = withCells;
-  if (withCells) readCells(reader, steps);
+  if (withCells) readCells(in, steps);
   return steps;
 }
 }  // namespace
 
 void StepLog::append(const StepLabel& label, int delay,
                      const std::vector<ScreenModel::Change>& changes, const ScreenModel& screen,
-                     const StepFocus& focus) {
-  // Written back as they were, cells are no change at all; the others in the order of the
-  // screen.
-  const std::size_t first = open_.changes.size();
+                     bool end, const std::optional<StepFocus>& focus) {
+  // A block's cells take room for about as many as close it: it seldom grows once.
+  if (open_.changes.empty()) open_.changes.reserve(kBlockChanges + kBlockChanges / 4);
+  // Written back as they were, cells are no change at all; the others in the order the model
+  // listed them, which a step of the same kind repeats (each cell comes once).
   for (const ScreenModel::Change& change : changes) {
     const Cell& after = screen.cell(change.x, change.y);
     if (!after.looksLike(change.before))
       open_.changes.push_back({change.x, change.y, change.before, after});
   }
-  std::sort(open_.changes.begin() + static_cast<std::ptrdiff_t>(first), open_.changes.end(),
-            [](const auto& a, const auto& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
-  const std::string_view stage = label.stage ? label.stage : "";
-  auto known = std::find(stages_.begin(), stages_.end(), stage);
-  if (known == stages_.end()) known = stages_.insert(stages_.end(), std::string(stage));
   if (open_.heads.empty()) open_.first = count_ + 1;
-  open_.heads.push_back({static_cast<std::uint8_t>(known - stages_.begin()), label.character,
-                         label.position, delay, open_.changes.size(),
+  const std::uint8_t stackCount =
+      static_cast<std::uint8_t>(std::min(label.stack.size(), kStackTop));
+  open_.heads.push_back({stageIndex(label.stage ? label.stage : ""), label.character,
+                         label.position, delay, static_cast<std::uint32_t>(open_.changes.size()),
                          static_cast<std::uint32_t>(open_.texts.size()),
                          static_cast<std::uint32_t>(label.explanation.size()),
                          static_cast<std::uint32_t>(label.stack.size()),
-                         static_cast<std::uint32_t>(open_.stacks.size()),
-                         static_cast<std::uint8_t>(std::min(label.stack.size(), kStackTop)),
-                         label.valueStack, focus});
+                         static_cast<std::uint32_t>(open_.stacks.size()), stackCount,
+                         label.valueStack, end, focus.has_value(), focus.value_or(StepFocus{})});
   open_.texts += label.explanation;
-  const std::span<const int> top = label.stack.last(open_.heads.back().stackCount);
+  const std::span<const int> top = label.stack.last(stackCount);
   open_.stacks.insert(open_.stacks.end(), top.begin(), top.end());
   ++count_;
   if (open_.changes.size() >= kBlockChanges) closeBlock();
 }
 
+std::uint8_t StepLog::stageIndex(std::string_view stage) {
+  // Steps come in long runs of one stage: the last one's name is tried first.
+  if (lastStage_ < stages_.size() && stages_[lastStage_] == stage) return lastStage_;
+  auto known = std::find(stages_.begin(), stages_.end(), stage);
+  if (known == stages_.end()) known = stages_.insert(stages_.end(), std::string(stage));
+  lastStage_ = static_cast<std::uint8_t>(known - stages_.begin());
+  return lastStage_;
+}
+
 void StepLog::closeBlock() {
-  std::string raw = encode(open_);
+  const std::string_view raw = encode(open_, encoded_);
   Block block{
       open_.first, static_cast<int>(open_.heads.size()), open_.changes.size(), raw.size(), false,
       {}};
@@ -273,19 +407,26 @@ void StepLog::closeBlock() {
     block.packed = true;
     block.data = std::move(*packed);
   } else {
-    raw.shrink_to_fit();
-    block.data = std::move(raw);
+    block.data = std::string(raw);
   }
   blocks_.push_back(std::move(block));
-  // The heads of the block just closed stay unpacked, the newer of the two: the viewer asks
-  // for its last step at once. Its cells are let go; a step back unpacks them.
+  // The heads of the block just closed stay unpacked, the newer of the two: the viewer asks for
+  // its last step, and where it looks, at once; that is worked out before its cells are let go
+  // (a step back unpacks them).
+  Head& last = open_.heads.back();
+  if (!last.focusGiven) {
+    last.focus = focusOf(open_, open_.heads.size() - 1);
+    last.focusGiven = true;
+  }
   unpacked_[1] = std::move(unpacked_[0]);
   unpackedBlock_[1] = unpackedBlock_[0];
   unpacked_[0] = std::move(open_);
-  unpacked_[0].changes = {};
+  unpacked_[0].changes = std::vector<CellChange>();
   unpacked_[0].withCells = false;
   unpackedBlock_[0] = static_cast<int>(blocks_.size()) - 1;
+  const std::size_t steps = unpacked_[0].heads.size();
   open_ = Steps{};
+  open_.heads.reserve(steps + steps / 4);  // the next block's steps are much like these
 }
 
 const StepLog::Steps& StepLog::stepsOf(int k, bool withCells) {
@@ -307,7 +448,8 @@ const StepLog::Steps& StepLog::stepsOf(int k, bool withCells) {
     unpacked_[1] = std::move(unpacked_[0]);
     unpackedBlock_[1] = unpackedBlock_[0];
   }
-  unpacked_[0] = decode(block.packed ? unpackBlock(block.data, block.rawSize) : block.data,
+  const std::string raw = block.packed ? unpackBlock(block.data, block.rawSize) : std::string();
+  unpacked_[0] = decode(block.packed ? std::string_view(raw) : std::string_view(block.data),
                         block.first, block.count, withCells);
   unpackedBlock_[0] = index;
   return unpacked_[0];
@@ -325,14 +467,23 @@ LoggedStep StepLog::step(int k) {
           head.delay,
           head.depth,
           std::vector<int>(top, top + head.stackCount),
-          head.valueStack,
-          head.focus};
+          head.valueStack};
 }
 
 StepFocus StepLog::focus(int k) {
   if (k < 1 || k > count_) return {};
-  const Steps& steps = stepsOf(k, false);
-  return steps.heads[static_cast<std::size_t>(k - steps.first)].focus;
+  const auto index = [&](const Steps& steps) { return static_cast<std::size_t>(k - steps.first); };
+  if (const Steps& heads = stepsOf(k, false); heads.heads[index(heads)].focusGiven)
+    return heads.heads[index(heads)].focus;
+  const Steps& steps = stepsOf(k, true);
+  return focusOf(steps, index(steps));
+}
+
+StepFocus StepLog::focusOf(const Steps& steps, std::size_t i) {
+  const std::size_t begin = i == 0 ? 0 : steps.heads[i - 1].end;
+  const Head& head = steps.heads[i];
+  return stepFocus(std::span(steps.changes).subspan(begin, head.end - begin), head.endsRun,
+                   head.depth);
 }
 
 int StepLog::delay(int k) {
@@ -378,7 +529,7 @@ std::size_t StepLog::memoryBytes() const {
     return bytes;
   };
   std::size_t bytes = blocks_.capacity() * sizeof(Block) + stepsBytes(open_) +
-                      stepsBytes(unpacked_[0]) + stepsBytes(unpacked_[1]);
+                      stepsBytes(unpacked_[0]) + stepsBytes(unpacked_[1]) + encoded_.capacity();
   for (const Block& block : blocks_) bytes += block.data.capacity();
   return bytes;
 }

@@ -110,13 +110,22 @@ std::string sgrWithoutColour(std::uint16_t attribute) {
 
 int encodeChanges(const ScreenModel& screen, std::vector<ScreenModel::Change> changes,
                   TerminalView& view, std::string& out) {
+  return encodeListedChanges(screen, changes, view, out);
+}
+
+int encodeListedChanges(const ScreenModel& screen, std::vector<ScreenModel::Change>& changes,
+                        TerminalView& view, std::string& out) {
+  // Cells outside the window, or written back as they were, are dropped before the rest are
+  // put in the order of the screen.
+  std::erase_if(changes, [&](const ScreenModel::Change& change) {
+    return !visible(change.x, change.y, view) ||
+           screen.cell(change.x, change.y).looksLike(change.before);
+  });
   std::sort(changes.begin(), changes.end(),
             [](const auto& a, const auto& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
   int rows = 0;
   int lastRow = -1;
   for (const auto& change : changes) {
-    if (!visible(change.x, change.y, view)) continue;
-    if (screen.cell(change.x, change.y).looksLike(change.before)) continue;
     sendCell(screen, change.x, change.y, view, out);
     if (change.y != lastRow) ++rows;
     lastRow = change.y;

@@ -57,6 +57,10 @@ std::string sgrWithoutColour(std::uint16_t attribute);
 // number of rows it changes.
 int encodeChanges(const ScreenModel& screen, std::vector<ScreenModel::Change> changes,
                   TerminalView& view, std::string& out);
+// The same for the changes as the model listed them, in their own room: those that are sent
+// are left in it, in the order sent.
+int encodeListedChanges(const ScreenModel& screen, std::vector<ScreenModel::Change>& changes,
+                        TerminalView& view, std::string& out);
 // Appends what brings the terminal from showing `from` to showing `to`, cell by cell, within
 // the window; the number of rows it changes.
 int encodeDifference(const ScreenModel& from, const ScreenModel& to, TerminalView& view,

@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <bit>
 #include <climits>
+#include <cstring>
 
 namespace {
-const Cell kBlank{};
-
 bool inRange(int x, int y) {
   return x >= 0 && y >= 0;
 }
@@ -37,9 +36,20 @@ Cell& ScreenModel::cellToWrite(int x, int y) {
   return cells[column];
 }
 
+namespace {
+// Lists a change, its fields set one by one: a change built whole on the stack and copied is
+// read back before its two halves are stored, which stalls the processor at every cell.
+void list(std::vector<ScreenModel::Change>& changes, int x, int y, const Cell& cell) {
+  ScreenModel::Change& change = changes.emplace_back();
+  change.x = x;
+  change.y = y;
+  change.before = cell;
+}
+}  // namespace
+
 void ScreenModel::listFrameChange(Cell& cell, int x, int y) {
   if (tracking_ && !cell.changed) {
-    changes_.push_back({x, y, cell});
+    list(changes_, x, y, cell);
     cell.changed = true;
   }
 }
@@ -47,7 +57,7 @@ void ScreenModel::listFrameChange(Cell& cell, int x, int y) {
 void ScreenModel::listChange(Cell& cell, int x, int y) {
   listFrameChange(cell, x, y);
   if (logging_ && !cell.logged) {
-    stepChanges_.push_back({x, y, cell});
+    list(stepChanges_, x, y, cell);
     cell.logged = true;
   }
 }
@@ -59,6 +69,9 @@ void ScreenModel::write(std::string_view text) {
     ++cursorX_;
     if (!inRange(x, cursorY_)) continue;
     Cell& cell = cellToWrite(x, cursorY_);
+    // A cell written as it looks is no change: only a cell that changes is listed, with its
+    // look from before any of this frame's or step's writes.
+    if (cell.written && cell.ch == c && cell.attribute == attribute_) continue;
     listChange(cell, x, cursorY_);
     setLook(cell, c, attribute_, true);
   }
@@ -124,9 +137,22 @@ void ScreenModel::keepFigures() {
   keepsFigures_ = true;
   tracking_ = true;  // the figures follow the cells listed as changed
   figures_.assign(rows_.size(), RowFigures{});
-  for (int y = 0; y < rowCount(); ++y) {
-    for (int x = 0; x < rowWidth(y); ++x) noteCell(x, y);
+  for (int y = 0; y < rowCount(); ++y) figureRow(y);
+}
+
+void ScreenModel::figureRow(int y) const {
+  const std::vector<Cell>& cells = rows_[static_cast<std::size_t>(y)];
+  RowFigures& row = figures_[static_cast<std::size_t>(y)];
+  row = RowFigures{};
+  row.shown.assign(cells.size() / 64 + 1, 0);
+  for (std::size_t x = 0; x < cells.size(); ++x) {
+    if (!cells[x].showsSomething()) continue;
+    row.shown[x / 64] |= std::uint64_t{1} << (x % 64);
+    row.shownEnd = static_cast<int>(x) + 1;
   }
+  if (row.shownEnd == 0) return;
+  widest_ = std::max(widest_, row.shownEnd);
+  lowestShown_ = std::max(lowestShown_, y);
 }
 
 int ScreenModel::walkShownWidth(int y) const {
@@ -175,6 +201,7 @@ void ScreenModel::erase(int x, int y, int count) {
   if (y < 0 || y >= rowCount()) return;
   for (int i = std::max(x, 0); i < x + count && i < rowWidth(y); ++i) {
     Cell& cell = rows_[y][i];
+    if (cell.looksLike(Cell{})) continue;
     listChange(cell, i, y);
     setLook(cell, ' ', 0x07, false);
   }
@@ -183,6 +210,7 @@ void ScreenModel::erase(int x, int y, int count) {
 void ScreenModel::restore(int x, int y, const Cell& look) {
   if (!inRange(x, y)) return;
   Cell& cell = cellToWrite(x, y);
+  if (cell.looksLike(look)) return;
   listFrameChange(cell, x, y);
   setLook(cell, look.ch, look.attribute, look.written);
 }
@@ -207,14 +235,61 @@ ScreenModel ScreenModel::snapshot() const {
   return copy;
 }
 
+std::string ScreenModel::cellBytes() const {
+  std::size_t size = sizeof(std::uint32_t);
+  for (const std::vector<Cell>& row : rows_)
+    size += sizeof(std::uint32_t) + row.size() * sizeof(Cell);
+  std::string bytes(size, '\0');
+  char* at = bytes.data();
+  const auto put = [&](const void* from, std::size_t count) {
+    std::memcpy(at, from, count);
+    at += count;
+  };
+  const auto rows = static_cast<std::uint32_t>(rows_.size());
+  put(&rows, sizeof rows);
+  for (const std::vector<Cell>& row : rows_) {
+    const auto width = static_cast<std::uint32_t>(row.size());
+    put(&width, sizeof width);
+    for (Cell cell : row) {
+      cell.changed = cell.logged = false;  // no cell is listed as changed in the copy
+      put(&cell, sizeof cell);
+    }
+  }
+  return bytes;
+}
+
+void ScreenModel::setCells(std::string_view bytes) {
+  std::size_t at = 0;
+  const auto take = [&](void* into, std::size_t count) {
+    count = std::min(count, bytes.size() - at);
+    if (count == 0) return count;
+    std::memcpy(into, bytes.data() + at, count);
+    at += count;
+    return count;
+  };
+  std::uint32_t rows = 0;
+  take(&rows, sizeof rows);
+  rows_.assign(std::min<std::size_t>(rows, bytes.size() / sizeof(std::uint32_t)), {});
+  for (std::vector<Cell>& row : rows_) {
+    std::uint32_t width = 0;
+    take(&width, sizeof width);
+    row.resize(std::min<std::size_t>(width, (bytes.size() - at) / sizeof(Cell)));
+    take(row.data(), row.size() * sizeof(Cell));
+  }
+  changes_.clear();
+  stepChanges_.clear();
+  staleRows_.clear();
+  if (!keepsFigures_) return;
+  figures_.assign(rows_.size(), RowFigures{});
+  lowestShown_ = -1;
+  widest_ = 0;
+  widestStale_ = false;
+  for (int y = 0; y < rowCount(); ++y) figureRow(y);
+}
+
 std::optional<char> ScreenModel::charAtCursor() const {
   if (!inRange(cursorX_, cursorY_)) return std::nullopt;
   return cell(cursorX_, cursorY_).ch;
-}
-
-const Cell& ScreenModel::cell(int x, int y) const {
-  if (y < 0 || y >= rowCount() || x < 0 || x >= rowWidth(y)) return kBlank;
-  return rows_[y][x];
 }
 
 std::size_t ScreenModel::memoryBytes() const {
@@ -227,11 +302,16 @@ std::size_t ScreenModel::memoryBytes() const {
 }
 
 std::vector<ScreenModel::Change> ScreenModel::takeChanges() {
-  syncFigures();  // what they changed is counted before they go
   std::vector<Change> taken;
-  taken.swap(changes_);
-  for (const Change& change : taken) rows_[change.y][change.x].changed = false;
+  takeChanges(taken);
   return taken;
+}
+
+void ScreenModel::takeChanges(std::vector<Change>& into) {
+  syncFigures();  // what they changed is counted before they go
+  into.clear();
+  into.swap(changes_);
+  for (const Change& change : into) rows_[change.y][change.x].changed = false;
 }
 
 void ScreenModel::takeStepChanges(std::vector<Change>& into) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -49,8 +50,15 @@ class ScreenModel {
   // Gives `count` cells from (x, y) back their never-written look; the cursor stays.
   void erase(int x, int y, int count);
 
-  // The cell at (x, y); a blank never-written cell outside what has been drawn.
-  const Cell& cell(int x, int y) const;
+  // The cell at (x, y); a blank never-written cell outside what has been drawn. Asked for every
+  // cell a frame or a step changed: kept inline.
+  const Cell& cell(int x, int y) const {
+    static constexpr Cell kBlank{};
+    if (y < 0 || y >= rowCount()) return kBlank;
+    const std::vector<Cell>& row = rows_[static_cast<std::size_t>(y)];
+    if (x < 0 || static_cast<std::size_t>(x) >= row.size()) return kBlank;
+    return row[static_cast<std::size_t>(x)];
+  }
   int rowCount() const { return static_cast<int>(rows_.size()); }
   // The cells row y holds; 0 for a row beyond those drawn.
   int rowWidth(int y) const {
@@ -75,16 +83,20 @@ class ScreenModel {
   bool cursorVisible() const { return cursorVisible_; }
   void setCursorVisible(bool visible) { cursorVisible_ = visible; }
 
-  // Change tracking for devices that send only what changed: every cell written since the last
-  // takeChanges(), listed once, with its look at the start of that frame.
+  // Change tracking for devices that send only what changed: every cell a write gave another
+  // look since the last takeChanges(), listed once, with its look at the start of that frame
+  // (it may have been given that look back since). A cell written as it looked is not listed.
   void trackChanges(bool on) { tracking_ = on; }
   bool tracksChanges() const { return tracking_; }
   std::vector<Change> takeChanges();
+  // The same into `into`, whose room the next frame's changes then use.
+  void takeChanges(std::vector<Change>& into);
   // The changes listed and not yet taken.
   const std::vector<Change>& pendingChanges() const { return changes_; }
 
-  // The same for the steps of a run, which are kept to be shown again: every cell written
-  // since the last takeStepChanges(), listed once, with its look at the start of the step.
+  // The same for the steps of a run, which are kept to be shown again: every cell a write gave
+  // another look since the last takeStepChanges(), listed once, with its look at the start of
+  // the step.
   void logSteps(bool on) { logging_ = on; }
   // They go into `into`, whose room the next step's changes then use: a long run has millions
   // of steps.
@@ -94,6 +106,13 @@ class ScreenModel {
   void restore(int x, int y, const Cell& look);
   // A copy of the cells, the cursor and the attribute, with no changes listed.
   ScreenModel snapshot() const;
+  // The cells as bytes, for a screen kept for long (compressed, a long equation's row takes
+  // little room): each row's width, then its cells.
+  std::string cellBytes() const;
+  // Gives the screen the cells of `bytes`, as cellBytes gave them, with no changes listed; the
+  // cursor, the attribute and what the screen keeps and tracks stay as they are.
+  void setCells(std::string_view bytes);
+  bool keepsFigures() const { return keepsFigures_; }
 
  private:
   Cell& cellToWrite(int x, int y);
@@ -111,6 +130,8 @@ class ScreenModel {
   void syncFigures() const;
   void noteCell(int x, int y) const;
   void noteShown(int x, int y, bool shown) const;
+  // Works out row y's figures from its cells.
+  void figureRow(int y) const;
   // Works out the ends of the rows whose last shown cell went since they were last asked.
   void settleEnds() const;
   // The width of row y up to its last cell that shows something, walking its cells.

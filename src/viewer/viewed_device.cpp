@@ -1,5 +1,6 @@
 #include "viewer/viewed_device.h"
 
+#include "log/block_codec.h"
 #include "log/stack_sentence.h"
 #include "log/step_focus.h"
 
@@ -45,19 +46,26 @@ std::string ViewedDevice::readEquation() {
 
 void ViewedDevice::closeStep(const StepLabel& label, int milliseconds, bool end) {
   screen_.takeStepChanges(stepChanges_);
+  // The first step's focus is given; the others' are worked out from their cells when asked.
   const bool first = stepLog_.count() == 0;
-  liveFocus_ = first ? firstStepFocus(screen_, label.stack.size())
-                     : stepFocus(stepChanges_, screen_, end, label.stack.size());
-  stepLog_.append(label, milliseconds, stepChanges_, screen_, liveFocus_);
+  stepLog_.append(
+      label, milliseconds, stepChanges_, screen_, end,
+      first ? std::optional(firstStepFocus(screen_, label.stack.size())) : std::nullopt);
   shown_ = stepLog_.count();
+  focusKept_.reset();
   label_ = {};
   if (shown_ == 1) {
     // The first step is kept as its screen, which the steps after it change: its own changes
-    // (the whole drawing so far, the equation among it) are never listed.
-    firstStep_ = screen_.snapshot();
+    // (the whole drawing so far, the equation among it) are never listed. It is kept packed:
+    // a long equation's row is millions of cells that repeat each other.
+    std::string cells = screen_.cellBytes();
+    const std::size_t rawSize = cells.size();
+    std::optional<std::string> packed = packBlock(cells);
+    firstStep_ = {packed ? std::move(*packed) : std::move(cells), rawSize, packed.has_value(),
+                  true};
     firstStepCells_ = 0;
-    for (int y = 0; y < firstStep_->rowCount(); ++y)
-      firstStepCells_ += static_cast<std::size_t>(firstStep_->rowWidth(y));
+    for (int y = 0; y < screen_.rowCount(); ++y)
+      firstStepCells_ += static_cast<std::size_t>(screen_.rowWidth(y));
     screen_.logSteps(true);
   }
 }
@@ -68,22 +76,25 @@ std::string ViewedDevice::stackOfStep(int k) {
 }
 
 StepFocus ViewedDevice::shownFocus() {
-  if (shown_ == stepLog_.count()) return liveFocus_;
-  return stepLog_.focus(shown_);
+  if (!focusKept_ || focusKept_->first != shown_) focusKept_ = {shown_, stepLog_.focus(shown_)};
+  return focusKept_->second;
 }
 
 void ViewedDevice::showStep(int k) {
   if (k < 1 || k > stepLog_.count() || k == shown_) return;
-  if (k < shown_ && firstStep_ &&
+  if (k < shown_ && firstStep_.kept &&
       firstStepCells_ + stepLog_.changesBetween(1, k) < stepLog_.changesBetween(k, shown_)) {
     // Far back: from the first step's screen, the model's cursor and colour kept as they are.
     showChangedCells();
     ScreenModel before = std::move(screen_);
-    screen_ = firstStep_->snapshot();
+    screen_ = ScreenModel{};
     screen_.moveCursor(before.cursorX(), before.cursorY());
     screen_.setAttribute(before.attribute());
     screen_.setCursorVisible(before.cursorVisible());
+    if (before.keepsFigures()) screen_.keepFigures();
     screen_.trackChanges(before.tracksChanges());
+    screen_.setCells(firstStep_.compressed ? unpackBlock(firstStep_.bytes, firstStep_.rawSize)
+                                           : firstStep_.bytes);
     screen_.logSteps(true);
     shown_ = 1;
     showScreenInstead(before, screen_);

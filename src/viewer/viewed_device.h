@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "console/screen_device.h"
 #include "log/step_log.h"
@@ -104,11 +105,17 @@ class ViewedDevice : public ScreenDevice, private ViewerDevice {
 
   StepLog stepLog_;
   std::vector<ScreenModel::Change> stepChanges_;  // the last step's, its room kept for the next
-  // The screen of the first step: a restart from far on is reached from it.
-  std::optional<ScreenModel> firstStep_;
+  // The screen of the first step, its cells packed: a restart from far on is reached from it.
+  struct PackedScreen {
+    std::string bytes;
+    std::size_t rawSize = 0;
+    bool compressed = false;
+    bool kept = false;  // false before the first step
+  } firstStep_;
   std::size_t firstStepCells_ = 0;
   int shown_ = 0;
-  StepFocus liveFocus_;  // of the newest step
+  // The focus last asked for and its step: asked at every frame.
+  std::optional<std::pair<int, StepFocus>> focusKept_;
   StepLabel label_;
   std::function<void()> whenQuitting_;
 

@@ -1,6 +1,9 @@
 #include "devices/terminal/terminal_device.h"
 
 #include <fcntl.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -20,6 +23,20 @@
 namespace {
 // How long the rest of an escape sequence may take to arrive after its Esc.
 constexpr auto kEscapeWait = std::chrono::milliseconds(30);
+// A frame's changes keep their room for the next frame up to this many: a frame of a zero-delay
+// run changes up to a hundred thousand cells, and fresh room for them each time costs more than
+// listing them.
+constexpr std::size_t kKeptFrameChanges = 1 << 18;
+
+// A long run's large buffers (the model's rows, a frame's changes) are mapped apart and given
+// back whole when freed. By default glibc raises that threshold after the first large free, and
+// the buffers then leave holes in the heap that the run's many small blocks of steps never
+// fill: a long run took up to a tenth more memory than it used, by chance of its timing.
+void keepLargeBuffersApart() {
+#ifdef __GLIBC__
+  mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
+}
 }  // namespace
 
 TerminalDevice::TerminalDevice(int outputFd, bool colour, std::unique_ptr<Recorder> recorder,
@@ -44,6 +61,7 @@ TerminalDevice::~TerminalDevice() {
 }
 
 void TerminalDevice::takeConsole() {
+  keepLargeBuffersApart();
   begun_ = true;
   watchSignals();
   readTerminalSize();
@@ -74,6 +92,7 @@ void TerminalDevice::readTerminalSize() {
 }
 
 void TerminalDevice::send(const std::string& bytes) {
+  pauseClock_.reset();  // a write may wait for the terminal
   if (bytes.empty()) return;
   if (recorder_) recorder_->output(bytes);
   sink_.send(bytes);
@@ -145,13 +164,13 @@ void TerminalDevice::showBlank() {
 }
 
 void TerminalDevice::flush() {
-  std::vector<ScreenModel::Change> changes = screen_.takeChanges();
+  screen_.takeChanges(frameChanges_);
   std::string bytes;
   int rows = 0;
   if (follow()) {
     rows = encodeWindow(bytes);
   } else {
-    rows = encodeChanges(screen_, std::move(changes), view_, bytes);
+    rows = encodeListedChanges(screen_, frameChanges_, view_, bytes);
     const StatusLines before = followed_.statusShown;
     encodeStatusLines(bytes);
     if (followed_.statusShown != before)
@@ -160,6 +179,9 @@ void TerminalDevice::flush() {
   encodeCursor(screen_, view_, bytes);
   sendFrame(std::move(bytes), rows);
   lastFlush_ = Clock::now();
+  // The room of a frame that drew a whole long equation is not kept for the next ones.
+  if (frameChanges_.capacity() > kKeptFrameChanges)
+    frameChanges_ = std::vector<ScreenModel::Change>();
 }
 
 void TerminalDevice::handleSignals() {
@@ -193,8 +215,23 @@ void TerminalDevice::restoreTerminal() {
 }
 
 void TerminalDevice::pauseBegins(int milliseconds) {
-  if (milliseconds != 0 || Clock::now() - lastFlush_ >= kFrameInterval) flush();
+  const auto now = Clock::now();
+  if (milliseconds != 0 || now - lastFlush_ >= kFrameInterval) {
+    flush();
+  } else if (!recorder_) {
+    pauseClock_ = now;
+  }
   if (recorder_) recorder_->pause();
+}
+
+void TerminalDevice::sleep(int milliseconds) {
+  ViewedDevice::sleep(milliseconds);
+  pauseClock_.reset();
+}
+
+Clock::time_point TerminalDevice::now() {
+  if (pauseClock_) return *pauseClock_;
+  return Clock::now();
 }
 
 void TerminalDevice::nameStep(const StepLabel& label) {
@@ -203,10 +240,11 @@ void TerminalDevice::nameStep(const StepLabel& label) {
 }
 
 std::vector<Control> TerminalDevice::waitControls(std::optional<Clock::time_point> deadline) {
-  const auto now = Clock::now();
   // A zero-delay pause looks for keys no more often than a frame.
-  if (deadline && *deadline <= now && now - lastKeyLook_ < kFrameInterval) return {};
-  lastKeyLook_ = now;
+  if (const auto at = now(); deadline && *deadline <= at && at - lastKeyLook_ < kFrameInterval)
+    return {};
+  pauseClock_.reset();
+  lastKeyLook_ = Clock::now();
   flush();
   if (ttyFd_ < 0) {
     if (!deadline) return {Control::NoKeyboard};
@@ -307,6 +345,7 @@ void TerminalDevice::readWaitingBytes() {
 }
 
 std::string TerminalDevice::readKey(std::optional<Clock::time_point> deadline) {
+  pauseClock_.reset();  // waiting for a key takes time
   for (;;) {
     if (std::string key = takeKey(); !key.empty()) return key;
     // Bytes that end inside a key: the rest comes at once or not at all (a lone Esc).

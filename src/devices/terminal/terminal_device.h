@@ -34,11 +34,13 @@ class TerminalDevice : public ViewedDevice {
   ~TerminalDevice() override;
 
   void nameStep(const StepLabel& label) override;
+  void sleep(int milliseconds) override;
   bool endRun() override;
   bool readsAnswers() const override { return true; }
 
  private:
   // What the viewer asks of the device.
+  Clock::time_point now() override;
   std::vector<Control> waitControls(std::optional<Clock::time_point> deadline) override;
   void showStatus(const StatusArea& area) override;
   [[noreturn]] void quit() override;
@@ -94,6 +96,8 @@ class TerminalDevice : public ViewedDevice {
   TerminalView view_;
   // The status lines and the cell the view follows.
   FollowedView followed_;
+  // The changes of the frame being sent, their room kept from frame to frame.
+  std::vector<ScreenModel::Change> frameChanges_;
   // The line being typed, while it is.
   std::optional<TypedLine> prompt_;
   KeyBuffer keyBytes_;
@@ -101,6 +105,10 @@ class TerminalDevice : public ViewedDevice {
   std::deque<std::string> keysRead_;
   Clock::time_point lastFlush_{};
   Clock::time_point lastKeyLook_{};
+  // The clock as the device read it when the pause going on began, while the device has done
+  // nothing since that takes time (written to the terminal, waited for a key): a zero-delay
+  // pause asks for the time several times over, in a moment.
+  std::optional<Clock::time_point> pauseClock_;
   DescriptorSink descriptor_;
   ByteSink& sink_;
   std::unique_ptr<Recorder> recorder_;
