@@ -17,7 +17,7 @@ void RunOnMemoryDevice(benchmark::State& state) {
     benchmark::DoNotOptimize(device.screen().rowCount());
   }
   state.SetComplexityN(state.range(0));
-  state.counters["ns_per_char"] = benchmark::Counter(
+  state.counters["time_per_char"] = benchmark::Counter(
       static_cast<double>(state.range(0)),
       benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
