@@ -54,6 +54,7 @@ void fail(int error) {
   failed = true;
   writeStandardError(
       "onp: " +
+      // TRANSLATORS: {1} is the system's reason ("no space left on the device").
       fill(tr("cannot write to standard output: {1}"), {errorReason(error != 0 ? error : EIO)}) +
       "\n");
 }

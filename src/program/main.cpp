@@ -45,6 +45,7 @@ bool writeReport(const std::string& path, const std::string& report) {
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
   if (file) file << report;
   if (file && file.flush()) return true;
+  // TRANSLATORS: {1} is the file of --report=FILE as given.
   writeStandardError("onp: " + fill(tr("cannot write the report to '{1}'"), {shownName(path)}) +
                      "\n");
   return false;

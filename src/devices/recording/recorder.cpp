@@ -121,6 +121,8 @@ bool Recorder::flush() {
     // Not a file that can be cut (a pipe, a device): nothing more can be done.
   }
   const std::string message =
+      // TRANSLATORS: {1} is the recording's file as given, {2} the system's reason ("no space left
+      // on the device").
       fill(tr("recording to '{1}' failed: {2}"), {shownName(path_), errorReason(error)});
   writeStandardError("onp: " + message + "\n");
   ::close(fd_);

@@ -120,6 +120,8 @@ bool TextDevice::writeScreen() {
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       if (n < 0 && errno != EPIPE) {
+        // TRANSLATORS: the drawing written to standard output as text could not be; {1} is the
+        // system's reason.
         const std::string message = fill(tr("cannot write the screen: {1}"), {errorReason(errno)});
         writeStandardError("onp: " + message + "\n");
       }
