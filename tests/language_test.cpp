@@ -1,8 +1,12 @@
 // The messages' language: the plural rule, the catalogs as read from .po text, the filling of
-// placeholders, the choice of the language, plain letters, and the program speaking Polish.
+// placeholders, the choice of the language, the locale's character set and plain letters, and
+// the program speaking Polish.
 #include <gtest/gtest.h>
+#include <iconv.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -20,6 +24,7 @@
 #include "language/plain_letters.h"
 #include "language/plural_rule.h"
 #include "language/po_catalog.h"
+#include "platform/locale_charset.h"
 #include "practice/equation_generator.h"
 #include "practice/practice_quiz.h"
 #include "program_output.h"
@@ -100,7 +105,7 @@ TEST(Fill, PutsValuesInTheirPlacesInAnyOrder) {
   EXPECT_EQ(fill("{0} {3} {x} {1", {"a", "b"}), "{0} {3} {x} {1");
 }
 
-// The variables of the environment, as chooseLanguage and localeWritesUtf8 read them.
+// The variables of the environment, as chooseLanguage reads them.
 std::function<const char*(const char*)> environment(std::map<std::string, std::string> values) {
   auto kept = std::make_shared<std::map<std::string, std::string>>(std::move(values));
   return [kept](const char* name) -> const char* {
@@ -199,12 +204,47 @@ TEST(LanguageChoice, NamesTheLanguagesWithCatalogs) {
   EXPECT_EQ(knownLanguages(), "en, pl");
 }
 
-TEST(LanguageChoice, TellsWhetherTheLocaleWritesUtf8) {
-  EXPECT_TRUE(localeWritesUtf8(environment({{"LANG", "pl_PL.UTF-8"}})));
-  EXPECT_TRUE(localeWritesUtf8(environment({{"LC_CTYPE", "C.utf8"}, {"LANG", "C"}})));
-  EXPECT_FALSE(
-      localeWritesUtf8(environment({{"LC_ALL", "pl_PL.ISO-8859-2"}, {"LANG", "pl_PL.UTF-8"}})));
-  EXPECT_FALSE(localeWritesUtf8(environment({})));
+// `bytes` of `charset` read back as UTF-8 by iconv; "(not read)" where they are not that set's.
+std::string readBack(const std::string& bytes, const char* charset) {
+  const iconv_t converter = iconv_open("UTF-8", charset);
+  if (converter == reinterpret_cast<iconv_t>(-1)) return "(no such set)";
+  std::string out(bytes.size() * 4 + 1, '\0');
+  char* in = const_cast<char*>(bytes.data());
+  std::size_t inLeft = bytes.size();
+  char* to = out.data();
+  std::size_t toLeft = out.size();
+  const bool read = iconv(converter, &in, &inLeft, &to, &toLeft) != static_cast<std::size_t>(-1);
+  iconv_close(converter);
+  out.resize(out.size() - toLeft);
+  return read ? out : "(not read)";
+}
+
+TEST(LocaleCharset, WritesEveryLetterTheSetHasAndThePlainFormOfTheOthers) {
+  struct Case {
+    const char* utf8;
+    const char* charset;
+    const char* expected;  // as UTF-8, read back from the set's bytes
+  };
+  const Case cases[] = {
+      {"zażółć gęślą jaźń ZAŻÓŁĆ GĘŚLĄ JAŹŃ", "ISO-8859-2", "zażółć gęślą jaźń ZAŻÓŁĆ GĘŚLĄ JAŹŃ"},
+      {"Więcej informacji: „onp --help”…", "ISO-8859-2", "Więcej informacji: \"onp --help\"..."},
+      {"← , wstecz  → . krok", "ISO-8859-2", "< , wstecz  > . krok"},
+      {"naciśnij ŁĄKA", "ISO8859-2", "naciśnij ŁĄKA"},
+      {"naciśnij ŁĄKA", "CP1250", "naciśnij ŁĄKA"},
+      {"naciśnij ŁĄKA", "ANSI_X3.4-1968", "nacisnij LAKA"},
+      {"naciśnij ŁĄKA", "no-such-set", "nacisnij LAKA"},
+      {"naciśnij „ŁĄKA”", "UTF-8", "naciśnij „ŁĄKA”"},
+      {"ź\xff\xc5 x", "ISO-8859-2", "ź?? x"},  // bytes of no character, cut short at the end
+  };
+  for (const Case& test : cases) {
+    const std::string bytes = inCharset(test.utf8, test.charset);
+    const char* set = std::string_view(test.charset) == "no-such-set" ? "ASCII" : test.charset;
+    EXPECT_EQ(readBack(bytes, set), test.expected) << test.utf8 << " in " << test.charset;
+  }
+  EXPECT_EQ(inCharset("ą", "ISO-8859-2"), "\xb1");
+  EXPECT_TRUE(isUtf8Charset("UTF-8"));
+  EXPECT_TRUE(isUtf8Charset("utf8"));
+  EXPECT_FALSE(isUtf8Charset("ISO-8859-2"));
 }
 
 TEST(PlainLetters, WritesPolishWithoutMarks) {
@@ -252,8 +292,6 @@ TEST(Messages, AreTranslatedWhereTheLanguageHasThem) {
   EXPECT_EQ(tr("Try 'onp --help' for more information."), "Więcej informacji: „onp --help”.");
   EXPECT_EQ(tr("a message of no catalog"), "a message of no catalog");
   EXPECT_EQ(trn("{1} value", "{1} values", 5), "{1} values");  // English where none has it
-  ASSERT_TRUE(useLanguage("pl", true));
-  EXPECT_EQ(tr("Try 'onp --help' for more information."), "Wiecej informacji: \"onp --help\".");
   EXPECT_FALSE(useLanguage("de"));
   EXPECT_EQ(languageInUse(), "en");
   EXPECT_EQ(tr("Try 'onp --help' for more information."), "Try 'onp --help' for more information.");
@@ -347,11 +385,13 @@ TEST(PolishExplanations, AreWholeSentencesWithTheirPluralForms) {
   }
 }
 
-// What the program run with `locale` as its only language variable writes, standard error
-// included, and its exit status.
-std::string runIn(const std::string& locale, const std::string& arguments) {
-  return runCommand("env -u LANGUAGE -u LC_ALL -u LC_MESSAGES -u LC_CTYPE LANG=" + locale + " " +
-                    ONP_BINARY + " " + arguments + " </dev/null 2>&1; echo status $?");
+// What the program run with `locale` as its only language variable (and `variables`, "NAME=value
+// " each) writes, standard error included, and its exit status.
+std::string runIn(const std::string& locale, const std::string& arguments,
+                  const std::string& variables = "") {
+  return runCommand("env -u LANGUAGE -u LC_ALL -u LC_MESSAGES -u LC_CTYPE " + variables +
+                    "LANG=" + locale + " " + ONP_BINARY + " " + arguments +
+                    " </dev/null 2>&1; echo status $?");
 }
 
 TEST(PolishProgram, HelpsAndRefusesInPolish) {
@@ -362,7 +402,7 @@ TEST(PolishProgram, HelpsAndRefusesInPolish) {
   for (std::string line; std::getline(lines, line);) EXPECT_LE(textColumns(line), 80u) << line;
   EXPECT_EQ(runIn("pl_PL.UTF-8", "--frobnicate"),
             "onp: nieznana opcja „--frobnicate”\nWięcej informacji: „onp --help”.\nstatus 2\n");
-  // --lang wins over the locale, both ways; in the C locale Polish has no marks.
+  // --lang wins over the locale, both ways; in the C locale (ASCII) Polish has no marks.
   EXPECT_EQ(runIn("pl_PL.UTF-8", "--lang=en --frobnicate"),
             "onp: unknown option '--frobnicate'\nTry 'onp --help' for more information.\n"
             "status 2\n");
@@ -374,23 +414,63 @@ TEST(PolishProgram, HelpsAndRefusesInPolish) {
 
 // The page reads --explain=json: a Polish explanation must read back as itself, not as its bytes.
 TEST(PolishProgram, ExplainsInJsonThatReadsBackAsPolish) {
-  std::string json = runIn("pl_PL.UTF-8", "--explain=json '(2+3)*4='");
-  ASSERT_NE(json.find("\nstatus 0\n"), std::string::npos) << json;
-  json.erase(json.find("status 0"));
-  const std::optional<JsonValue> table = parseJson(json);
-  ASSERT_TRUE(table && table->type == JsonValue::Type::Array && !table->items.empty()) << json;
-  const JsonValue* explanation = table->items.front().member("explanation");
-  ASSERT_NE(explanation, nullptr);
-  EXPECT_EQ(explanation->text,
-            "( może stać na początku: nawias można otworzyć wszędzie, otwartych teraz: 1");
+  // JSON is UTF-8 whatever the locale's character set.
+  for (const char* locale : {"pl_PL.UTF-8", "pl_PL.ISO-8859-2"}) {
+    std::string json = runIn(locale, "--explain=json '(2+3)*4='");
+    ASSERT_NE(json.find("\nstatus 0\n"), std::string::npos) << json;
+    json.erase(json.find("status 0"));
+    const std::optional<JsonValue> table = parseJson(json);
+    ASSERT_TRUE(table && table->type == JsonValue::Type::Array && !table->items.empty()) << json;
+    const JsonValue* explanation = table->items.front().member("explanation");
+    ASSERT_NE(explanation, nullptr);
+    EXPECT_EQ(explanation->text,
+              "( może stać na początku: nawias można otworzyć wszędzie, otwartych teraz: 1")
+        << locale;
+  }
 }
 
-TEST(PolishProgram, WritesPlainLettersWhereTheLocaleIsNotUtf8) {
-  const std::string help = runIn("pl_PL.ISO-8859-2", "--help");
-  const std::string error = runIn("pl_PL.ISO-8859-2", "--width=x");
-  EXPECT_EQ(help.rfind("Uzycie: onp [OPCJA]...", 0), 0u) << help;
-  for (const char c : help + error) EXPECT_LT(static_cast<unsigned char>(c), 0x80) << help;
-  EXPECT_EQ(error.rfind("onp: opcja \"--width\" wymaga liczby kolumn", 0), 0u) << error;
+// `text` with the quotation marks and arrows ISO-8859-2 has no byte for as the plain ones
+// written there.
+std::string withPlainMarks(std::string text) {
+  for (const auto& [mark, plain] :
+       std::map<std::string, std::string>{{"„", "\""}, {"”", "\""}, {"←", "<"}, {"→", ">"}}) {
+    for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at))
+      text.replace(at, mark.size(), plain);
+  }
+  return text;
+}
+
+// The locale's name gives its set, so that the locale need not be installed.
+TEST(PolishProgram, WritesTheBytesOfTheLocalesCharacterSet) {
+  for (const char* arguments : {"--help", "--width=x", "--record missing/x.cast 1="}) {
+    const std::string utf8 = runIn("pl_PL.UTF-8", arguments);
+    const std::string latin2 = runIn("pl_PL.ISO-8859-2", arguments);
+    EXPECT_NE(latin2, utf8) << arguments;
+    EXPECT_EQ(readBack(latin2, "ISO-8859-2"), withPlainMarks(utf8)) << arguments;
+  }
+  EXPECT_EQ(runIn("pl_PL.ISO-8859-2", "--help").rfind("U\xbfycie: onp [OPCJA]...", 0), 0u);
+  // ASCII has no letter with a mark: the C locale's Polish is plain.
+  const std::string help = runIn("C", "--lang=pl --help") + runIn("C", "--lang=pl --width=x");
+  for (const char c : help) EXPECT_LT(static_cast<unsigned char>(c), 0x80) << help;
+  EXPECT_NE(help.find("onp: opcja \"--width\" wymaga liczby kolumn"), std::string::npos) << help;
+}
+
+// LANG=pl_PL names no set: it is the locale's own (ISO-8859-2), read from its definition, which
+// localedef makes here in a folder of the test's own (LOCPATH), nothing installed.
+TEST(PolishProgram, WritesTheSetOfALocaleWhoseNameHasNone) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("onp-locale-" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
+  const std::string make =
+      "localedef -i pl_PL -f ISO-8859-2 '" + (folder / "pl_PL").string() + "' >/dev/null 2>&1";
+  [[maybe_unused]] const int made = std::system(make.c_str());  // warnings give status 1
+  if (!std::filesystem::exists(folder / "pl_PL" / "LC_CTYPE")) {
+    std::filesystem::remove_all(folder);
+    GTEST_SKIP() << "localedef cannot make pl_PL (Debian: the locales package)";
+  }
+  const std::string latin2 = runIn("pl_PL", "--width=x", "LOCPATH='" + folder.string() + "' ");
+  std::filesystem::remove_all(folder);
+  EXPECT_EQ(readBack(latin2, "ISO-8859-2"), withPlainMarks(runIn("pl_PL.UTF-8", "--width=x")));
 }
 }  // namespace
 

@@ -471,6 +471,8 @@
       // wait it is empty only while a replay (r, Home) plays.
       const shown = state === 'wait' ? 'running' : state;
       statusEl.textContent = forTouch(line) || (state === 'ended'
+        // TRANSLATORS: the page's status line when a run ends: {1} the time it took, in seconds
+        // with two decimals, written with the page's decimal sign.
         ? fill(tr('Finished in {1} s.'), decimal(runMs / 1000, 2)) : messages[shown]());
       document.body.dataset.runMs = String(runMs);
       document.body.dataset.run = String(runNumber);

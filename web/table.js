@@ -227,9 +227,14 @@
   // How a stage came out, as one sentence: its last row's explanation, and the ONP string that
   // the conversion made.
   function outcomeText(row) {
+    // TRANSLATORS: a row of the table for a screen reader: {1} the step's explanation.
     const text = row.stage === 'validation' ? fill(tr('Validation: {1}'), row.explanation)
+      // TRANSLATORS: a row of the table for a screen reader: {1} the step's explanation.
       : row.stage === 'evaluation' ? fill(tr('Evaluation: {1}'), row.explanation)
+        // TRANSLATORS: a row of the table for a screen reader: {1} the step's explanation, {2} the
+        // ONP string so far, spelled out character by character.
         : row.onp ? fill(tr('Conversion: {1}: {2}'), row.explanation, spelled(row.onp))
+          // TRANSLATORS: a row of the table for a screen reader: {1} the step's explanation.
           : fill(tr('Conversion: {1}: the ONP string is empty'), row.explanation);
     return /[.!?]$/.test(text) ? text : text + '.';
   }
@@ -398,9 +403,12 @@
     const shown = inView.step > 0 ? Math.min(inView.step, count) - 1 : -1;
     if (listed.id !== table.id) {
       listing = spanAround(Math.max(shown, 0));
+      // TRANSLATORS: the table's caption: {1} the equation, {2} the number of its steps (the
+      // plural's number).
       stepsCaption.textContent = fill(trn('Every step of {1}: {2} step and the end.',
         'Every step of {1}: {2} steps and the end.', count - 1), equationText(table.equation), count - 1) +
           ' ' + tr('The row of the step shown is marked; a click or Enter on a row shows that step.') +
+          // TRANSLATORS: {1} the most rows the table lists at once (the plural's number).
           (count > kWindow ? ' ' + fill(trn('{1} row is listed at a time, around the step shown; the ' +
             'buttons at either end list the others.', '{1} rows are listed at a time, around the step ' +
             'shown; the buttons at either end list the others.', kWindow), kWindow) : '');
@@ -424,9 +432,11 @@
       const complete = rows.every(Boolean);
       if (complete || listed.id !== table.id) {
         const parts = document.createDocumentFragment();
+        // TRANSLATORS: a button of the table: {1} the last step it would list.
         if (listing.from > 0) parts.append(moreRow(fill(tr('List earlier steps (1 to {1})'), listing.from), listing.from - 1));
         rowEls = rows.map((row, n) => row && stepRow(listing.from + n, row));
         parts.append(...rowEls.filter(Boolean));
+        // TRANSLATORS: a button of the table: {1} the first step it would list.
         if (listing.to < count) parts.append(moreRow(fill(tr('List later steps ({1} to the end)'), listing.to + 1), listing.to));
         stepsRows.replaceChildren(parts);
         listed = { id: table.id, from: listing.from, to: listing.to, complete };

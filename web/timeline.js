@@ -35,8 +35,12 @@
 
   function valueText(k, count) {
     const row = rowAt(k - 1);
-    const place = k === count ? tr('The end') : fill(tr('Step {1} of {2}'), k, count - 1);
+    const place = k === count ? tr('The end')
+      // TRANSLATORS: the timeline's value: {1} the step shown, {2} the steps of the run.
+      : fill(tr('Step {1} of {2}'), k, count - 1);
     // The stage's name is the program's (its catalog has it).
+    // TRANSLATORS: the timeline's value said in full: {1} "Step 3 of 20" or "The end", {2} the
+    // stage (validation, conversion, evaluation), {3} the step's explanation.
     return row ? fill(tr('{1}, {2}: {3}'), place, tr(row.stage), row.explanation) : place;
   }
 

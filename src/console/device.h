@@ -41,6 +41,9 @@ struct StepLabel {
 inline std::string describeStep(const StepLabel& label) {
   const std::string stage = shownStageName(label.stage);
   if (label.position <= 0) return stage;
+  // TRANSLATORS: a step's name on the status line, such as "conversion 4: *": {1} the stage
+  // (validation, conversion, evaluation), {2} the place of the character read (from 1), {3} that
+  // character.
   return fill(tr("{1} {2}: {3}"), {stage, std::to_string(label.position),
                                    std::string(1, displayByte(label.character))});
 }

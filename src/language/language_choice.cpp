@@ -85,9 +85,3 @@ std::string chooseLanguage(const std::optional<std::string>& option,
   }
   return isC(locale) ? "en" : catalogLanguage(locale).value_or("en");
 }
-
-bool localeWritesUtf8(const std::function<const char*(const char*)>& variable) {
-  std::string locale(firstSet(variable, {"LC_ALL", "LC_CTYPE", "LANG"}));
-  for (char& c : locale) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return locale.find("utf-8") != std::string::npos || locale.find("utf8") != std::string::npos;
-}

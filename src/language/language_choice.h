@@ -23,7 +23,3 @@ std::optional<std::string> catalogLanguage(std::string_view name);
 
 // The languages that have messages, as a list for a person: "en, pl".
 std::string knownLanguages();
-
-// Whether the environment's locale (LC_ALL, LC_CTYPE, LANG) writes UTF-8, as a terminal's
-// letters with marks need.
-bool localeWritesUtf8(const std::function<const char*(const char*)>& variable);

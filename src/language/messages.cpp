@@ -4,7 +4,6 @@
 #include <string>
 
 #include "language/embedded_catalogs.h"
-#include "language/plain_letters.h"
 #include "language/plural_rule.h"
 #include "language/po_catalog.h"
 
@@ -13,25 +12,20 @@ namespace {
 struct Language {
   std::string name;
   PoCatalog catalog;
-  bool plainLetters = false;
 };
 std::optional<Language>& inUse() {
   static std::optional<Language> language;
   return language;
 }
-
-std::string shown(const std::string& text) {
-  return inUse()->plainLetters ? plainLetters(text) : text;
-}
 }  // namespace
 
-bool useLanguage(std::string_view language, bool plain) {
+bool useLanguage(std::string_view language) {
   const std::string_view po = language == "en" ? std::string_view() : embeddedCatalog(language);
   if (po.empty()) {
     inUse().reset();
     return language == "en";
   }
-  inUse() = Language{std::string(language), readPoCatalog(po), plain};
+  inUse() = Language{std::string(language), readPoCatalog(po)};
   return true;
 }
 
@@ -42,7 +36,7 @@ std::string_view languageInUse() {
 std::string tr(const char* message) {
   if (!inUse()) return message;
   const auto found = inUse()->catalog.messages.find(std::string_view(message));
-  return found == inUse()->catalog.messages.end() ? message : shown(found->second[0]);
+  return found == inUse()->catalog.messages.end() ? message : found->second[0];
 }
 
 std::string trn(const char* singular, const char* plural, unsigned long n) {
@@ -51,7 +45,7 @@ std::string trn(const char* singular, const char* plural, unsigned long n) {
   const std::optional<unsigned long> index = pluralIndex(inUse()->catalog.pluralRule, n);
   if (found == inUse()->catalog.messages.end() || !index || *index >= found->second.size())
     return n == 1 ? singular : plural;
-  return shown(found->second[*index]);
+  return found->second[*index];
 }
 
 std::string fill(std::string_view text, std::initializer_list<std::string_view> values) {

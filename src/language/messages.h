@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
-// The language of the messages from now on: one with a catalog ("pl"), else English. With
-// `plainLetters`, letters with marks are written without them (a terminal whose locale is not
-// UTF-8). True when the language has a catalog (English always has).
-bool useLanguage(std::string_view language, bool plainLetters = false);
+// The language of the messages from now on: one with a catalog ("pl"), else English. Its text
+// is UTF-8; where it is written, it is put in the reader's character set. True when the
+// language has a catalog (English always has).
+bool useLanguage(std::string_view language);
 // The language in use: "en", or the name of its catalog.
 std::string_view languageInUse();
 

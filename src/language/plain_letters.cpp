@@ -4,13 +4,13 @@
 #include <utility>
 
 namespace {
-// Polish letters with marks and the catalogs' typographic punctuation, as UTF-8, and their
-// plain forms.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 25> kPlain = {{
+// Polish letters with marks and the catalogs' typographic punctuation and arrows, as UTF-8, and
+// their plain forms: one column each, as the area's layout counted them, but for the ellipsis.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 27> kPlain = {{
     {"ą", "a"}, {"ć", "c"}, {"ę", "e"}, {"ł", "l"},   {"ń", "n"},  {"ó", "o"},  {"ś", "s"},
     {"ź", "z"}, {"ż", "z"}, {"Ą", "A"}, {"Ć", "C"},   {"Ę", "E"},  {"Ł", "L"},  {"Ń", "N"},
     {"Ó", "O"}, {"Ś", "S"}, {"Ź", "Z"}, {"Ż", "Z"},   {"„", "\""}, {"”", "\""}, {"“", "\""},
-    {"’", "'"}, {"–", "-"}, {"—", "-"}, {"…", "..."},
+    {"’", "'"}, {"–", "-"}, {"—", "-"}, {"…", "..."}, {"←", "<"},  {"→", ">"},
 }};
 
 // The length of the UTF-8 sequence that `lead` starts (1 for a stray byte).

@@ -48,6 +48,9 @@ std::string entries(const LoggedStep& step) {
   }
   if (first == 0) return text;
   return fill(
+      // TRANSLATORS: a long stack on the status line: {1} the number of entries on it (the plural's
+      // number), {2} its top entries, bottom first, such as "( + *"; "..." stands for those not
+      // named.
       trn("{1} entries, the top ones: ... {2}", "{1} entries, the top ones: ... {2}", step.depth),
       {std::to_string(step.depth), text});
 }
@@ -58,7 +61,12 @@ std::string stackSentence(const LoggedStep& step, const ScreenModel& screen) {
     return {};
   const std::size_t depth = step.depth;
   const std::size_t from = depth - std::min(depth, step.stackTop.size());
-  std::string sentence = depth == 0 ? tr("stack: empty") : fill(tr("stack: {1}"), {entries(step)});
+  std::string sentence =
+      depth == 0 ? tr("stack: empty")
+                 : fill(/* TRANSLATORS: the stack of the step shown, on the status line: {1} its
+                           entries bottom first ("( + *"), or the sentence "{1} entries, the top
+                           ones: ... {2}". The panel's remarks below may follow, after "; ". */
+                        tr("stack: {1}"), {entries(step)});
   // The panel differs from the stack only near its top: compared there.
   std::string hidden;
   std::string extra;
@@ -73,11 +81,17 @@ std::string stackSentence(const LoggedStep& step, const ScreenModel& screen) {
     }
   }
   if (!hidden.empty())
+    // TRANSLATORS: {1} entries ("+ 3") the stack still holds, which the panel at the left no longer
+    // shows (the drawing blanks them).
     sentence += "; " + fill(tr("the panel does not show {1}, still on the stack"), {hidden});
   if (!extra.empty())
+    // TRANSLATORS: {1} entries ("+ 3") the panel at the left still shows above the stack's top,
+    // which the stack no longer holds.
     sentence += "; " + fill(tr("the panel still shows {1}, no longer on the stack"), {extra});
   const int count = shownDepth(screen);
   if (count >= 0 && static_cast<std::size_t>(count) != depth)
+    // TRANSLATORS: {1} the depth the panel shows at its top left, a number that differs from the
+    // stack's depth.
     sentence += "; " + fill(tr("the panel's count says {1}"), {std::to_string(count)});
   return sentence;
 }

@@ -1,8 +1,6 @@
 #include "platform/system_language.h"
 
-#include <cstdlib>
-
-#include "language/language_choice.h"
+#include "platform/locale_charset.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -15,10 +13,8 @@ std::string systemLanguage() {
 }
 
 bool messagesWriteUtf8() {
-  DWORD mode = 0;
-  // Written to a file or a pipe, the bytes are UTF-8; a console shows them in its code page.
-  if (!GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode)) return true;
-  return GetConsoleOutputCP() == CP_UTF8;
+  // A console is written in wide characters, a file or a pipe in UTF-8.
+  return true;
 }
 #else
 std::string systemLanguage() {
@@ -26,6 +22,6 @@ std::string systemLanguage() {
 }
 
 bool messagesWriteUtf8() {
-  return localeWritesUtf8([](const char* name) -> const char* { return std::getenv(name); });
+  return isUtf8Charset(localeCharset());
 }
 #endif

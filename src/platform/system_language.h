@@ -7,6 +7,6 @@
 // On Windows the user's UI language ("pl"); elsewhere none ("").
 std::string systemLanguage();
 
-// Whether letters with marks reach the reader as written: the locale is UTF-8 (LC_ALL,
-// LC_CTYPE, LANG), or on Windows the console's output code page is.
+// Whether every character of the program's text reaches the reader as written: the locale's
+// character set is UTF-8; always on Windows, whose console is written in wide characters.
 bool messagesWriteUtf8();

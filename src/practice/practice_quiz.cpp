@@ -126,13 +126,22 @@ std::string rightAnswerText(const PracticeQuestion& q) {
       // TRANSLATORS: the right answer, said after "right:", "not quite:" or "shown:"; {1} is
       // the position (from 1) of the equation's first fault.
       return q.answer == "y" ? tr("it is valid")
+                             // TRANSLATORS: the right answer, after "right:", "not quite:" or
+                             // "shown:"; {1} is the position (from 1) of the equation's first
+                             // fault.
                              : fill(tr("its first fault is at {1}"), {q.answer});
     case QuestionKind::Conversion:
       // TRANSLATORS: the right answer; {1} is what the step appends to the ONP string.
-      return q.answer.empty() ? tr("nothing goes to ONP") : fill(tr("{1} goes to ONP"), {q.answer});
+      return q.answer.empty() ? tr("nothing goes to ONP")
+                              : fill(/* TRANSLATORS: the right answer; {1} is what the step appends
+                                        to the ONP string ("23+"). */
+                                     tr("{1} goes to ONP"), {q.answer});
     case QuestionKind::Evaluation:
       // TRANSLATORS: the right answer; {1} is the value the operator pushes onto the stack.
-      return q.answer == "!" ? tr("it cannot: !") : fill(tr("it pushes {1}"), {q.answer});
+      return q.answer == "!" ? tr("it cannot: !")
+                             : fill(/* TRANSLATORS: the right answer; {1} is the value the operator
+                                       pushes onto the stack. */
+                                    tr("it pushes {1}"), {q.answer});
     case QuestionKind::Result:
       // TRANSLATORS: the right answer; {1} is the run's result.
       return fill(tr("the result is {1}"), {q.answer});
@@ -142,11 +151,17 @@ std::string rightAnswerText(const PracticeQuestion& q) {
 
 // The rule that applies at the character of a conversion question.
 std::string conversionHint(char c) {
+  // TRANSLATORS: the hints (h) of the conversion: each one row of the practice's note, at most 80
+  // columns.
   if (isDigit(c)) return tr("a digit goes to the ONP string at once");
+  // TRANSLATORS: a hint: one row, at most 80 columns.
   if (c == '(') return tr("a ( is pushed: nothing goes to ONP");
+  // TRANSLATORS: a hint for ")": one row, at most 80 columns.
   if (c == ')') return tr("the operators above the ( go to ONP, top first; the ( is removed");
+  // TRANSLATORS: a hint for "=": one row, at most 80 columns.
   if (c == '=') return tr("everything left on the stack goes to ONP, top first");
   return tr(
+      // TRANSLATORS: a hint for an operator: one row, at most 80 columns.
       "operators on top of the same or a higher priority go to ONP first, top first, down "
       "to a (; then this one is pushed");
 }
@@ -170,6 +185,8 @@ std::string promptOf(const PracticeQuestion& q, const std::string& equation) {
       return fill(tr("evaluation {1}: {2}  what value does it push? (! when it cannot)"),
                   {position, character});
     case QuestionKind::Result:
+      // TRANSLATORS: the practice's last question, on one row of 80 columns with the answer typed
+      // after it.
       return tr("the end  what is the result?");
   }
   return {};
@@ -179,16 +196,19 @@ std::string hintOf(const PracticeQuestion& q) {
   switch (q.kind) {
     case QuestionKind::Validity:
       return tr(
+          // TRANSLATORS: the hint of the validation: one row, at most 80 columns.
           "a digit may come anywhere; no operator after an operator; every ) needs an "
           "open (; the last character is =");
     case QuestionKind::Conversion:
       return conversionHint(q.character);
     case QuestionKind::Evaluation:
       return tr(
+          // TRANSLATORS: the hint of the evaluation: one row, at most 80 columns.
           "pop two values: the one popped second is the left operand; sums, differences and "
           "products wrap around in 32 bits, / truncates toward zero; ! for a division by zero "
           "or fewer than two values");
     case QuestionKind::Result:
+      // TRANSLATORS: the hint of the last question: one row, at most 80 columns.
       return tr("the result is the value on top of the stack at the end");
   }
   return {};
@@ -201,7 +221,9 @@ std::string scoreOf(QuestionKind kind, int right, int asked) {
   switch (kind) {
     case QuestionKind::Validity:
       // TRANSLATORS: a part of the score line, as in "validation right, conversion 8 of 9".
-      return all ? tr("validation right") : tr("validation wrong");
+      return all ? tr("validation right") : /* TRANSLATORS: a part of the score line, as in
+                                               "validation wrong, conversion 8 of 9". */
+                 tr("validation wrong");
     case QuestionKind::Conversion:
       // TRANSLATORS: {1} answers right of {2} asked in the conversion to ONP.
       return fill(tr("conversion {1} of {2}"), {counted, of});
@@ -209,7 +231,10 @@ std::string scoreOf(QuestionKind kind, int right, int asked) {
       // TRANSLATORS: {1} answers right of {2} asked in the evaluation.
       return fill(tr("evaluation {1} of {2}"), {counted, of});
     case QuestionKind::Result:
-      return all ? tr("result right") : tr("result wrong");
+      // TRANSLATORS: a part of the score line, the last: the result was answered right.
+      return all ? tr("result right") : /* TRANSLATORS: a part of the score line, the last: the
+                                           result was answered wrong. */
+                 tr("result wrong");
   }
   return {};
 }
@@ -224,13 +249,15 @@ PracticeQuiz::PracticeQuiz(PracticeSetting setting)
       questions_(practiceQuestions(explainRun(RunOptions{setting_.equation, 0, 0, 0}))) {}
 
 std::string PracticeQuiz::title() const {
+  // TRANSLATORS: the title of a practice run, first on the status line of the first key wait; the
+  // level, the seed and the equation's number may follow it.
   std::string title = tr("practice");
   // TRANSLATORS: {1} is the level of the equations made, 1 to 4.
   if (setting_.level) title += "  " + fill(tr("level {1}"), {std::to_string(*setting_.level)});
   // TRANSLATORS: {1} is the seed the equations are drawn from, up to 20 digits.
   if (setting_.seed) title += "  " + fill(tr("seed {1}"), {std::to_string(*setting_.seed)});
-  // TRANSLATORS: {1} is the place of the equation among those drawn from the seed.
   if (setting_.seed && setting_.number > 1)
+    // TRANSLATORS: {1} is the place of the equation among those drawn from the seed.
     title += "  " + fill(tr("equation {1}"), {std::to_string(setting_.number)});
   return title;
 }
@@ -265,8 +292,12 @@ std::string PracticeQuiz::verdictAt(int step) const {
     if (!verdict.empty()) verdict += "; ";
     // TRANSLATORS: a verdict; {1} is always the right answer ("it is valid", "23+ goes to ONP"):
     // shown because it was not answered, answered right, or answered wrong.
-    const char* said = !q.given            ? toTranslate("shown: {1}")
+    const char* said = !q.given ? toTranslate("shown: {1}")
+                       // TRANSLATORS: {1} is always the right answer ("it is valid", "23+ goes to
+                       // ONP"): it was answered right.
                        : rightlySettled(q) ? toTranslate("right: {1}")
+                                           // TRANSLATORS: {1} is always the right answer: it was
+                                           // answered wrong, and this says what was right.
                                            : toTranslate("not quite: {1}");
     verdict += fill(tr(said), {rightAnswerText(q)});
   }

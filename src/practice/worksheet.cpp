@@ -40,6 +40,8 @@ std::string textExercise(int number, const std::string& equation) {
     out += "................................  ....................\n";
   }
   out += "\n   ";
+  // TRANSLATORS: a worksheet's line to fill in by hand: {1} is a row of dots, the room to write the
+  // answer in (text worksheet).
   out += fill(tr("Valid? {1}   Result: {1}"), {"........"}) + "\n\n";
   return out;
 }
@@ -51,6 +53,8 @@ std::string markdownExercise(int number, const std::string& equation) {
   for (std::size_t i = 0; i < equation.size(); ++i)
     out += "| " + std::to_string(i + 1) + " | `" + equation[i] + "` | | |\n";
   out += '\n';
+  // TRANSLATORS: a worksheet's line to fill in by hand: {1} is a line of underscores, the room to
+  // write the answer in (Markdown worksheet).
   out += fill(tr("Valid? {1} Result: {1}"), {"______"}) + "\n\n";
   return out;
 }
@@ -63,6 +67,8 @@ std::string worksheet(const WorksheetRequest& request) {
   for (int i = 0; i < request.count; ++i)
     equations.push_back(generateEquation(request.level, stream));
 
+  // TRANSLATORS: the worksheet's title: {1} its level, 1 to 4; {2} the seed it was drawn from, up
+  // to 20 digits, which makes the same worksheet again.
   const std::string title = fill(tr("onp worksheet: level {1}, seed {2}"),
                                  {std::to_string(request.level), std::to_string(request.seed)});
   std::string out = markdown ? "# " + title + "\n\n" : title + "\n\n";

@@ -31,6 +31,8 @@ std::string seconds(double milliseconds) {
   std::snprintf(text, sizeof text, "%.1f", milliseconds / 1000);
   const std::string number = text;
   const std::size_t point = number.find('.');
+  // TRANSLATORS: a time in seconds, such as "2.5 s": {1} its whole seconds, {2} its tenths; put
+  // your language's decimal sign between them.
   return fill(tr("{1}.{2} s"), {number.substr(0, point), number.substr(point + 1)});
 }
 
@@ -49,13 +51,18 @@ std::string waitNote(const RunOptions& options) {
   const double waits = waitsOf(options);
   if (waits <= 0) return {};
   if (options.validationDelay <= 0 && options.conversionDelay <= 0 && options.evaluationDelay <= 0)
+    // TRANSLATORS: a note on standard error when the drawing goes to a file or a pipe: {1} the time
+    // its waits take, as "{1}.{2} s" writes it.
     return fill(tr("the screen will be written in {1}"), {seconds(waits)});
   RunOptions atOnce = options;
   atOnce.validationDelay = atOnce.conversionDelay = atOnce.evaluationDelay = 0;
   const double fixed = waitsOf(atOnce);
   if (fixed <= 0)
+    // TRANSLATORS: {1} the time the run's waits take; with the delays 0 it would have none.
     return fill(tr("the screen will be written in {1}; delays of 0 write it at once"),
                 {seconds(waits)});
+  // TRANSLATORS: {1} the time the run's waits take, {2} the time of the fixed waits alone, which
+  // the delays 0 keep.
   return fill(tr("the screen will be written in {1}; delays of 0 write it in {2}"),
               {seconds(waits), seconds(fixed)});
 }
@@ -138,7 +145,11 @@ std::unique_ptr<Recorder> openRecorder(const std::string& path, const StandardSt
   }
   if (!recorder->open(path)) {
     error = errno == ENXIO
+                // TRANSLATORS: {1} is the file of --record FILE as given: a named pipe with no
+                // program reading it.
                 ? fill(tr("cannot record to '{1}': nothing reads that FIFO"), {shownName(path)})
+                // TRANSLATORS: {1} is the file of --record FILE as given, {2} the system's reason
+                // ("no such file or directory").
                 : fill(tr("cannot record to '{1}': {2}"), {shownName(path), errorReason(errno)});
     return nullptr;
   }

@@ -32,8 +32,10 @@ int printExplanation(CommandLine& line) {
   if (columns > 0) shape.width = static_cast<std::size_t>(columns);
   if (!messagesWriteUtf8()) shape.ellipsis = "...";
   // The first write that fails has said why: the run stops there, with nobody left to read it.
-  writeExplanation(line.options, *line.explain, shape, [](std::string_view piece) {
-    writeStandardOutput(piece);
+  // JSON is UTF-8 for the programs that read it; the text and Markdown tables are for people.
+  const bool data = *line.explain == ExplainFormat::Json;
+  writeExplanation(line.options, *line.explain, shape, [data](std::string_view piece) {
+    data ? writeStandardOutputData(piece) : writeStandardOutput(piece);
     if (!standardOutputWritten()) std::_Exit(1);
   });
   return 0;
@@ -43,7 +45,9 @@ bool writeReport(const std::string& path, const std::string& report) {
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
   if (file) file << report;
   if (file && file.flush()) return true;
-  std::cerr << "onp: " << fill(tr("cannot write the report to '{1}'"), {shownName(path)}) << "\n";
+  // TRANSLATORS: {1} is the file of --report=FILE as given.
+  writeStandardError("onp: " + fill(tr("cannot write the report to '{1}'"), {shownName(path)}) +
+                     "\n");
   return false;
 }
 
@@ -98,7 +102,7 @@ int runPractice(CommandLine& line) {
     PracticeQuiz quiz(setting);
     const std::optional<int> ran = practiseOnce(line, quiz, [&] { finish(quiz); });
     if (!ran) {
-      std::cerr << "onp: " << tr("option '--practice' needs a terminal to answer on") << "\n";
+      writeStandardError("onp: " + tr("option '--practice' needs a terminal to answer on") + "\n");
       return 2;
     }
     if (!quiz.nextTaken()) {
@@ -120,8 +124,7 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
   // The language first, so that even a wrong command line is told in it.
   const auto variable = [](const char* name) -> const char* { return std::getenv(name); };
-  useLanguage(chooseLanguage(languageOption(arguments), variable, systemLanguage()),
-              !messagesWriteUtf8());
+  useLanguage(chooseLanguage(languageOption(arguments), variable, systemLanguage()));
   CommandLine line = parseCommandLine(arguments);
   switch (line.command) {
     case Command::Help:
@@ -130,8 +133,8 @@ int main(int argc, char** argv) {
       return standardOutputWritten() ? 0 : 1;
     case Command::Error:
       // The error quotes the arguments as shownName shows them.
-      std::cerr << "onp: " << line.error << "\n"
-                << tr("Try 'onp --help' for more information.") << "\n";
+      writeStandardError("onp: " + line.error + "\n" +
+                         tr("Try 'onp --help' for more information.") + "\n");
       return 2;
     case Command::Worksheet:
       return printWorksheet(line);
@@ -142,10 +145,10 @@ int main(int argc, char** argv) {
   if (line.practice) return runPractice(line);
   const DeviceChoice choice = chooseDevice(line, standardStreams());
   if (!choice.device) {
-    std::cerr << "onp: " << choice.error << "\n";
+    writeStandardError("onp: " + choice.error + "\n");
     return 2;
   }
-  if (!choice.note.empty()) std::cerr << "onp: " << choice.note << std::endl;
+  if (!choice.note.empty()) writeStandardError("onp: " + choice.note + "\n");
   UseDevice use(*choice.device);
   return runEquation(line.options);
 }

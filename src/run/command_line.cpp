@@ -105,6 +105,8 @@ OptionRead readExerciseOption(CommandLine& line, const std::string& option) {
     line.format = option == "--format=text" ? ExplainFormat::Text : ExplainFormat::Markdown;
   } else {
     return fail(
+        // TRANSLATORS: {1} is the option as given ("--format=pdf"); text and markdown are the
+        // values it takes, not to be translated.
         line, fill(tr("unknown worksheet format in '{1}': text or markdown"), {shownName(option)}));
   }
   return OptionRead::Taken;
@@ -134,6 +136,8 @@ OptionRead readOption(CommandLine& line, const std::vector<std::string>& argumen
   } else if (option == "--explain=json") {
     line.explain = ExplainFormat::Json;
   } else if (option.rfind("--explain=", 0) == 0) {
+    // TRANSLATORS: {1} is the option as given ("--explain=pdf"); text, markdown and json are the
+    // values it takes, not to be translated.
     return fail(line, fill(tr("unknown table format in '{1}': text, markdown or json"),
                            {shownName(option)}));
   } else if (option.rfind("--width=", 0) == 0) {
@@ -153,6 +157,7 @@ OptionRead readOption(CommandLine& line, const std::vector<std::string>& argumen
     if (++i == arguments.size()) return fail(line, tr("option '--record' needs a file name"));
     line.recordFile = arguments[i];
   } else if (option.rfind("--", 0) == 0) {
+    // TRANSLATORS: {1} is the option as given ("--bogus").
     return fail(line, fill(tr("unknown option '{1}'"), {shownName(option)}));
   } else {
     return OptionRead::NotAnOption;
@@ -187,6 +192,7 @@ bool optionsAgree(CommandLine& line, const std::vector<std::string>& arguments,
   } else {
     for (std::size_t k = equation + 1; k < arguments.size(); ++k) {
       if (arguments[k].rfind("--", 0) == 0) {
+        // TRANSLATORS: {1} is the option given after the equation ("--no-color").
         fail(line, fill(tr("option '{1}' after the equation: options come first"),
                         {shownName(arguments[k])}));
         break;

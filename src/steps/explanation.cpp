@@ -48,7 +48,10 @@ std::string acceptedClause(const Accepted& a) {
   const std::string open = number(a.open);
   const bool first = a.before == 0;
   if (isDigit(a.character)) {
+    // TRANSLATORS: the validation's sentences: {1} names the character read (a digit, an operator,
+    // "a blank"), {2} the one before it.
     return first ? fill(tr("{1} may come first: a digit may come anywhere"), {c})
+                 // TRANSLATORS: {1} the digit read, {2} the character before it.
                  : fill(tr("{1} may come after {2}: a digit may come anywhere"), {c, before});
   }
   if (a.character == '(') {
@@ -56,20 +59,31 @@ std::string acceptedClause(const Accepted& a) {
     // of brackets open now. The writer may open a bracket anywhere.
     return first ? fill(tr("{1} may come first: a bracket may open anywhere, now {2} open"),
                         {c, open})
+                 // TRANSLATORS: {1} is "(", {2} the character before it, {3} the number of brackets
+                 // open now.
                  : fill(tr("{1} may come after {2}: a bracket may open anywhere, now {3} open"),
                         {c, before, open});
   }
   if (a.character == ')') {
     return first
+               // TRANSLATORS: {1} is ")", {2} the number of brackets still open after it.
                ? fill(tr("{1} may come first: it closes an open bracket, now {2} open"), {c, open})
+               // TRANSLATORS: {1} is ")", {2} the character before it, {3} the number of brackets
+               // still open.
                : fill(tr("{1} may come after {2}: it closes an open bracket, now {3} open"),
                       {c, before, open});
   }
   if (isOperator(a.character)) {
+    // TRANSLATORS: {1} an operator, first in the equation.
     return first ? fill(tr("{1} may come first: no operator before it"), {c})
+                 // TRANSLATORS: {1} the operator read, {2} the character before it, which is no
+                 // operator.
                  : fill(tr("{1} may come after {2}: {2} is no operator"), {c, before});
   }
+  // TRANSLATORS: {1} another character the validation takes (=), first.
   return first ? fill(tr("{1} may come first: {1} may come anywhere"), {c})
+               // TRANSLATORS: {1} another character the validation takes (=), {2} the character
+               // before it.
                : fill(tr("{1} may come after {2}: {1} may come anywhere"), {c, before});
 }
 
@@ -93,15 +107,20 @@ std::string drawingMessage(const Rejected& r) {
     case Fault::TooShort:
       return tr("Invalid formula (too short)");
     case Fault::NotInCharset:
+      // TRANSLATORS: the drawing's message, said in your words: {1} the character, {2} its position
+      // (from 1); the character is none the equation may hold.
       return fill(tr("Invalid character '{1}' at position {2} (not present in charset)"), {c, at});
     case Fault::OperatorAfterOperator:
+      // TRANSLATORS: the drawing's message: an operator stands right after another one.
       return fill(tr("Invalid character '{1}' at position {2} (cannot use operator as element)"),
                   {c, at});
     case Fault::UnmatchedBracket:
+      // TRANSLATORS: the drawing's message: a ) closes no open bracket.
       return fill(tr("Invalid character '{1}' at position {2} (brackets do not match)"), {c, at});
     case Fault::NoEqualsMark:
       break;
   }
+  // TRANSLATORS: the drawing's message: the last character is not =.
   return fill(tr("Invalid character '{1}' at position {2} (missing equation mark '=')"), {c, at});
 }
 
@@ -109,6 +128,7 @@ void explain(Sentence& s, const Rejected& r) {
   const std::string c = named(r.character);
   switch (r.fault) {
     case Fault::TooShort:
+      // TRANSLATORS: {1} the equation's length in characters, 0 or 1 (the plural's number).
       s.add(fill(trn("an equation needs at least 2 characters, this one has {1}",
                      "an equation needs at least 2 characters, this one has {1}",
                      static_cast<unsigned long>(r.position)),
@@ -120,12 +140,15 @@ void explain(Sentence& s, const Rejected& r) {
       s.add(fill(tr("{1} may come nowhere: it is none of 0-9 ( ) + - * / ="), {c}));
       break;
     case Fault::OperatorAfterOperator:
+      // TRANSLATORS: {1} the operator read, {2} the operator right before it.
       s.add(fill(tr("{1} may not come after {2}: {2} is an operator"), {c, named(r.before)}));
       break;
     case Fault::UnmatchedBracket:
+      // TRANSLATORS: {1} is ")".
       s.add(fill(tr("{1} closes no bracket: none is open"), {c}));
       break;
     case Fault::NoEqualsMark:
+      // TRANSLATORS: {1} names the last character of the equation, which is not =.
       s.add(fill(tr("{1} may not come last: the last character must be ="), {c}));
       break;
   }
@@ -133,14 +156,17 @@ void explain(Sentence& s, const Rejected& r) {
 }
 
 void explain(Sentence& s, const WrittenToOnp& w) {
+  // TRANSLATORS: the conversion: {1} a digit, appended to the ONP string at once.
   s.add(fill(tr("{1} to ONP"), {named(w.character)}));
 }
 
 void explain(Sentence& s, const Pushed& p) {
   const std::string c = named(p.character);
   if (p.character == '(') {
+    // TRANSLATORS: {1} "(" or a value, put on top of the stack, "push" meaning just that.
     s.add(fill(tr("push {1}"), {c}));
   } else if (p.below == 0) {
+    // TRANSLATORS: {1} the operator put on the operator stack, which was empty.
     s.add(fill(tr("push {1}: stack empty"), {c}));
   } else {
     // TRANSLATORS: {1} is the operator pushed, {2} its priority; {4} the operator on top of the
@@ -154,20 +180,28 @@ void explain(Sentence& s, const Popped& p) {
   const std::string c = named(p.character);
   switch (p.cause) {
     case PopCause::Priority:
-      // TRANSLATORS: {1} is the operator taken from the stack to the ONP string, {2} its
-      // priority; {4} the operator just read, {3} that one's priority.
       s.add(fill(
+          // TRANSLATORS: {1} is the operator taken from the stack to the ONP string, {2} its
+          // priority; {4} the operator just read, {3} that one's priority.
           tr("pop {1} to ONP: priority {2} of {1} >= {3} of {4}"),
           {c, number(priority(p.character)), number(priority(p.compared)), named(p.compared)}));
       break;
     case PopCause::Bracket:
       // ) sends out what stands above its ( top first, then removes the (.
+      // TRANSLATORS: {1} an operator taken from the stack to the ONP string at a ")" with nothing
+      // below it on the stack.
       s.add(fill(p.compared == 0 ? tr("pop {1} to ONP: nothing below it")
+                                 // TRANSLATORS: {1} an operator taken from the stack to the ONP
+                                 // string at a ")": it stood above the "(".
                                  : tr("pop {1} to ONP: above the ("),
                  {c}));
       break;
     case PopCause::End:
+      // TRANSLATORS: {1} is "(", taken from the stack to the ONP string at the end of the
+      // conversion, since no ")" closed it.
       s.add(fill(p.character == '(' ? tr("pop {1} to ONP: the bracket is still open")
+                                    // TRANSLATORS: {1} an operator taken from the stack to the ONP
+                                    // string at the end of the conversion.
                                     : tr("pop {1} to ONP"),
                  {c}));
       break;
@@ -189,6 +223,7 @@ void explain(Sentence& s, const ConversionEnded& e) {
     s.add(tr("= ends the conversion"));
     return;
   }
+  // TRANSLATORS: {1} the number of characters after = (the plural's number).
   s.add(fill(trn("= ends the conversion: the character after it is not converted",
                  "= ends the conversion: the {1} characters after it are not converted",
                  static_cast<unsigned long>(e.rest)),
@@ -215,34 +250,54 @@ std::string operationClause(const Applied& a) {
   // the result in 32 bits; {5} the exact value, which does not fit in 32 bits (overflow).
   // "{1} was pushed first": the number {1} reached the stack before {3}.
   if (wrapped) {
+    // TRANSLATORS: {1} the left operand (the number that reached the stack first), {2} the
+    // operator - or /, {3} the right operand, {4} the result in 32 bits; {5} the exact value,
+    // which does not fit in 32 bits (overflow).
     return fill(ordered ? tr("{1} was pushed first, so {1} {2} {3} = {4} ({5} wrapped around in "
                              "32 bits)")
+                        // TRANSLATORS: {1} and {3} the operands, {2} the operator, {4} the result
+                        // in 32 bits; {5} the exact value, which does not fit in 32 bits
+                        // (overflow).
                         : tr("{1} {2} {3} = {4} ({5} wrapped around in 32 bits)"),
                 {left, op, right, result, exact});
   }
   if (truncated) {
+    // TRANSLATORS: {1} the left operand (it reached the stack first), {2} the operator /, {3} the
+    // right operand, {4} the quotient, rounded toward zero.
     return fill(tr("{1} was pushed first, so {1} {2} {3} = {4} (truncated toward zero)"),
                 {left, op, right, result});
   }
-  return fill(ordered ? tr("{1} was pushed first, so {1} {2} {3} = {4}") : tr("{1} {2} {3} = {4}"),
-              {left, op, right, result});
+  return fill(
+      ordered
+          // TRANSLATORS: {1} the left operand (the number that reached the stack first), {2} the
+          // operator - or /, {3} the right operand, {4} the result.
+          ? tr("{1} was pushed first, so {1} {2} {3} = {4}")
+          : /* TRANSLATORS: {1} and {3} the operands, {2} the operator + or *, {4} the result. */
+          tr("{1} {2} {3} = {4}"),
+      {left, op, right, result});
 }
 
 void explain(Sentence& s, const Applied& a) {
+  // TRANSLATORS: {1} the value on top, taken first (the right operand), {2} the one below it (the
+  // left operand).
   s.add(fill(tr("pop {1} and {2}"), {number(a.right), number(a.left)}));
   s.add(operationClause(a));
   s.add(fill(tr("push {1}"), {number(a.result)}));
 }
 
 void explain(Sentence& s, const Skipped& k) {
+  // TRANSLATORS: {1} names a character the evaluation passes over.
   s.add(fill(tr("skip {1}: no digit and no operator"), {named(k.character)}));
 }
 
 void explain(Sentence& s, const OperationFailed& f) {
   const std::string op = named(f.op);
   if (f.failure == Failure::DivisionByZero) {
+    // TRANSLATORS: {1} the left operand, a number.
     s.add(fill(tr("{1} / 0: division by zero"), {number(f.left)}));
   } else {
+    // TRANSLATORS: {1} the operator, {2} the number of values on the stack, 0 or 1 (the plural's
+    // number).
     s.add(fill(trn("{1} needs two values, the stack holds {2}: missing operand",
                    "{1} needs two values, the stack holds {2}: missing operand",
                    static_cast<unsigned long>(f.depth)),
@@ -280,7 +335,13 @@ std::string adjacentDigits(const OnpSources& onp) {
 std::string listed(const std::vector<std::string>& items) {
   std::string list = items.empty() ? std::string() : items.back();
   for (std::size_t i = items.size(); i-- > 1;) {
-    list = fill(i + 1 == items.size() ? tr("{1} and {2}") : tr("{1}, {2}"), {items[i - 1], list});
+    // TRANSLATORS: the last two items of a list of values ("1, 2 and 3"): {1} the one before the
+    // last, {2} the last.
+    list = fill(i + 1 == items.size() ? tr("{1} and {2}")
+                                      : /* TRANSLATORS: two items of a list of values, before its
+                                           last two: {1} an item, {2} the rest of the list. */
+                    tr("{1}, {2}"),
+                {items[i - 1], list});
   }
   return list;
 }
@@ -291,20 +352,26 @@ void explain(Sentence& s, const Finished& f) {
     return;
   }
   if (f.beneath.empty()) {
+    // TRANSLATORS: {1} the result, the only value left on the stack.
     s.add(fill(tr("result {1}: the one value on the stack"), {number(*f.result)}));
     return;
   }
+  // TRANSLATORS: {1} the result, on top of other values; a sentence of what is left beneath
+  // follows.
   s.add(fill(tr("result {1} on top"), {number(*f.result)}));
   // The values beneath in order; more than four by their count.
   const std::span<const int> values = f.beneath;
   const auto count = static_cast<unsigned long>(values.size());
   std::vector<std::string> items;
   for (const int value : values) items.push_back(number(value));
+  // TRANSLATORS: {1} the number of values beneath the result, more than four (the plural's number).
   const std::string beneath = values.size() > 4 ? fill(trn("{1} values", "{1} values", count),
                                                        {number(static_cast<long long>(count))})
                                                 : listed(items);
   const std::string digits = adjacentDigits(s.onp);
   if (digits.empty()) {
+    // TRANSLATORS: {1} the values beneath the result, listed ("1 and 2") or counted ("5 values");
+    // the plural's number is their count.
     s.add(fill(trn("{1} left on the stack beneath the result: no operator used it",
                    "{1} left on the stack beneath the result: no operator used them", count),
                {beneath}));
@@ -313,6 +380,8 @@ void explain(Sentence& s, const Finished& f) {
   // The digits written together, as the learner may have meant one number.
   std::vector<std::string> operands;
   for (const char digit : digits) operands.push_back(named(digit));
+  // TRANSLATORS: {1} the values beneath the result (listed or counted), {2} digits written together
+  // ("12"), {3} them as single operands ("1 and 2"); the plural's number is the count of values.
   s.add(fill(trn("{1} left on the stack beneath the result: each digit is an operand of its "
                  "own, so {2} is the operands {3}, and no operator used it",
                  "{1} left on the stack beneath the result: each digit is an operand of its "

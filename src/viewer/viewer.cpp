@@ -26,10 +26,17 @@ std::string helpText(int page) {
     case 1:
       return keysHelpLine();
     case 2:
+      // TRANSLATORS: the second page of `?`, alone on its row: at most 80 columns. "^" is the mark
+      // under the character read; the colours are those of the equation's characters in the
+      // drawing.
       return tr("^ the character read  light green: checked  light red: a fault  ? more");
     case 3:
+      // TRANSLATORS: the third page of `?`, alone on its row: at most 80 columns. "> <" mark the
+      // panel's next free slot; its depth is the number at its top left.
       return tr("the panel: the stack  > <: its next free slot  top left: its depth  ? more");
     default:
+      // TRANSLATORS: the last page of `?`, after "step N" and the step's name on one row of 80
+      // columns; the step's whole explanation follows below.
       return tr("the step in full  ? close");
   }
 }
@@ -75,9 +82,12 @@ void Viewer::firstKeyWait() {
   pending_.clear();
   device_.announceKeyWait(KeyWait::First);
   for (bool started = false; !started;) {
+    // TRANSLATORS: the first key wait, on one row of 80 columns: a practice's title may come before
+    // it, "speed x4" after it.
     std::string start = tr("press any key to start");
     if (quiz_) start = quiz_->title() + "  " + start;
     // A run that starts faster than its delays says so before it starts.
+    // TRANSLATORS: {1} the speed, from x1/64 to x64 ("x4"), as the keys + and - change it.
     if (speed_ != 0) start += "  " + fill(tr("speed {1}"), {speedText(speed_)});
     device_.showStatus(help_ > 0 ? StatusArea{helpText(help_)} : StatusArea{start});
     const std::vector<Control> controls = device_.waitControls(std::nullopt);
@@ -154,11 +164,15 @@ void Viewer::ask(int number, std::string note) {
     }
     if (*typed == "h" || *typed == "?") {
       note = *typed == "h" ? question.hint
+                           // TRANSLATORS: the note below a practice question after ? is typed: one
+                           // row, at most 80 columns; h, s and Enter are keys.
                            : tr("type the answer, then Enter; h: a hint; s: the step, unanswered");
       continue;
     }
     if (!quiz_->isRight(number, *typed) && quiz_->retries() && !retried) {
       retried = true;
+      // TRANSLATORS: the note below a practice question after a wrong first answer, when a second
+      // try is allowed: one row.
       note = tr("not quite: try once more");
       continue;
     }
@@ -173,7 +187,12 @@ StatusArea Viewer::practiceEnd() {
   const std::string& explanation = log_.step(position_).explanation;
   if (!explanation.empty()) text += (text.empty() ? "" : "  ") + explanation;
   const std::string keys = quiz_->offersNext()
+                               // TRANSLATORS: the keys at the end of a practice, alone on the first
+                               // row of the area: at most 80 columns. Left is the left arrow key;
+                               // the arrow may be written as ←.
                                ? tr("(n: next equation, any other key: end, Left: step back)")
+                               // TRANSLATORS: the keys at the end of a practice of one equation: at
+                               // most 80 columns. Left is the left arrow key (←).
                                : tr("(any key: end, Left: step back)");
   // The keys alone on the state row: the score and the verdicts wrap on the rows below it.
   return {keys, quiz_->score() + "  " + text};
@@ -199,6 +218,9 @@ std::string Viewer::stepText(const LoggedStep& step) {
 }
 
 std::string Viewer::stepName(const LoggedStep& step) const {
+  // TRANSLATORS: {1} the number of the step shown, from 1; the step's name ("conversion 4: *")
+  // follows it.
+  // TRANSLATORS: last on the status row: ? shows the keys. Keep it short.
   std::string text = fill(tr("step {1}"), {std::to_string(position_)});
   const std::string name = describeStep(step.label());
   if (!name.empty()) text += "  " + name;
@@ -208,15 +230,26 @@ std::string Viewer::stepName(const LoggedStep& step) const {
 StatusArea Viewer::pausedArea(std::optional<int> count) {
   // Practice: a step that settled an answer says how it went, and how to go on.
   const std::string verdict = quiz_ ? quiz_->verdictAt(position_) : std::string();
-  std::string state = (verdict.empty() ? tr("paused") : verdict + "  " + tr("Space: go on")) + "  ";
+  std::string state =
+      (verdict.empty()
+           // TRANSLATORS: first on the paused status row, which must fit 80 columns with the
+           // speed, "step 6 of 20", the step's name and the keys.
+           ? tr("paused")
+           : verdict + "  " +
+                 // TRANSLATORS: after a practice verdict on the paused row: Space plays on.
+                 tr("Space: go on")) +
+      "  ";
   state += speedText(speed_) + "  ";
   const std::string at = std::to_string(position_);
+  // TRANSLATORS: {1} the number of the step shown, {2} the steps of the whole run; on the paused
+  // row of 80 columns.
   state += count ? fill(tr("step {1} of {2}"), {at, std::to_string(*count)})
                  : fill(tr("step {1}"), {at});
   const LoggedStep step = log_.step(position_);
   const std::string name = describeStep(step.label());
   if (!name.empty()) state += "  " + name;
   if (!notice_.empty()) state += "  " + notice_;
+  // TRANSLATORS: last on the status row: ? shows the keys. Keep it short.
   state += "  " + tr("(? keys)");
   return {state, stepText(step)};
 }
@@ -234,6 +267,7 @@ StatusArea Viewer::helpPage(int page) {
   // The step shown, whole: what the area's three rows may have cut.
   const LoggedStep step = log_.step(position_);
   const bool end = ended_ && position_ == log_.count();
+  // TRANSLATORS: names the end of the run where a step's name would stand, on the last page of `?`.
   const std::string shown = end ? tr("the end") : stepName(step);
   return {shown + "  " + helpText(page), stepText(step), true};
 }
@@ -244,7 +278,12 @@ void Viewer::updateStatus(bool atEnd) {
     area = helpPage(help_);
   } else if (atEnd && position_ == log_.count()) {
     area = quiz_ ? practiceEnd()
+                 // TRANSLATORS: the final key wait, on one row of 80 columns with the keys that
+                 // follow it.
                  : StatusArea{tr("press any key to end") + "  " +
+                                  // TRANSLATORS: the keys at the final wait, after "press any key
+                                  // to end" on one row of 80 columns. Left is the left arrow key
+                                  // (←); r plays the run again.
                                   tr("(Left: step back, r: again, ? keys)"),
                               log_.step(position_).explanation};
   } else if (paused_) {
@@ -311,6 +350,7 @@ bool Viewer::stepBack(Clock::duration& remaining) {
   if (position_ > 1) {
     moveTo(position_ - 1, remaining);
   } else {
+    // TRANSLATORS: a notice on the paused row when Left is pressed at step 1: short.
     notice_ = tr("at the first step");
   }
   return true;

@@ -38,7 +38,8 @@ arguments=()
 failed() { failures=$((failures + 1)); }
 
 # Runs onp.exe with the given arguments on wine's console in a new session, of $columns x $rows
-# when they are set, in the locale $locale when it is; the shell then prints the exit status on
+# when they are set, in the locale $locale when it is (with the characters of $ctype when that
+# is set); the shell then prints the exit status on
 # the line below. The pane is wide
 # enough for row 1, which needs 65 columns besides the equation, unless told otherwise.
 start() {
@@ -46,7 +47,7 @@ start() {
   local width=${columns:-$((${#1} + 65 > 100 ? ${#1} + 65 : 100))}
   echo "== wine: onp.exe $* (${width}x${rows:-35})"
   tmux new-session -d -s "$session" -x "$width" -y "${rows:-35}" \
-    "${locale:+LANG=$locale }WINEDEBUG=-all WINEPREFIX='$WINEPREFIX' wine build-win/onp.exe $(printf "'%s' " "$@"); echo EXIT=\$?; sleep 600"
+    "${locale:+LANG=$locale }${ctype:+LC_CTYPE=$ctype }WINEDEBUG=-all WINEPREFIX='$WINEPREFIX' wine build-win/onp.exe $(printf "'%s' " "$@"); echo EXIT=\$?; sleep 600"
 }
 
 press() { tmux send-keys -t "$session" "$1"; }
@@ -217,16 +218,25 @@ practice() {
   expect_exit 0 31
 }
 
-# In a Polish locale the console speaks Polish (wine's console code page is not UTF-8, so
-# without marks), and the drawing is the English run's.
+# In a Polish locale the console speaks Polish with its letters, written in wide characters
+# whatever the code page (wine's console shows them where its terminal's characters, C.UTF-8
+# here, are UTF-8), and the drawing is the English run's.
 polish() {
-  locale=pl_PL.UTF-8 start '(2+3)*4=' 0 0 0
-  wait_for '^nacisnij dowolny klawisz, aby zaczac$' && press x || return 1
-  wait_for '^nacisnij dowolny klawisz, aby zakonczyc  \(Lewo: krok wstecz' || return 1
-  wait_for '^wynik 20: jedyna wartosc na stosie$' || return 1
+  locale=pl_PL.UTF-8 ctype=C.UTF-8 start '(2+3)*4=' 0 0 0
+  wait_for '^naciśnij dowolny klawisz, aby zacząć$' && press x || return 1
+  wait_for '^naciśnij dowolny klawisz, aby zakończyć  \(←: wstecz' || return 1
+  wait_for '^wynik 20: jedyna wartość na stosie$' || return 1
   expect_screen 0 29 || failed
   press x
   expect_exit 0
+}
+
+# An error written to the console, standard error, keeps the letters too.
+polish_error() {
+  locale=pl_PL.UTF-8 ctype=C.UTF-8 start --bogus
+  wait_for '^onp: nieznana opcja „--bogus”$' || return 1
+  wait_for '^Więcej informacji: „onp --help”\.$' || return 1
+  expect_exit 2 3
 }
 
 # A console of 80 x 24, smaller than the drawing: its last row says how much room the drawing
@@ -320,6 +330,7 @@ check deep_stack
 check prompt
 check practice
 check polish
+check polish_error
 check small_console
 check following_window
 check kept_panel

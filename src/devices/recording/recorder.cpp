@@ -11,6 +11,7 @@
 #include "console/device.h"
 #include "language/error_reason.h"
 #include "language/messages.h"
+#include "platform/standard_output.h"
 
 namespace {
 // On the counting clock lines are held back up to this size and written together: a long run
@@ -120,8 +121,10 @@ bool Recorder::flush() {
     // Not a file that can be cut (a pipe, a device): nothing more can be done.
   }
   const std::string message =
+      // TRANSLATORS: {1} is the recording's file as given, {2} the system's reason ("no space left
+      // on the device").
       fill(tr("recording to '{1}' failed: {2}"), {shownName(path_), errorReason(error)});
-  std::fprintf(stderr, "onp: %s\n", message.c_str());
+  writeStandardError("onp: " + message + "\n");
   ::close(fd_);
   fd_ = -1;
   failed_ = true;

@@ -15,10 +15,11 @@
 
 #include "devices/recording/recorder.h"
 #include "input/keys.h"
-#include "language/language_choice.h"
 #include "language/messages.h"
+#include "platform/locale_charset.h"
 #include "platform/posix_signals.h"
 #include "platform/standard_input.h"
+#include "platform/system_language.h"
 
 namespace {
 // How long the rest of an escape sequence may take to arrive after its Esc.
@@ -47,9 +48,7 @@ TerminalDevice::TerminalDevice(int outputFd, bool colour, std::unique_ptr<Record
       recorder_(std::move(recorder)) {
   view_.colour = colour;
   // The area's ellipsis is one character only where the terminal's characters are UTF-8.
-  followed_.ellipsis =
-      localeWritesUtf8([](const char* name) -> const char* { return std::getenv(name); }) ? "\u2026"
-                                                                                          : "...";
+  followed_.ellipsis = messagesWriteUtf8() ? "\u2026" : "...";
   if (recorder_) {
     readTerminalSize();
     recorder_->start(view_.columns, view_.rows, RecordingClock::Real);
@@ -95,7 +94,8 @@ void TerminalDevice::send(const std::string& bytes) {
   pauseClock_.reset();  // a write may wait for the terminal
   if (bytes.empty()) return;
   if (recorder_) recorder_->output(bytes);
-  sink_.send(bytes);
+  // The recording keeps UTF-8; the terminal gets its locale's bytes.
+  sink_.send(forLocale(bytes));
 }
 
 void TerminalDevice::sendFrame(std::string bytes, int rows) {

@@ -9,6 +9,7 @@
 
 #include "language/error_reason.h"
 #include "language/messages.h"
+#include "platform/standard_output.h"
 
 #ifdef _WIN32
 #include <io.h>
@@ -119,8 +120,10 @@ bool TextDevice::writeScreen() {
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       if (n < 0 && errno != EPIPE) {
+        // TRANSLATORS: the drawing written to standard output as text could not be; {1} is the
+        // system's reason.
         const std::string message = fill(tr("cannot write the screen: {1}"), {errorReason(errno)});
-        std::fprintf(stderr, "onp: %s\n", message.c_str());
+        writeStandardError("onp: " + message + "\n");
       }
       return false;
     }
