@@ -2,7 +2,8 @@
 # The messages of the page's markup (web/shell.html) as a gettext template on standard output,
 # as the page reads them (web/language.js): each element marked data-tr is one message, its
 # text with blanks joined and each element in it as {1}, {2}... (data-tr="x": in context x);
-# each aria-label is one too. xgettext reads no HTML, so this is its part for the markup.
+# each aria-label is one too; a comment <!-- TRANSLATORS: ... --> just before the element is its
+# note for the translator. xgettext reads no HTML, so this is its part for the markup.
 use strict;
 use warnings;
 
@@ -25,7 +26,8 @@ sub quoted {
 }
 
 sub entry {
-  my ($line, $context, $message) = @_;
+  my ($line, $context, $message, $note) = @_;
+  print "#. $note\n" if defined $note;
   print "#: web/shell.html:$line\n";
   print 'msgctxt ', quoted($context), "\n" if defined $context;
   print 'msgid ', quoted($message), "\nmsgstr \"\"\n\n";
@@ -39,6 +41,7 @@ print "msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=UTF-8\\n\"\n
 while ($html =~ /<(\w+)\b([^>]*)>/g) {
   my ($name, $attributes, $end) = ($1, $2, pos $html);
   my $line = 1 + (substr($html, 0, $end) =~ tr/\n//);
+  my $note = substr($html, 0, $-[0]) =~ /<!--\s*(TRANSLATORS:(?:(?!-->).)*?)\s*-->\s*\z/s ? text_of($1) : undef;
   entry($line, undef, text_of($1)) if $attributes =~ /\baria-label="([^"]*)"/;
   next unless $attributes =~ /\bdata-tr(?:="([^"]*)")?/;
   my $context = $1;
@@ -46,5 +49,5 @@ while ($html =~ /<(\w+)\b([^>]*)>/g) {
   my $content = $1;
   my $k = 0;
   $content =~ s/<(\w+)\b[^>]*>(??{ $void{$1} ? '' : qr{.*?<\/$1>}s })/'{' . ++$k . '}'/ge;
-  entry($line, $context, text_of($content));
+  entry($line, $context, text_of($content), $note);
 }
