@@ -82,14 +82,15 @@ void Viewer::firstKeyWait() {
   pending_.clear();
   device_.announceKeyWait(KeyWait::First);
   for (bool started = false; !started;) {
-    // TRANSLATORS: the first key wait, on one row of 80 columns: a practice's title may come before
-    // it, "speed x4" after it.
+    // TRANSLATORS: the first key wait, on one row of 80 columns: a practice's title stands on the
+    // row above it, "speed x4" after it.
     std::string start = tr("press any key to start");
-    if (quiz_) start = quiz_->title() + "  " + start;
     // A run that starts faster than its delays says so before it starts.
     // TRANSLATORS: {1} the speed, from x1/64 to x64 ("x4"), as the keys + and - change it.
     if (speed_ != 0) start += "  " + fill(tr("speed {1}"), {speedText(speed_)});
-    device_.showStatus(help_ > 0 ? StatusArea{helpText(help_)} : StatusArea{start});
+    // A practice's title has a row of its own, so that the key line fits 80 columns below it.
+    StatusArea shown = quiz_ ? StatusArea{quiz_->title(), start} : StatusArea{start};
+    device_.showStatus(help_ > 0 ? StatusArea{helpText(help_)} : shown);
     const std::vector<Control> controls = device_.waitControls(std::nullopt);
     for (std::size_t i = 0; i < controls.size() && !started; ++i) {
       const Control control = controls[i];

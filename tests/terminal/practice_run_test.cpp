@@ -35,7 +35,8 @@ TEST(PracticeRun, AWholeRunTypedOnATerminal) {
   const ScreenModel model = memoryScreen(atTopSpeed({"2+3*4=", "0", "0", "0"}));
   PtyTerminal terminal(arguments);
   ASSERT_TRUE(terminal.waitForInputWait());
-  EXPECT_EQ(terminal.text(0), "practice  press any key to start  speed x64");
+  EXPECT_EQ(terminal.text(0), "practice");
+  EXPECT_EQ(terminal.text(1), "press any key to start  speed x64");
   terminal.pressKey(VTERM_KEY_ENTER);
   answer(terminal, "is 2+3*4= valid?", "y");
   answer(terminal, "conversion 1: 2", "2");
@@ -85,7 +86,9 @@ TEST(PracticeRun, NStartsTheNextEquationAndQEndsWithEveryScore) {
   // Level 1 from seed 7 makes 3*8*5= and then 4*7/8=.
   PtyTerminal terminal(atTopSpeed({"--practice", "--level=1", "--seed=7"}));
   ASSERT_TRUE(terminal.waitForInputWait());
-  EXPECT_EQ(terminal.text(0), "practice  level 1  seed 7  press any key to start  speed x64");
+  // The title on a row of its own, the key line below it.
+  EXPECT_EQ(terminal.text(0), "practice  level 1  seed 7");
+  EXPECT_EQ(terminal.text(1), "press any key to start  speed x64");
   terminal.pressKey(VTERM_KEY_ENTER);
   answer(terminal, "is 3*8*5= valid?", "y");
   for (const char* typed : {"3", "", "8", "*", "5", "*", "24", "120", "120"}) {
@@ -101,8 +104,8 @@ TEST(PracticeRun, NStartsTheNextEquationAndQEndsWithEveryScore) {
   terminal.type("n");
   ASSERT_TRUE(terminal.waitUntil([&] {
     // Each equation of the practice starts at the speed asked for.
-    return terminal.text(0) ==
-           "practice  level 1  seed 7  equation 2  press any key to start  speed x64";
+    return terminal.text(0) == "practice  level 1  seed 7  equation 2" &&
+           terminal.text(1) == "press any key to start  speed x64";
   }));
   terminal.type("q");
   EXPECT_EQ(terminal.waitForExit(), 0);

@@ -194,7 +194,7 @@ prompt() {
 # answer stops at its step, the score is shown at the end and written below the drawing.
 practice() {
   start --speed=64 --practice '2+3=' 0 0 0
-  wait_for '^practice  press any key to start' && press x || return 1
+  wait_for '^practice$' && wait_for '^press any key to start' && press x || return 1
   # Each question, by the start of its line, and the answer typed to it; the + of the
   # conversion is answered wrong.
   local questions=('is 2\+3= valid\?' 'conversion 1: 2' 'conversion 2: \+' 'conversion 3: 3'
