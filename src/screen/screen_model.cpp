@@ -235,24 +235,44 @@ ScreenModel ScreenModel::snapshot() const {
   return copy;
 }
 
+namespace {
+// A cell as four bytes of its own: the byte, whether it was written, the attribute. Its fields
+// are put one by one, so that no bit the cell leaves unset (a bit-field's padding) is copied.
+constexpr std::size_t kCellBytes = 4;
+
+void putCell(char* at, const Cell& cell) {
+  at[0] = cell.ch;
+  at[1] = cell.written ? 1 : 0;
+  at[2] = static_cast<char>(cell.attribute & 0xFF);
+  at[3] = static_cast<char>(cell.attribute >> 8);
+}
+
+Cell takeCell(const char* at) {
+  Cell cell;
+  cell.ch = at[0];
+  cell.written = at[1] != 0;
+  cell.attribute = static_cast<std::uint16_t>(static_cast<unsigned char>(at[2]) |
+                                              static_cast<unsigned char>(at[3]) << 8);
+  return cell;
+}
+}  // namespace
+
 std::string ScreenModel::cellBytes() const {
   std::size_t size = sizeof(std::uint32_t);
   for (const std::vector<Cell>& row : rows_)
-    size += sizeof(std::uint32_t) + row.size() * sizeof(Cell);
+    size += sizeof(std::uint32_t) + row.size() * kCellBytes;
   std::string bytes(size, '\0');
   char* at = bytes.data();
-  const auto put = [&](const void* from, std::size_t count) {
-    std::memcpy(at, from, count);
-    at += count;
+  const auto put = [&](std::uint32_t count) {
+    std::memcpy(at, &count, sizeof count);
+    at += sizeof count;
   };
-  const auto rows = static_cast<std::uint32_t>(rows_.size());
-  put(&rows, sizeof rows);
+  put(static_cast<std::uint32_t>(rows_.size()));
   for (const std::vector<Cell>& row : rows_) {
-    const auto width = static_cast<std::uint32_t>(row.size());
-    put(&width, sizeof width);
-    for (Cell cell : row) {
-      cell.changed = cell.logged = false;  // no cell is listed as changed in the copy
-      put(&cell, sizeof cell);
+    put(static_cast<std::uint32_t>(row.size()));
+    for (const Cell& cell : row) {
+      putCell(at, cell);  // its listing bits stay out: no cell is listed as changed in a copy
+      at += kCellBytes;
     }
   }
   return bytes;
@@ -260,21 +280,22 @@ std::string ScreenModel::cellBytes() const {
 
 void ScreenModel::setCells(std::string_view bytes) {
   std::size_t at = 0;
-  const auto take = [&](void* into, std::size_t count) {
-    count = std::min(count, bytes.size() - at);
-    if (count == 0) return count;
-    std::memcpy(into, bytes.data() + at, count);
-    at += count;
+  const auto take = [&]() {
+    std::uint32_t count = 0;
+    if (bytes.size() - at < sizeof count) return count;
+    std::memcpy(&count, bytes.data() + at, sizeof count);
+    at += sizeof count;
     return count;
   };
-  std::uint32_t rows = 0;
-  take(&rows, sizeof rows);
+  const std::uint32_t rows = take();
   rows_.assign(std::min<std::size_t>(rows, bytes.size() / sizeof(std::uint32_t)), {});
   for (std::vector<Cell>& row : rows_) {
-    std::uint32_t width = 0;
-    take(&width, sizeof width);
-    row.resize(std::min<std::size_t>(width, (bytes.size() - at) / sizeof(Cell)));
-    take(row.data(), row.size() * sizeof(Cell));
+    const std::uint32_t width = take();
+    row.resize(std::min<std::size_t>(width, (bytes.size() - at) / kCellBytes));
+    for (Cell& cell : row) {
+      cell = takeCell(bytes.data() + at);
+      at += kCellBytes;
+    }
   }
   changes_.clear();
   stepChanges_.clear();
