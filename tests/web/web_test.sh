@@ -27,7 +27,7 @@ rm -f "$ONP_WEB_FIGURES"
 # One process and one browser a file, as many files at once as there are cores: the tests
 # mostly wait for the page.
 web_tests() {
-  cd tests/web && node --test --test-reporter=spec --test-concurrency="$(nproc)" ./*.test.mjs
+  cd tests/web && node --test --test-reporter=dot --test-concurrency="$(nproc)" ./*.test.mjs
 }
 piece "web tests (headless Chromium)" web_tests
 
