@@ -4,6 +4,8 @@
 # the .js parts) minified by esbuild, which the page would otherwise carry to every reader.
 #   cmake -DTEMPLATE=web/shell.html -DOUTPUT=shell.html -DESBUILD=esbuild -P join_page.cmake
 file(READ ${TEMPLATE} page)
+# The notes for translators stay in the template: no reader needs them.
+string(REGEX REPLACE "<!-- TRANSLATORS:[^>]*-->\n?" "" page "${page}")
 get_filename_component(folder ${TEMPLATE} DIRECTORY)
 string(REGEX MATCHALL "@@[a-z_.]+@@" markers "${page}")
 foreach(marker IN LISTS markers)
