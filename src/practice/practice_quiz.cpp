@@ -279,9 +279,11 @@ bool PracticeQuiz::isRight(int number, const std::string& typed) const {
   return answers(questions_.at(static_cast<std::size_t>(number)), typed);
 }
 
-void PracticeQuiz::settle(int number, std::optional<std::string> typed) {
+void PracticeQuiz::settle(int number, const QuizAnswer& answer) {
   PracticeQuestion& q = questions_.at(static_cast<std::size_t>(number));
-  q.given = std::move(typed);
+  q.given = answer.shown || answer.tries.empty() ? std::nullopt
+                                                 : std::optional<std::string>(answer.tries.back());
+  q.done = answer;
   q.settled = true;
 }
 

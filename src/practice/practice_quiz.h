@@ -22,6 +22,7 @@ struct PracticeQuestion {
   std::string answer;                // the right answer, as it is typed
   std::optional<std::string> given;  // the answer that counts; none: not answered
   bool settled = false;
+  QuizAnswer done;  // the tries, hints and time of the learner at it
 };
 
 // The questions of the run whose steps are `steps` (the end last), in the order they are asked.
@@ -51,7 +52,7 @@ class PracticeQuiz : public Quiz {
   std::vector<int> questionsBefore(int step) const override;
   QuizQuestion question(int number) const override;
   bool isRight(int number, const std::string& typed) const override;
-  void settle(int number, std::optional<std::string> typed) override;
+  void settle(int number, const QuizAnswer& answer) override;
   bool retries() const override { return setting_.retry; }
   std::string title() const override;
   bool offersNext() const override { return setting_.level.has_value(); }

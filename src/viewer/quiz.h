@@ -17,6 +17,14 @@ struct QuizQuestion {
   std::string hint;    // the rule that applies, not the answer
 };
 
+// What the learner did at one question, handed to the quiz when it settles.
+struct QuizAnswer {
+  std::vector<std::string> tries;  // every answer graded, in the order typed
+  int hints = 0;                   // how often the hint was asked for
+  long long milliseconds = 0;      // from the question shown to the answer that counts
+  bool shown = false;              // the step was shown unanswered
+};
+
 // The area of a question being answered on a device that types the answer on its status area:
 // the question, then what is said of the last try and the line typed so far.
 inline StatusArea answerArea(const StatusArea& question, const std::string& typed) {
@@ -34,8 +42,8 @@ class Quiz {
   virtual QuizQuestion question(int number) const = 0;
   // True when `typed` is a right answer to the question.
   virtual bool isRight(int number, const std::string& typed) const = 0;
-  // The answer that counts (none: the step was shown without an answer).
-  virtual void settle(int number, std::optional<std::string> typed) = 0;
+  // What was done at the question: its tries (the last one counts), hints and time.
+  virtual void settle(int number, const QuizAnswer& answer) = 0;
   // A wrong answer may be tried once more before it counts.
   virtual bool retries() const = 0;
   // What the pause of step k says of the answers it settles ("right: ...", "not quite: ...",

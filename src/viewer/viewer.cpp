@@ -1,6 +1,7 @@
 #include "viewer/viewer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <iterator>
 
 #include "console/console.h"
@@ -156,30 +157,35 @@ void Viewer::askBefore(int step) {
 
 void Viewer::ask(int number, std::string note) {
   const QuizQuestion question = quiz_->question(number);
+  QuizAnswer answer;
+  const Clock::time_point asked = device_.now();
   // `note`: a hint, or a word on the last answer.
-  for (bool retried = false;;) {
+  for (;;) {
     const std::optional<std::string> typed = device_.readAnswer({question.prompt, note});
     if (!typed || *typed == "s") {
-      quiz_->settle(number, std::nullopt);
+      answer.shown = true;
       break;
     }
     if (*typed == "h" || *typed == "?") {
+      answer.hints += *typed == "h" ? 1 : 0;
       note = *typed == "h" ? question.hint
                            // TRANSLATORS: the note below a practice question after ? is typed: one
                            // row, at most 80 columns; h, s and Enter are keys.
                            : tr("type the answer, then Enter; h: a hint; s: the step, unanswered");
       continue;
     }
-    if (!quiz_->isRight(number, *typed) && quiz_->retries() && !retried) {
-      retried = true;
+    answer.tries.push_back(*typed);
+    if (!quiz_->isRight(number, *typed) && quiz_->retries() && answer.tries.size() == 1) {
       // TRANSLATORS: the note below a practice question after a wrong first answer, when a second
       // try is allowed: one row.
       note = tr("not quite: try once more");
       continue;
     }
-    quiz_->settle(number, *typed);
     break;
   }
+  answer.milliseconds =
+      std::chrono::duration_cast<std::chrono::milliseconds>(device_.now() - asked).count();
+  quiz_->settle(number, answer);
   device_.showStatus(status_ = {});
 }
 
