@@ -65,7 +65,8 @@ def check_markdown(onp, cmark):
               "import sys, markdown; sys.stdout.write(markdown.markdown(sys.stdin.read(), "
               "extensions=['tables']))"]
     failures = []
-    for name, command in (("cmark-gfm", [cmark, "--unsafe", "-e", "table"]), ("python3-markdown", python)):
+    parsers = (("cmark-gfm", [cmark, "--unsafe", "-e", "table"]), ("python3-markdown", python))
+    for name, command in parsers:
         rendered = subprocess.run(command, input=text, check=True, capture_output=True).stdout
         found = Cells()
         found.feed(rendered.decode())

@@ -74,16 +74,15 @@ TEST(Worksheet, TextKeyFillsTheSheetsOwnRows) {
       "",
   };
   EXPECT_EQ(key, expected);
-  // The sheet has the same rows with the answers left as dots.
+  // The sheet has the same rows, what the student writes left as dots.
   const std::vector<std::string> blank = exerciseLines(sheet.substr(0, feed), 1);
   ASSERT_EQ(blank.size(), expected.size());
   for (std::size_t i = 0; i < blank.size(); ++i) {
-    const std::size_t given = std::min<std::size_t>(expected[i].size(), 17);  // "#" and character
-    if (blank[i].find("...") == std::string::npos) {
+    const std::size_t dots = blank[i].find("...");
+    if (dots == std::string::npos) {
       EXPECT_EQ(blank[i], expected[i]);
     } else {
-      EXPECT_EQ(blank[i].substr(0, std::min(given, blank[i].find('.'))),
-                expected[i].substr(0, std::min(given, blank[i].find('.'))));
+      EXPECT_TRUE(expected[i].starts_with(blank[i].substr(0, dots))) << blank[i];
     }
   }
 }
