@@ -190,3 +190,7 @@ std::optional<std::string> languageOption(const std::vector<std::string>& argume
 std::string versionText() {
   return std::string("onp ") + kVersion + "\n";
 }
+
+std::string_view programVersion() {
+  return kVersion;
+}
