@@ -14,6 +14,9 @@
 #include "language/language_choice.h"
 #include "language/messages.h"
 #include "platform/standard_output.h"
+#ifndef _WIN32
+#include "platform/posix_signals.h"
+#endif
 #include "platform/system_language.h"
 #include "practice/equation_generator.h"
 #include "practice/practice_quiz.h"
@@ -121,6 +124,9 @@ int runPractice(CommandLine& line) {
     writeStandardError(reportError(file));
     return 2;
   }
+#ifndef _WIN32
+  atEndingSignal(writeReportOnEndingSignal);
+#endif
   const ReportHeader header{std::string(programVersion()), line.student,
                             std::string(languageInUse())};
   PracticeSetting setting = firstSetting(line);
