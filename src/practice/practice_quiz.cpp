@@ -311,6 +311,7 @@ std::string PracticeQuiz::title() const {
                                              "practice" is of a practice. */
                           tr("test")
                                         : tr("practice");
+  if (setting_.student) title += "  " + shownName(*setting_.student);
   // TRANSLATORS: {1} is the level of the equations made, 1 to 4.
   if (setting_.level) title += "  " + fill(tr("level {1}"), {std::to_string(*setting_.level)});
   // TRANSLATORS: {1} is the seed the equations are drawn from, up to 20 digits.

@@ -53,6 +53,7 @@ struct PracticeSetting {
   bool retry = false;
   int number = 1;  // of a made equation: its place among those drawn from the seed
   int test = 0;    // --test=N: the equations of the test, feedback held to its end; 0: practice
+  std::optional<std::string> student = std::nullopt;  // --student=NAME, shown in the title
 };
 
 class PracticeQuiz : public Quiz {

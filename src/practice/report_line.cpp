@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <utility>
 
 #include "text/json_string.h"
 
@@ -73,19 +74,23 @@ void appendTotals(std::string& out, const PracticeQuiz& quiz) {
   out += "{";
   for (QuestionKind kind : kKinds) {
     const KindTotals t = kindTotals(quiz, kind);
-    out += "\"" + std::string(kKindNames[static_cast<int>(kind)]) + "\": {";
-    out += "\"questions\": " + std::to_string(t.questions);
-    out += ", \"right\": " + std::to_string(t.right);
-    out += ", \"rightOnRetry\": " + std::to_string(t.rightOnRetry);
-    out += ", \"wrong\": " + std::to_string(t.wrong);
-    out += ", \"shown\": " + std::to_string(t.shown);
-    out += ", \"notReached\": " + std::to_string(t.notReached);
-    out += ", \"hints\": " + std::to_string(t.hints) + "}, ";
+    const std::pair<const char*, int> counts[] = {
+        {"questions", t.questions}, {"right", t.right}, {"rightOnRetry", t.rightOnRetry},
+        {"wrong", t.wrong},         {"shown", t.shown}, {"notReached", t.notReached},
+        {"hints", t.hints}};
+    out.append("\"").append(kKindNames[static_cast<int>(kind)]).append("\": {");
+    for (const auto& [name, count] : counts)
+      out.append(name == counts[0].first ? "\"" : ", \"")
+          .append(name)
+          .append("\": ")
+          .append(std::to_string(count));
+    out += "}, ";
   }
   const ReportScore score = reportScore(quiz);
-  out += "\"score\": {\"raw\": " + jsonNumber(score.raw) +
-         ", \"min\": 0, \"max\": " + std::to_string(score.max) +
-         ", \"scaled\": " + jsonNumber(score.max > 0 ? score.raw / score.max : 0) + "}}";
+  out.append("\"score\": {\"raw\": ").append(jsonNumber(score.raw));
+  out.append(", \"min\": 0, \"max\": ").append(std::to_string(score.max));
+  out.append(", \"scaled\": ").append(jsonNumber(score.max > 0 ? score.raw / score.max : 0));
+  out += "}}";
 }
 }  // namespace
 

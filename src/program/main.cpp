@@ -103,6 +103,7 @@ PracticeSetting firstSetting(const CommandLine& line) {
   PracticeSetting setting;
   setting.retry = line.retry;
   setting.test = line.test.value_or(0);
+  setting.student = line.student;
   if (line.options.equation) {
     setting.equation = *line.options.equation;
   } else {

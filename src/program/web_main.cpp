@@ -124,7 +124,7 @@ EMSCRIPTEN_KEEPALIVE void onp_practise(const char* equation, int length,
   setting.retry = retry != 0;
   setting.test = level > 0 && test > 0 ? test : 0;
   ReportHeader header{std::string(programVersion()), std::nullopt, std::string(languageInUse())};
-  if (*student) header.student = student;
+  if (*student) header.student = setting.student = student;
   RunOptions options;
   options.validationDelay = parseDelay(std::string(validationDelay));
   options.conversionDelay = parseDelay(std::string(conversionDelay));

@@ -150,6 +150,8 @@ TEST_P(OpenReportPaths, AreAppendedToAndNeverCut) {
   const std::string target = folder / "report.jsonl";
   const std::string before = fileText(target);
   PtyTerminal terminal(options);
+  ASSERT_TRUE(terminal.waitForInputWait());
+  EXPECT_EQ(terminal.text(0), "practice  Ann Kowalska");  // the learner named in the title
   answerAll(terminal, kTwoPlusThree);
   ASSERT_TRUE(terminal.waitForInputWait());
   terminal.pressKey(VTERM_KEY_ENTER);
