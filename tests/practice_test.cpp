@@ -14,6 +14,7 @@
 #include "language/messages.h"
 #include "practice/practice_quiz.h"
 #include "practice/report_line.h"
+#include "program_output.h"
 #include "report_check.h"
 #include "screen/screen_difference.h"
 #include "scripted_device.h"
@@ -436,5 +437,26 @@ TEST(PracticeNext, NAtTheEndAsksForTheNextMadeEquationOnly) {
         made)
         << end;
   }
+}
+}  // namespace
+
+namespace {
+// The options of the report and the test refuse what they cannot do, before anything is drawn.
+TEST(ReportOptions, RefuseWhatDoesNotGoTogether) {
+  const struct {
+    const char* arguments;
+    const char* error;
+  } cases[] = {
+      {"--student=Ann 2+3=", "option '--student' goes with '--practice' or '--test'"},
+      {"--practice --student= 2+3=", "option '--student' needs a name, such as --student=Ann"},
+      {"--test=3 2+3=", "option '--test' makes its equations: it takes none"},
+      {"--test=0", "option '--test' needs a number of equations from 1 to 100, such as --test=5"},
+      {"--test=101", "option '--test' needs a number of equations from 1 to 100, such as --test=5"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(
+        runProgram(std::string(c.arguments) + " 2>&1; echo \"status $?\""),
+        "onp: " + std::string(c.error) + "\nTry 'onp --help' for more information.\nstatus 2\n")
+        << c.arguments;
 }
 }  // namespace

@@ -153,10 +153,6 @@ struct PracticeReport {
 // another while `n` asks for the next (a test: up to --test's); each equation's line appended
 // to --report's file as it ends, the scores (a test: the review) on standard output at the end.
 int runPractice(CommandLine& line) {
-  if (line.test && line.options.equation) {
-    writeStandardError("onp: " + tr("option '--test' makes its equations: it takes none") + "\n");
-    return 2;
-  }
   PracticeReport report{line.reportFile, {}, {}, {}};
   if (line.reportFile && !report.file.open(*line.reportFile)) {
     writeStandardError(reportError(report.file));
