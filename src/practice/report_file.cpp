@@ -3,6 +3,7 @@
 #include <fcntl.h>
 
 #include <cerrno>
+#include <utility>
 
 #ifdef _WIN32
 #include <io.h>
@@ -75,6 +76,11 @@ bool ReportFile::append(const std::string& line) {
   return false;
 }
 
+std::string ReportFile::untoldError() {
+  if (error_ == 0 || std::exchange(told_, true)) return {};
+  return reportError(*this);
+}
+
 std::string reportError(const ReportFile& file) {
   // TRANSLATORS: {1} is the file of --report=FILE as given, {2} the system's reason ("No such
   // file or directory").
@@ -94,6 +100,8 @@ void reportOnEndingSignal(ReportFile* file, std::function<std::string()> line) {
   signalLine = std::move(line);
 }
 
-void writeReportOnEndingSignal() {
-  if (signalFile && signalLine) signalFile->append(signalLine());
+std::string writeReportOnEndingSignal() {
+  if (!signalFile || !signalLine) return {};
+  signalFile->append(signalLine());
+  return signalFile->untoldError();
 }

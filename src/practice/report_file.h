@@ -21,11 +21,15 @@ class ReportFile {
   bool append(const std::string& line);
   // The errno value of the first failure; 0 while none.
   int error() const { return error_; }
+  // reportError's message the first time it is asked for after a failure; empty else. A
+  // failure during a run is said once the terminal is given back.
+  std::string untoldError();
   const std::string& path() const { return path_; }
 
  private:
   int fd_ = -1;
   int error_ = 0;
+  bool told_ = false;
   std::string path_;
 };
 
@@ -36,5 +40,5 @@ std::string reportError(const ReportFile& file);
 // nothing is written.
 void reportOnEndingSignal(ReportFile* file, std::function<std::string()> line);
 // Appends that line: run from the restore path, outside the signal handler, before the program
-// dies by the signal (atEndingSignal, platform/posix_signals.h).
-void writeReportOnEndingSignal();
+// dies by the signal (atEndingSignal, platform/posix_signals.h). The file's untold error, if any.
+std::string writeReportOnEndingSignal();

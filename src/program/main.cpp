@@ -113,6 +113,14 @@ PracticeSetting firstSetting(const CommandLine& line) {
   return setting;
 }
 
+#ifndef _WIN32
+// Before an ending signal ends a practice: the line of the equation under way, and a failed
+// write said.
+void lastReportLine() {
+  if (const std::string said = writeReportOnEndingSignal(); !said.empty()) writeStandardError(said);
+}
+#endif
+
 // Where the equations of a practice go as they end: a line each to --report's file, a score
 // (a test: a review) each to what is said on standard output at the end.
 struct PracticeReport {
@@ -128,11 +136,15 @@ struct PracticeReport {
     reportOnEndingSignal(nullptr, {});
     outcome.add(quiz);
     const auto now = std::chrono::system_clock::now();
-    if (path && !file.error() && !file.append(reportLine(header, quiz, quiz.finished(), now)))
-      writeStandardError(reportError(file));
+    if (path && !file.error()) file.append(reportLine(header, quiz, quiz.finished(), now));
+  }
+  // A failed write is said once the terminal is given back.
+  void sayFailure() {
+    if (const std::string said = file.untoldError(); !said.empty()) writeStandardError(said);
   }
   // Says what the practice did; the exit status, 1 once the report or standard output failed.
   int end(int ran) {
+    sayFailure();
     writeStandardOutput(outcome.text());
     return file.error() || !standardOutputWritten() ? 1 : ran;
   }
@@ -155,11 +167,11 @@ struct PracticeReport {
 int runPractice(CommandLine& line) {
   PracticeReport report{line.reportFile, {}, {}, {}};
   if (line.reportFile && !report.file.open(*line.reportFile)) {
-    writeStandardError(reportError(report.file));
+    writeStandardError(report.file.untoldError());
     return 2;
   }
 #ifndef _WIN32
-  atEndingSignal(writeReportOnEndingSignal);
+  atEndingSignal(lastReportLine);
 #endif
   report.header = {std::string(programVersion()), line.student, std::string(languageInUse())};
   PracticeSetting setting = firstSetting(line);
@@ -181,6 +193,7 @@ int runPractice(CommandLine& line) {
       return 2;
     }
     report.close(quiz, closed);
+    report.sayFailure();
     if (!quiz.nextTaken() || (setting.test > 0 && setting.number >= setting.test))
       return report.end(*ran);
   }
