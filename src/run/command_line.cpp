@@ -82,8 +82,12 @@ bool optionsAgree(CommandLine& line, const std::vector<std::string>& arguments,
     fail(line, tr("option '--format' goes with '--worksheet'"));
   } else if (!line.practice && (line.retry || line.reportFile)) {
     fail(line, tr("options '--retry' and '--report' go with '--practice'"));
+  } else if (!line.practice && line.student) {
+    fail(line, tr("option '--student' goes with '--practice' or '--test'"));
   } else if (line.practice && (line.explain || line.worksheet)) {
     fail(line, tr("option '--practice' goes with neither '--explain' nor '--worksheet'"));
+  } else if (line.test && equation < arguments.size()) {
+    fail(line, tr("option '--test' makes its equations: it takes none"));
   } else if (line.practice && equation < arguments.size() && (line.level || line.seed)) {
     fail(line, tr("an equation given to '--practice' takes no '--level' or '--seed'"));
   } else if (line.options.speed != 0 && (line.explain || line.worksheet)) {
@@ -189,4 +193,8 @@ std::optional<std::string> languageOption(const std::vector<std::string>& argume
 
 std::string versionText() {
   return std::string("onp ") + kVersion + "\n";
+}
+
+std::string_view programVersion() {
+  return kVersion;
 }

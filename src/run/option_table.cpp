@@ -117,6 +117,22 @@ OptionRead report(CommandLine& line, const Value& value) {
   return OptionRead::Taken;
 }
 
+OptionRead student(CommandLine& line, const Value& value) {
+  if (!value || value->empty())
+    return failOption(line, tr("option '--student' needs a name, such as --student=Ann"));
+  line.student = *value;
+  return OptionRead::Taken;
+}
+
+OptionRead test(CommandLine& line, const Value& value) {
+  line.test = numberIn(value, 1, 100);
+  if (!line.test)
+    return failOption(line, tr("option '--test' needs a number of equations from 1 to 100, "
+                               "such as --test=5"));
+  line.practice = true;
+  return OptionRead::Taken;
+}
+
 OptionRead worksheet(CommandLine& line, const Value& value) {
   line.worksheet = numberIn(value, 1, 1000);
   if (!line.worksheet)
@@ -251,10 +267,29 @@ const std::vector<OptionSpec>& optionTable() {
        "With `--practice`: a wrong answer may be tried once more before it counts.",
        "a second try at a wrong answer"},
       {"--report", "", Required, toTranslate("FILE"), report,
-       toTranslate("with --practice: write the questions and answers as JSON"),
-       "With `--practice`: write the questions, the answers given, the right ones and the score "
-       "to {FILE}, one line of JSON for each equation.",
-       "the practice's answers as JSON"},
+       toTranslate("with --practice or --test: append a line of JSON to FILE for each "
+                   "equation, as it ends"),
+       "With `--practice` or `--test`: append to {FILE} a line of JSON for each equation as "
+       "soon as it ends (JSON Lines, `doc/report.schema.json`): who, when, the equation, every "
+       "question with each try, the hints, the time, the right answer and the verdict, and the "
+       "totals with the score. What {FILE} holds is never cut. A file that cannot be opened is "
+       "an error before the practice (exit status 2); a write that fails later is said and the "
+       "program exits 1. A signal that ends the program writes the equation under way with "
+       "`\"finished\": false`.",
+       "append each equation's report as JSON Lines"},
+      {"--student", "", Required, toTranslate("NAME"), student,
+       toTranslate("name NAME as the learner in the report"),
+       "With `--report`: the learner's name, written in each line as `student`.",
+       "the learner's name in the report"},
+      {"--test", "", Required, "N", test,
+       toTranslate("a test of N equations made from --level and --seed: the verdicts and the "
+                   "score are held to the end, then a review of every answer"),
+       "A test: {N} (1 to 100) equations made from `--level` and `--seed`, asked as "
+       "`--practice` asks them but with the feedback held: no verdict, no stop at a wrong "
+       "answer, no score until the end (`n` at an equation's end starts the next). Then the "
+       "review of every answer and the total are written to standard output. Takes no "
+       "{EQUATION}. Needs a terminal.",
+       "a test of N equations, feedback at the end"},
   };
   return table;
 }
