@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -99,6 +100,11 @@ struct EditCase {
   ConsoleKey console;
   EditKey edit;
 };
+
+// A case is printed by its name (its bytes would show the padding between its fields).
+void PrintTo(const EditCase& key, std::ostream* out) {
+  *out << key.name;
+}
 
 class EditKeyOnEveryDevice : public testing::TestWithParam<EditCase> {};
 
