@@ -57,7 +57,7 @@ int printWorksheet(const CommandLine& line) {
   request.count = *line.worksheet;
   request.level = line.level.value_or(kDefaultLevel);
   request.seed = line.seed ? *line.seed : freshSeed();
-  request.format = line.format.value_or(ExplainFormat::Text);
+  request.format = line.format.value_or(WorksheetFormat::Text);
   writeStandardOutput(worksheet(request));
   return standardOutputWritten() ? 0 : 1;
 }

@@ -34,6 +34,9 @@ enum class Command { Run, Help, Version, Worksheet, Error };
 // program (the web page reads it so).
 enum class ExplainFormat { Text, Markdown, Json };
 
+// How --worksheet prints the sheet: text, Markdown, or a standalone HTML page.
+enum class WorksheetFormat { Text, Markdown, Html };
+
 struct CommandLine {
   Command command = Command::Run;
   RunOptions options;
@@ -44,7 +47,7 @@ struct CommandLine {
   std::optional<int> worksheet;           // --worksheet=N: N exercises and their answers
   std::optional<int> level;               // --level=L, 1 to 4: how hard the exercises are
   std::optional<std::uint64_t> seed;      // --seed=S: the exercises drawn from S
-  std::optional<ExplainFormat> format;    // --format=text|markdown, of the worksheet
+  std::optional<WorksheetFormat> format;  // --format=text|markdown|html, of the worksheet
   bool practice = false;                  // --practice: the learner answers each step
   bool retry = false;                     // --retry: a wrong answer may be tried once more
   std::optional<std::string> reportFile;  // --report=FILE: the practice run as JSON
