@@ -1,34 +1,12 @@
 # Fails when a file of src/ includes a header of a layer that is not below its own: every
-# include runs down. Run by the build (target onp_layer_check): cmake -DSOURCE_DIR=src -P this.
-# A layer is a folder of src/; each folder of devices/ is a layer of its own.
+# include runs down. Run by the build (target onp_layer_check):
+#   cmake -DSOURCE_DIR=src -DLAYER_GRAPH=<build>/generated/layers.cmake -P this
+# The graph is CMakeLists.txt's: its onp_layer calls, written out by onp_write_layer_graph as
+# `layers` (every folder that is a layer) and `below_<layer>` (the layers it links).
 
 cmake_minimum_required(VERSION 3.20)
 get_filename_component(SOURCE_DIR "${SOURCE_DIR}" ABSOLUTE)
-
-set(layers language text screen steps console stages input platform log viewer devices/memory devices/view
-           devices/text devices/recording devices/terminal devices/web devices/windows run
-           explain practice program)
-# Each layer and the layers right below it; the check follows them down.
-set(below_text language)
-set(below_screen text)
-set(below_steps text)
-set(below_console screen steps)
-set(below_stages console)
-set(below_input screen)
-set(below_platform input)
-set(below_log console)
-set(below_viewer log input)
-set(below_devices/memory viewer)
-set(below_devices/view viewer)
-set(below_devices/text viewer platform)
-set(below_devices/recording devices/text)
-set(below_devices/terminal devices/recording devices/view)
-set(below_devices/web viewer)
-set(below_devices/windows devices/text devices/view)
-set(below_run stages input)
-set(below_explain run devices/memory)
-set(below_practice explain)
-set(below_program practice devices/terminal devices/windows devices/web)
+include(${LAYER_GRAPH})
 
 # Every layer below `layer`, in `out`.
 function(layers_below layer out)
@@ -44,25 +22,30 @@ function(layers_below layer out)
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
-# The layer of a path relative to src/.
+# The layer of a path relative to src/: the deepest folder of it that is a layer; empty for none.
 function(layer_of path out)
-  string(REGEX MATCH "^devices/[^/]+/" sub "${path}")
-  if(sub)
-    string(REGEX REPLACE "/$" "" sub "${sub}")
-    set(${out} ${sub} PARENT_SCOPE)
-  else()
-    string(REGEX MATCH "^[^/]+/" top "${path}")
-    string(REGEX REPLACE "/$" "" top "${top}")
-    set(${out} "${top}" PARENT_SCOPE)
-  endif()
+  get_filename_component(folder "${path}" DIRECTORY)
+  while(folder AND NOT folder IN_LIST layers)
+    get_filename_component(folder "${folder}" DIRECTORY)
+  endwhile()
+  set(${out} "${folder}" PARENT_SCOPE)
 endfunction()
 
-file(GLOB_RECURSE files RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*.h ${SOURCE_DIR}/*.cpp)
 set(faults "")
+# A layer that links itself, however far down, is a circle: no order of layers has it.
+foreach(layer IN LISTS layers)
+  layers_below(${layer} below)
+  if(layer IN_LIST below)
+    list(APPEND faults "the layer ${layer} links itself through the layers below it")
+  endif()
+endforeach()
+
+file(GLOB_RECURSE files RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*.h ${SOURCE_DIR}/*.cpp)
 foreach(file IN LISTS files)
   layer_of(${file} own)
-  if(NOT own IN_LIST layers)
-    list(APPEND faults "${file}: its folder is no layer")
+  get_filename_component(folder "${file}" DIRECTORY)
+  if(NOT folder STREQUAL own)
+    list(APPEND faults "${file}: its folder is no layer (an onp_layer call of CMakeLists.txt)")
     continue()
   endif()
   layers_below(${own} allowed)
@@ -70,12 +53,14 @@ foreach(file IN LISTS files)
   foreach(line IN LISTS includes)
     string(REGEX REPLACE "^#include \"([^\"]+)\".*" "\\1" header "${line}")
     layer_of(${header} theirs)
-    if(NOT theirs STREQUAL own AND NOT theirs IN_LIST allowed)
+    if(NOT theirs)
+      list(APPEND faults "${file} includes ${header}: no layer holds it")
+    elseif(NOT theirs STREQUAL own AND NOT theirs IN_LIST allowed)
       list(APPEND faults "${file} includes ${header}: ${theirs} is not below ${own}")
     endif()
   endforeach()
 endforeach()
 if(faults)
   list(JOIN faults "\n  " text)
-  message(FATAL_ERROR "Includes that run up a layer:\n  ${text}")
+  message(FATAL_ERROR "Faults of the layers (an include runs up, or a layer links itself):\n  ${text}")
 endif()

@@ -1,5 +1,5 @@
-# Cross-building onp.exe for 64-bit Windows with Debian's MinGW-w64 (g++-mingw-w64-x86-64):
-#   cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DBUILD_TESTING=OFF
+# Cross-building onp.exe for 64-bit Windows with Debian's MinGW-w64 (g++-mingw-w64-x86-64), the
+# toolchain of the preset `win`: cmake --preset win && cmake --build --preset win
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc)

@@ -6,8 +6,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-test-deps.sh
-cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DONP_BENCHMARKS=ON >/dev/null
-cmake --build build-bench -j "$(nproc)" >&2
+cmake --preset bench >/dev/null
+cmake --build --preset bench -j "$(nproc)" >&2
 known=(in-process $(build-bench/bench/onp_process_bench --list))
 if [ "${1:-}" = --list ]; then
   printf '%s\n' "${known[@]}"

@@ -9,9 +9,8 @@ cd "$(dirname "$0")/.."
 . scripts/lib/pieces.sh
 seconds=${1:-60}
 scripts/install-test-deps.sh
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF \
-  -DONP_FUZZ=ON >/dev/null
-cmake --build build-fuzz -j "$(nproc)" --target onp_fuzz onp_viewer_fuzz
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j "$(nproc)"
 
 # fuzz PROGRAM CORPUS: one target on its working corpus and its seeds, without the progress lines.
 fuzz() {

@@ -8,12 +8,13 @@ cd "$(dirname "$0")/.."
 ensure_packages cmake make g++ libzstd-dev dpkg-dev lintian g++-mingw-w64-x86-64 zip unzip
 
 echo "== Debian package"
-# Debian's hardening flags, as a Debian build would use them.
-export DEB_BUILD_MAINT_OPTIONS=hardening=+all
-cxxflags="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
-cmake -S . -B build-pkg -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DCMAKE_CXX_FLAGS="$cxxflags" \
-  -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >/dev/null
-cmake --build build-pkg -j "$(nproc)"
+# Debian's hardening flags, as a Debian build would use them: the preset `package` takes them
+# from the environment, set here for this build alone (the Windows build below has its own).
+(
+  export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+  eval "$(dpkg-buildflags --export=sh)"
+  build_preset package "$(nproc)"
+)
 rm -f build-pkg/onp_*.deb
 (cd build-pkg && cpack -G DEB >/dev/null)
 deb=$(ls build-pkg/onp_*.deb)

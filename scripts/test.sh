@@ -14,10 +14,9 @@ jobs=$(nproc)
 # The tests mostly wait for the program's pauses: four at a time a core.
 test_jobs=$((4 * jobs))
 
-# ctest on one build, its sanitizers set to report leaks and stack traces.
+# ctest on one build (its test preset sets the sanitizers to report leaks and stack traces).
 run_tests() {
-  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    ctest --test-dir "build-test-$1" --output-on-failure -j "$test_jobs"
+  ctest --preset "$1" -j "$test_jobs"
 }
 
 # The whole-program tests and a few runs of onp once more under valgrind's memcheck.

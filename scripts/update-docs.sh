@@ -1,11 +1,12 @@
-#!/bin/sh
+#!/usr/bin/env bash
 # Writes the options of the manual page (doc/onp.1.in) and of the guide (doc/guide.md) anew
 # from the option table, between their markers; tests/option_docs_test.cpp holds them to it.
-set -eu
+# onp_option_docs is built in build/, beside onp (the preset `release`).
+set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${1:-build-test-plain}
-cmake -S . -B "$build" >/dev/null
-cmake --build "$build" --target onp_option_docs >/dev/null
+. scripts/lib/builds.sh
+build=build
+build_preset release "$(nproc)" onp_option_docs >/dev/null
 # Replaces what lies between the line that holds "options: made" and the one that holds
 # "options: end" in file $1 with the output of onp_option_docs $2.
 replace() {

@@ -4,7 +4,6 @@
 
 #include <cctype>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -35,9 +34,14 @@ TEST(Guide, ItsContentsListEverySection) {
     if (line.rfind("#", 0) == 0) headings.insert(anchorOf(line.substr(line.find(' ') + 1)));
     if (line.rfind("- [", 0) == 0 && headings.size() == 1) inList = true;
     if (!inList || headings.size() > 1) continue;
-    const std::regex link(R"(\]\(#([^)]+)\))");
-    for (std::sregex_iterator it(line.begin(), line.end(), link), end; it != end; ++it)
-      listed.insert((*it)[1]);
+    // Each link to an anchor, ](#anchor), found by hand: std::regex fails the sanitized build
+    // (GCC 12 warns of its std::function as maybe uninitialized).
+    for (std::size_t at = line.find("](#"); at != std::string::npos; at = line.find("](#", at)) {
+      const std::size_t end = line.find(')', at);
+      if (end == std::string::npos) break;
+      listed.insert(line.substr(at + 3, end - at - 3));
+      at = end;
+    }
   }
   for (const std::string& section : sections) EXPECT_TRUE(listed.count(section)) << section;
   for (const std::string& anchor : listed) EXPECT_TRUE(headings.count(anchor)) << anchor;

@@ -1,15 +1,18 @@
-// The key table against what reads keys (the terminal's bytes, the browser's names) and against
-// every list of keys a person reads: the guide's, the manual page's and the page's buttons.
+// The key table against what reads keys on each device (the terminal's bytes, the browser's
+// names, the Windows console's key events, all read by input/keys.h) and against every list of
+// keys a person reads: the guide's, the manual page's and the page's buttons.
 #include "input/key_table.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "devices/web/browser_keys.h"
+#include "devices/windows/console_keys.h"
 #include "input/keys.h"
 
 namespace {
@@ -44,6 +47,32 @@ std::string browserName(const std::string& name) {
   return name;
 }
 
+// The Windows console's event for a key named in the table: its virtual key code (a letter's
+// or a digit's is its capital's code; the punctuation's are the US layout's VK_OEM_*) and its
+// character.
+struct ConsoleKey {
+  std::uint16_t virtualKey;
+  char character;
+};
+ConsoleKey consoleKey(const std::string& name) {
+  if (name == "Space") return {console_key::kSpace, ' '};
+  if (name == "Right") return {console_key::kRight, '\0'};
+  if (name == "Left") return {console_key::kLeft, '\0'};
+  if (name == "Home") return {console_key::kHome, '\0'};
+  if (name == "Esc") return {console_key::kEscape, '\x1b'};
+  const char c = name.at(0);
+  if (c == '+') return {0xBB, c};
+  if (c == ',') return {0xBC, c};
+  if (c == '-') return {0xBD, c};
+  if (c == '.') return {0xBE, c};
+  if (c == '?') return {0xBF, c};
+  const auto capital = static_cast<std::uint16_t>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+  return {capital, c};
+}
+std::string consoleBytes(const ConsoleKey& key) {
+  return consoleKeyBytes(key.virtualKey, key.character);
+}
+
 // The keys of an entry, by name.
 std::vector<std::string> keysOf(const KeyOfControl& entry) {
   std::vector<std::string> keys;
@@ -53,13 +82,65 @@ std::vector<std::string> keysOf(const KeyOfControl& entry) {
   return keys;
 }
 
-TEST(KeyTable, EveryKeyAsksForItsControlOnTheTerminalAndInTheBrowser) {
+TEST(KeyTable, EveryKeyAsksForItsControlOnEveryDevice) {
   for (const KeyOfControl& entry : kKeyTable) {
     for (const std::string& key : keysOf(entry)) {
       EXPECT_EQ(controlFor(terminalBytes(key)), entry.control) << key;
       EXPECT_EQ(controlFor(browserKey(browserName(key))), entry.control) << key;
+      EXPECT_EQ(controlFor(consoleBytes(consoleKey(key))), entry.control) << key;
     }
   }
+}
+
+// A key that edits a typed line, as each device sends it: the same bytes, the same edit.
+struct EditCase {
+  const char* name;
+  std::string_view terminal;
+  const char* browser;
+  ConsoleKey console;
+  EditKey edit;
+};
+
+// A case is printed by its name (its bytes would show the padding between its fields).
+void PrintTo(const EditCase& key, std::ostream* out) {
+  *out << key.name;
+}
+
+class EditKeyOnEveryDevice : public testing::TestWithParam<EditCase> {};
+
+TEST_P(EditKeyOnEveryDevice, EditsTheLineAlike) {
+  const EditCase& key = GetParam();
+  EXPECT_EQ(browserKey(key.browser), key.terminal);
+  EXPECT_EQ(consoleBytes(key.console), key.terminal);
+  EXPECT_EQ(editKeyFor(key.terminal), key.edit);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, EditKeyOnEveryDevice,
+    testing::Values(
+        EditCase{"Left", "\x1b[D", "ArrowLeft", {console_key::kLeft, 0}, EditKey::Left},
+        EditCase{"Right", "\x1b[C", "ArrowRight", {console_key::kRight, 0}, EditKey::Right},
+        EditCase{"Home", "\x1b[H", "Home", {console_key::kHome, 0}, EditKey::Home},
+        EditCase{"End", "\x1b[F", "End", {console_key::kEnd, 0}, EditKey::End},
+        EditCase{"Delete", "\x1b[3~", "Delete", {console_key::kDelete, 0}, EditKey::Delete},
+        EditCase{
+            "Backspace", "\x7f", "Backspace", {console_key::kBackspace, '\b'}, EditKey::Backspace},
+        EditCase{"Enter", "\r", "Enter", {console_key::kEnter, '\r'}, EditKey::Enter},
+        EditCase{"Esc", "\x1b", "Escape", {console_key::kEscape, '\x1b'}, EditKey::Quit},
+        EditCase{"Up", "\x1b[A", "ArrowUp", {console_key::kUp, 0}, EditKey::None},
+        EditCase{"Digit", "7", "7", {'7', '7'}, EditKey::Insert}),
+    [](const testing::TestParamInfo<EditCase>& info) { return std::string(info.param.name); });
+
+// What only the console sends: Windows' end of input, a function key, a character of its code
+// page.
+TEST(ConsoleKeys, AreReadAsTheTerminalsKeys) {
+  EXPECT_EQ(editKeyFor(consoleBytes({'Z', '\x1a'})), EditKey::EndOfInput);  // Ctrl-Z
+  EXPECT_EQ(editKeyFor(consoleBytes({'D', '\x04'})), EditKey::EndOfInput);  // Ctrl-D
+  EXPECT_EQ(editKeyFor(consoleBytes({'U', '\x15'})), EditKey::EraseToStart);
+  EXPECT_EQ(consoleBytes({0x70, '\0'}), "");  // F1
+  EXPECT_EQ(editKeyFor(consoleBytes({0x70, '\0'})), EditKey::None);
+  EXPECT_EQ(controlFor(consoleBytes({0x70, '\0'})), Control::Other);  // any key, to start or end
+  EXPECT_EQ(consoleBytes({0xDE, '\xb9'}), "\xb9");  // a letter of code page 1250, kept
 }
 
 TEST(KeyTable, HoldsEveryControlAPersonPresses) {

@@ -117,6 +117,7 @@ inline EditKey editKeyFor(std::string_view key) {
   if (key == "\x1b[F" || key == "\x1bOF" || key == "\x1b[4~" || key == "\x1b[8~")
     return EditKey::End;
   if (key == "\x1b[3~") return EditKey::Delete;
+  if (key.empty()) return EditKey::None;  // a key without bytes (the console's function keys)
   if (key.size() == 1) return editKeyForByte(key[0]);
   if (!key.empty() && key[0] == '\x1b') return EditKey::None;
   return EditKey::Insert;  // a character of several bytes

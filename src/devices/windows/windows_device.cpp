@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "devices/windows/console_keys.h"
+#include "input/keys.h"
 #include "language/messages.h"
 #include "screen/screen_difference.h"
 
@@ -24,44 +25,17 @@ BOOL WINAPI noteInterrupt(DWORD type) {
   return TRUE;
 }
 
-// What a key asks of the viewer, by its virtual key code and its character.
-Control controlFor(const KEY_EVENT_RECORD& key) {
-  switch (key.wVirtualKeyCode) {
-    case VK_SPACE:
-      return Control::PlayPause;
-    case VK_RIGHT:
-      return Control::Forward;
-    case VK_LEFT:
-      return Control::Back;
-    case VK_HOME:
-      return Control::Restart;
-    case VK_ESCAPE:
-      return Control::Quit;
-    default:
-      break;
-  }
-  switch (key.uChar.AsciiChar) {
-    case '.':
-      return Control::Forward;
-    case ',':
-      return Control::Back;
-    case '+':
-      return Control::Faster;
-    case '-':
-      return Control::Slower;
-    case '1':
-      return Control::NormalSpeed;
-    case 'r':
-      return Control::Restart;
-    case 'q':
-      return Control::Quit;
-    case '?':
-      return Control::Help;
-    case 'n':
-      return Control::Next;
-    default:
-      return Control::Other;
-  }
+static_assert(console_key::kBackspace == VK_BACK && console_key::kEnter == VK_RETURN &&
+              console_key::kEscape == VK_ESCAPE && console_key::kSpace == VK_SPACE &&
+              console_key::kPageUp == VK_PRIOR && console_key::kPageDown == VK_NEXT &&
+              console_key::kEnd == VK_END && console_key::kHome == VK_HOME &&
+              console_key::kLeft == VK_LEFT && console_key::kUp == VK_UP &&
+              console_key::kRight == VK_RIGHT && console_key::kDown == VK_DOWN &&
+              console_key::kInsert == VK_INSERT && console_key::kDelete == VK_DELETE);
+
+// The terminal's bytes for a key pressed at the console, which input/keys.h reads.
+std::string bytesOf(const KEY_EVENT_RECORD& key) {
+  return consoleKeyBytes(key.wVirtualKeyCode, key.uChar.AsciiChar);
 }
 
 // The width and height of a console window.
@@ -237,7 +211,8 @@ std::optional<Control> WindowsConsoleDevice::readControl() {
   INPUT_RECORD record{};
   DWORD read = 0;
   if (!ReadConsoleInputA(keyboard_, &record, 1, &read) || read == 0) return Control::NoKeyboard;
-  if (const std::optional<KEY_EVENT_RECORD> key = keyPressed(record)) return controlFor(*key);
+  if (const std::optional<KEY_EVENT_RECORD> key = keyPressed(record))
+    return controlFor(bytesOf(*key));
   return std::nullopt;
 }
 
@@ -366,6 +341,14 @@ bool WindowsConsoleDevice::readKey(KEY_EVENT_RECORD& key) {
   }
 }
 
+std::optional<std::vector<EditKeyPress>> WindowsConsoleDevice::readEditKeys() {
+  KEY_EVENT_RECORD key{};
+  if (!readKey(key)) return std::nullopt;
+  // A key held down comes once with its count of repeats.
+  const std::string bytes = bytesOf(key);
+  return std::vector<EditKeyPress>(std::max<WORD>(key.wRepeatCount, 1), {editKeyFor(bytes), bytes});
+}
+
 void WindowsConsoleDevice::drawTypedLine() {
   const TypedField field = layOutField(*prompt_, windowColumns());
   setCursorPosition(prompt_->x, prompt_->y);
@@ -401,27 +384,13 @@ std::string WindowsConsoleDevice::readTypedEquation() {
         if (const std::optional<COORD> at = placeOf(screen_.cursorX(), screen_.cursorY()))
           placeConsoleCursor(at->X, at->Y);
       },
-      [&]() -> std::optional<std::vector<EditKeyPress>> {
-        KEY_EVENT_RECORD key{};
-        if (!readKey(key)) return std::nullopt;
-        // A key held down comes once with its count of repeats.
-        const std::string byte(1, key.uChar.AsciiChar);
-        return std::vector<EditKeyPress>(std::max<WORD>(key.wRepeatCount, 1),
-                                         {editKeyFor(key), byte});
-      },
-      [&] { quit(); }));
+      [&] { return readEditKeys(); }, [&] { quit(); }));
 }
 
 std::optional<std::string> WindowsConsoleDevice::readAnswer(const StatusArea& question) {
   if (keyboard_ == INVALID_HANDLE_VALUE) return std::nullopt;
   return typeAnswer([&](const std::string& typed) { showStatus(answerArea(question, typed)); },
-                    [&]() -> std::optional<std::vector<EditKeyPress>> {
-                      KEY_EVENT_RECORD key{};
-                      if (!readKey(key)) return std::nullopt;
-                      const std::string byte(1, key.uChar.AsciiChar);
-                      return std::vector<EditKeyPress>(std::max<WORD>(key.wRepeatCount, 1),
-                                                       {editKeyFor(key), byte});
-                    },
+                    [&] { return readEditKeys(); },
                     [&] {
                       showStatus({});
                       quit();

@@ -71,6 +71,8 @@ class WindowsConsoleDevice : public ViewedDevice {
   void drawTypedLine();
   // One key pressed at the console; false when the console can no longer be read.
   bool readKey(KEY_EVENT_RECORD& key);
+  // The next key pressed, as the line editor takes it; none when the console cannot be read.
+  std::optional<std::vector<EditKeyPress>> readEditKeys();
   // Ends the program when Ctrl-C (or Ctrl-Break, or closing the window) has been pressed.
   void handleInterrupt();
   void restoreConsole();
