@@ -1,5 +1,6 @@
 // A report line (format 1) of a practice, as the program writes it: the fixture of the course
 // tests (xapi.test.mjs, scorm.test.mjs).
+import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
@@ -30,4 +31,15 @@ export function reportLine() {
     ],
     totals,
   };
+}
+
+// Serves `files` (a path on the page's host: a file's path or its text) at `origin` to the
+// browser context, as a platform or a course page would: the requests never leave the browser.
+export async function serve(context, origin, files) {
+  await context.route(`${origin}/**`, (route) => {
+    const file = files[new URL(route.request().url()).pathname];
+    if (file === undefined) return route.fulfill({ status: 404, body: '' });
+    const body = file.path ? fs.readFileSync(file.path) : file.text;
+    return route.fulfill({ body, contentType: 'text/html; charset=utf-8' });
+  });
 }
