@@ -43,3 +43,50 @@ export async function serve(context, origin, files) {
     return route.fulfill({ body, contentType: 'text/html; charset=utf-8' });
   });
 }
+
+// Level 2 from seed 7 is (5*5)-0+0=: the learner's answers to its questions in order ('s':
+// the step shown without an answer), a hint asked before the fifth.
+export const kPractice = { link: 'practice=1&level=2&seed=7&delays=0,0,0', equation: '(5*5)-0+0=' };
+export const kAnswers = ['y', '', '5', '', '5', '*', 's', '0', '-', '0', '+', '25', '25', '25', '25'];
+
+// Keeps every report line the program hands to the page's script, as [event, line, index].
+export function keepLines(frame) {
+  return frame.evaluate(() => {
+    const result = Module.onpPage.result;
+    window.handed = [];
+    Module.onpPage.result = (event, json, index) => {
+      window.handed.push([event, JSON.parse(json), index]);
+      result(event, json, index);
+    };
+  });
+}
+
+// The practice of kPractice answered in `frame` (a page, or the page in a frame), to its end
+// and the key after it; the lines it handed over.
+export async function answerPractice(frame) {
+  await frame.waitForSelector('body[data-state="start"]', { state: 'attached', timeout: 30000 });
+  await keepLines(frame);
+  await frame.press('#screen', 'Enter');
+  for (const [i, answer] of kAnswers.entries()) {
+    await frame.waitForSelector('#answer:not([hidden])', { timeout: 30000 });
+    const question = await frame.textContent('#question');
+    if (i === 4) {
+      await frame.click('#answer button[data-answer="h"]');
+      await frame.waitForFunction((q) => document.getElementById('question').textContent !== q, question);
+    }
+    if (answer === 's') {
+      await frame.click('#answer button[data-answer="s"]');
+      await frame.waitForFunction(() => /^shown:/.test(document.getElementById('status').textContent), null, { timeout: 30000 });
+      await frame.click('button[data-key=" "]');
+    } else {
+      await frame.fill('#answer-field', answer);
+      await frame.press('#answer-field', 'Enter');
+    }
+    await frame.waitForFunction((q) => document.getElementById('answer').hidden ||
+        document.getElementById('question').textContent !== q, question, { timeout: 30000 });
+  }
+  await frame.waitForSelector('body[data-state="wait"]', { state: 'attached', timeout: 30000 });
+  await frame.click('button[data-key="q"]');
+  await frame.waitForFunction(() => window.handed.some(([event]) => event === 'completed'), null, { timeout: 30000 });
+  return frame.evaluate(() => window.handed);
+}
