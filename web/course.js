@@ -16,7 +16,7 @@
   function reported(event, json, index) {
     const line = parseLine(json);
     const count = line.mode === 'test' ? courseCount : 0;
-    if (event === 'completed' && line.number === 1) courseLines = [];
+    if (event === 'completed' && line.number === 1) courseLines = [];  // a test begins
     const options = { lines: courseLines, count, home: location.href.split(/[?#]/)[0], passing: scorm ? scorm.passing : kPassing };
     if (parent !== window) {
       for (const statement of statements(event, line, index, options)) parent.postMessage({ type: 'onp:xapi', statement }, '*');
@@ -25,7 +25,7 @@
       if (scorm && !scorm.ended) scormInteraction(scorm, line, index);
       return;
     }
-    courseLines.push(line);
+    if (count) courseLines.push(line);
     const done = !count || courseLines.length >= count || !line.finished;
     if (scorm && !scorm.ended) {
       scormScore(scorm, count ? courseLines : [line], done);

@@ -59,41 +59,57 @@ describe('SCORM packages', () => {
   });
 
   // The platform's page: scorm-again's API for the edition, preloaded with `data`, and the
-  // package's launch file in a frame.
-  const platformPage = (edition, data) => `<!doctype html><html lang="en"><meta charset="utf-8">
+  // package's launch file in a frame, `more` added to its parameters.
+  const platformPage = (edition, data, more) => `<!doctype html><html lang="en"><meta charset="utf-8">
 <title>platform</title><script>${scormAgain}</script><script>
 window.${edition === '2004' ? 'API_1484_11 = new Scorm2004API' : 'API = new Scorm12API'}({ logLevel: 5 });
 (window.API_1484_11 || window.API).loadFromJSON(${JSON.stringify(data)});
-</script><iframe title="onp" src="${launchOf(edition)}"></iframe></html>`;
+</script><iframe title="onp" src="${launchOf(edition)}${more}"></iframe></html>`;
 
-  // Launched by a platform, the page reports a practice; the platform's data, as scorm-again
-  // keeps it.
-  async function platformData(edition, data) {
+  // The package launched by the platform: the page's frame, and the platform's data as
+  // scorm-again keeps it (`cmi()`), with the state of its API (1 running, 2 terminated).
+  async function launch(edition, data, more = '') {
     const record = await openPage('', { url: 'about:blank' });
     const { page, context } = record;
     const files = {
-      '/platform.html': { text: platformPage(edition, data) },
+      '/platform.html': { text: platformPage(edition, data, more) },
       '/onp.html': { path: path.join(folder, edition, 'onp.html') },
     };
     await serve(context, kPlatform, files);
     await page.goto(`${kPlatform}/platform.html`);
     const frame = page.frame({ url: /onp\.html/ });
     await frame.waitForSelector('body[data-state="start"]', { state: 'attached', timeout: 30000 });
-    const line = reportLine();
+    const api = edition === '2004' ? 'API_1484_11' : 'API';
+    const cmi = () => page.evaluate((name) => ({ ...JSON.parse(JSON.stringify(window[name].cmi)),
+      state: window[name].currentState }), api);
+    // Nothing went wrong, and nothing was requested but the platform's page and the package's.
+    const close = async () => {
+      await context.close();
+      assert.deepEqual(record.errors, []);
+      for (const url of record.requests.filter((u) => !u.startsWith('blob:'))) {
+        assert.ok(Object.keys(files).some((file) => url.startsWith(kPlatform + file)), `request to ${url}`);
+      }
+    };
+    return { frame, cmi, close };
+  }
+
+  // The lines of an equation handed to the page's script as the program hands them over.
+  async function report(frame, line) {
     const partial = JSON.stringify({ ...line, finished: false });
     for (const index of [0, 1, 2]) {
       await frame.evaluate(([json, i]) => Module.onpPage.result('answered', json, i), [partial, index]);
     }
     await frame.evaluate((json) => Module.onpPage.result('completed', json, -1), JSON.stringify(line));
-    const api = edition === '2004' ? 'API_1484_11' : 'API';
-    const cmi = await page.evaluate((name) => ({ ...JSON.parse(JSON.stringify(window[name].cmi)),
-      state: window[name].currentState }), api);
-    await context.close();
-    assert.deepEqual(record.errors, []);
-    for (const url of record.requests.filter((u) => u !== 'about:blank')) {
-      assert.ok(Object.keys(files).some((file) => url.startsWith(kPlatform + file)), `request to ${url}`);
-    }
-    return { cmi, line };
+  }
+
+  // Launched by a platform, the page reports a practice; the platform's data.
+  async function platformData(edition, data) {
+    const { frame, cmi, close } = await launch(edition, data);
+    const line = reportLine();
+    await report(frame, line);
+    const kept = await cmi();
+    await close();
+    return { cmi: kept, line };
   }
 
   test('a practice reported to a SCORM 1.2 platform', async () => {
@@ -139,5 +155,24 @@ window.${edition === '2004' ? 'API_1484_11 = new Scorm2004API' : 'API = new Scor
         [question + 3, 'fill-in', '', 'incorrect', 'PT0.8S'],
       ]);
     }
+  });
+
+  test('a test of two equations reported to a SCORM 2004 platform', async () => {
+    const { frame, cmi, close } = await launch('2004', {}, '&test=2');
+    const first = { ...reportLine(), mode: 'test', number: 1 };
+    await report(frame, first);
+    const during = await cmi();
+    assert.equal(during.state, 1, 'the test goes on');
+    assert.equal(during.completion_status, 'incomplete');
+    assert.deepEqual(during.score, { scaled: '0.375', raw: '1.5', min: '0', max: '4' });
+    const all = { ...reportLine().totals.score, raw: 4, scaled: 1 };
+    await report(frame, { ...first, number: 2, seed: 8, totals: { ...first.totals, score: all } });
+    const ended = await cmi();
+    assert.equal(ended.state, 2, 'terminated');
+    assert.deepEqual(ended.score, { scaled: '0.6875', raw: '5.5', min: '0', max: '8' });
+    assert.deepEqual([ended.completion_status, ended.success_status], ['completed', 'passed']);
+    const ids = Object.values(ended.interactions).map((i) => i.id.replace(/^urn:onp:level:2:seed:(\d+):.*:question:/, '$1 '));
+    assert.deepEqual(ids, ['7 1', '7 2', '7 3', '8 1', '8 2', '8 3']);
+    await close();
   });
 });
