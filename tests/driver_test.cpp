@@ -84,7 +84,7 @@ TEST(CommandLine, TheSpeedIsAPowerOfTwoUpToSixtyFour) {
       {{"--speed=04", "2+3="}, std::nullopt},
       {{"--speed=x4", "2+3="}, std::nullopt},
       {{"--speed=", "2+3="}, std::nullopt},
-      {{"--speed", "4", "2+3="}, std::nullopt},
+      {{"--speed", "4", "2+3="}, 2},  // the value may come as the next argument
       {{"--speed=4", "--explain", "2+3="}, std::nullopt},
       {{"--speed=4", "--worksheet=3"}, std::nullopt},
       {{"2+3=", "0", "0", "0", "--speed=4"}, std::nullopt},

@@ -3,6 +3,9 @@
 // the score and report; the drawing is the run's own.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -10,11 +13,18 @@
 #include "json_value.h"
 #include "language/messages.h"
 #include "practice/practice_quiz.h"
+#include "practice/report_line.h"
 #include "screen/screen_difference.h"
 #include "scripted_device.h"
 #include "step_screens.h"
 
 namespace {
+// The report line of `quiz` now, as --report writes it.
+std::string lineOf(const PracticeQuiz& quiz, std::optional<std::string> student = std::nullopt) {
+  const ReportHeader header{"9.9.9", std::move(student), std::string(languageInUse())};
+  return reportLine(header, quiz, quiz.finished(), std::chrono::system_clock::now());
+}
+
 // (2+3)*4= answered right throughout: valid; ( 2 + 3 ) * 4 = in the conversion; + * in the
 // evaluation; the result.
 const std::vector<std::string> kRight = {"y", "", "2", "", "3", "+", "", "4", "*", "5", "20", "20"};
@@ -215,41 +225,191 @@ TEST(PracticeQuestions, YesAndNoAreTakenInEitherLanguage) {
   device.typeAnswers({"tak", "2", "", "3", "+", "5", "5"});
   device.setQuiz(&quiz);
   runOn(device, {"2+3=", 10, 10, 10});
-  const std::optional<JsonValue> report = parseJson(quiz.report());
+  const std::optional<JsonValue> report = parseJson(lineOf(quiz));
+  const std::string score = quiz.score();
   useLanguage("en");
-  ASSERT_TRUE(report) << quiz.report();
+  ASSERT_TRUE(report) << lineOf(quiz);
+  EXPECT_EQ(report->member("language")->text, "pl");
   const JsonValue& first = report->member("questions")->items.at(0);
-  EXPECT_EQ(first.member("given")->text, "tak");
-  EXPECT_TRUE(first.member("correct")->boolean);
+  EXPECT_EQ(first.member("given")->items.at(0).text, "tak");
+  EXPECT_EQ(first.member("verdict")->text, "right");
   EXPECT_EQ(
-      report->member("score")->text,
+      score,
       "sprawdzanie: dobrze, konwersja: dobrze 4 z 4, obliczanie: dobrze 1 z 1, wynik: dobrze");
 }
 
-TEST(PracticeReport, HoldsEveryQuestionWithTheAnswersAndTheScore) {
+TEST(PracticeReport, HoldsEveryQuestionWithTheAnswersAndTheTotals) {
   PracticeQuiz quiz({"2+3=", 1, 7, false});
   ScriptedDevice device("", {});
   device.typeAnswers({"y", "2", "", "3", "", "5", "5"});
   device.setQuiz(&quiz);
   runOn(device, {"2+3=", 10, 10, 10});
-  const std::optional<JsonValue> report = parseJson(quiz.report());
-  ASSERT_TRUE(report) << quiz.report();
+  const std::string line = lineOf(quiz, "Ann \"K\" Kowalska");
+  EXPECT_EQ(line.find('\n'), std::string::npos);
+  const std::optional<JsonValue> report = parseJson(line);
+  ASSERT_TRUE(report) << line;
   const auto at = [&](const char* name) { return *report->member(name); };
+  EXPECT_EQ(report->members.front().first, "format");
+  EXPECT_EQ(at("format").number, 1);
+  EXPECT_EQ(at("version").text, "9.9.9");
+  EXPECT_EQ(at("student").text, "Ann \"K\" Kowalska");
+  EXPECT_EQ(at("mode").text, "practice");
   EXPECT_EQ(at("equation").text, "2+3=");
   EXPECT_EQ(at("level").number, 1);
   EXPECT_EQ(at("seed").number, 7);
+  EXPECT_EQ(at("number").number, 1);
+  EXPECT_TRUE(at("finished").boolean);
   const std::vector<JsonValue>& questions = at("questions").items;
   ASSERT_EQ(questions.size(), 7U);
   const auto field = [&](std::size_t i, const char* name) { return *questions[i].member(name); };
   EXPECT_EQ(field(4, "kind").text, "conversion");
+  EXPECT_EQ(field(4, "position").number, 4);
   EXPECT_EQ(field(4, "character").text, "=");
-  EXPECT_EQ(field(4, "given").text, "");
-  EXPECT_EQ(field(4, "right").text, "+");
-  EXPECT_FALSE(field(4, "correct").boolean);
-  EXPECT_TRUE(field(5, "correct").boolean);
+  ASSERT_EQ(field(4, "given").items.size(), 1U);
+  EXPECT_EQ(field(4, "given").items[0].text, "");
+  EXPECT_EQ(field(4, "expected").text, "+");
+  EXPECT_EQ(field(4, "verdict").text, "wrong");
+  EXPECT_EQ(field(5, "verdict").text, "right");
+  EXPECT_EQ(field(5, "position").number, 3);  // of the + in the ONP string 23+
   EXPECT_EQ(field(0, "position").type, JsonValue::Type::Null);
-  EXPECT_EQ(at("score").text,
-            "validation right, conversion 3 of 4, evaluation 1 of 1, result right");
+  EXPECT_EQ(field(0, "ms").type, JsonValue::Type::Number);
+  const JsonValue& totals = at("totals");
+  EXPECT_EQ(totals.member("conversion")->member("questions")->number, 4);
+  EXPECT_EQ(totals.member("conversion")->member("wrong")->number, 1);
+  EXPECT_EQ(totals.member("score")->member("raw")->number, 6);
+  EXPECT_EQ(totals.member("score")->member("max")->number, 7);
+  EXPECT_DOUBLE_EQ(totals.member("score")->member("scaled")->number, 6.0 / 7);
+  EXPECT_EQ(quiz.score(), "validation right, conversion 3 of 4, evaluation 1 of 1, result right");
+}
+
+// 2+3= asks: validation, conversion 2 + 3 =, evaluation +, the result.
+const std::vector<std::string> kRightTwoPlusThree = {"y", "2", "", "3", "+", "5", "5"};
+
+struct VerdictCase {
+  const char* name;
+  bool retry;
+  std::vector<std::string> answers;
+  std::vector<std::string> verdicts;  // a question each
+  std::vector<int> hints;
+  std::vector<std::size_t> tries;
+  double raw;
+};
+
+void PrintTo(const VerdictCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class ReportVerdicts : public ::testing::TestWithParam<VerdictCase> {};
+
+// Retries, hints and steps shown are told apart in the verdicts, the tries and the totals.
+TEST_P(ReportVerdicts, SayHowEachQuestionWent) {
+  const VerdictCase& c = GetParam();
+  PracticeQuiz quiz({"2+3=", std::nullopt, std::nullopt, c.retry});
+  ScriptedDevice device("", {});
+  device.typeAnswers(c.answers);
+  device.setQuiz(&quiz);
+  runOn(device, {"2+3=", 10, 10, 10});
+  const std::optional<JsonValue> report = parseJson(lineOf(quiz));
+  ASSERT_TRUE(report);
+  const std::vector<JsonValue>& questions = report->member("questions")->items;
+  ASSERT_EQ(questions.size(), c.verdicts.size());
+  int right = 0, retried = 0, hints = 0;
+  for (std::size_t i = 0; i < questions.size(); ++i) {
+    EXPECT_EQ(questions[i].member("verdict")->text, c.verdicts[i]) << i;
+    EXPECT_EQ(questions[i].member("hints")->number, c.hints[i]) << i;
+    EXPECT_EQ(questions[i].member("given")->items.size(), c.tries[i]) << i;
+    right += c.verdicts[i] == "right";
+    retried += c.verdicts[i] == "right on retry";
+    hints += c.hints[i];
+  }
+  const JsonValue& totals = *report->member("totals");
+  int counted = 0, hinted = 0;
+  for (const char* kind : {"validation", "conversion", "evaluation", "result"}) {
+    counted += static_cast<int>(totals.member(kind)->member("right")->number +
+                                totals.member(kind)->member("rightOnRetry")->number);
+    hinted += static_cast<int>(totals.member(kind)->member("hints")->number);
+  }
+  EXPECT_EQ(counted, right + retried);
+  EXPECT_EQ(hinted, hints);
+  EXPECT_EQ(totals.member("score")->member("raw")->number, c.raw);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, ReportVerdicts,
+    ::testing::Values(VerdictCase{"AllRight",
+                                  false,
+                                  kRightTwoPlusThree,
+                                  {"right", "right", "right", "right", "right", "right", "right"},
+                                  {0, 0, 0, 0, 0, 0, 0},
+                                  {1, 1, 1, 1, 1, 1, 1},
+                                  7},
+                      VerdictCase{
+                          "RightOnRetryIsHalf",
+                          true,
+                          with(kRightTwoPlusThree, 2, {"+", ""}),
+                          {"right", "right", "right on retry", "right", "right", "right", "right"},
+                          {0, 0, 0, 0, 0, 0, 0},
+                          {1, 1, 2, 1, 1, 1, 1},
+                          6.5},
+                      VerdictCase{"WrongTwiceIsWrong",
+                                  true,
+                                  with(kRightTwoPlusThree, 2, {"+", "3"}),
+                                  {"right", "right", "wrong", "right", "right", "right", "right"},
+                                  {0, 0, 0, 0, 0, 0, 0},
+                                  {1, 1, 2, 1, 1, 1, 1},
+                                  6},
+                      VerdictCase{"HintsAreCounted",
+                                  false,
+                                  with(kRightTwoPlusThree, 4, {"h", "h", "+"}),
+                                  {"right", "right", "right", "right", "right", "right", "right"},
+                                  {0, 0, 0, 0, 2, 0, 0},
+                                  {1, 1, 1, 1, 1, 1, 1},
+                                  7},
+                      VerdictCase{"ShownIsNotWrong",
+                                  false,
+                                  with(kRightTwoPlusThree, 5, {"s"}),
+                                  {"right", "right", "right", "right", "right", "shown", "right"},
+                                  {0, 0, 0, 0, 0, 0, 0},
+                                  {1, 1, 1, 1, 1, 0, 1},
+                                  6}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// An equation left before its end: what was not reached has no time and no tries, and the line
+// says it is not finished.
+TEST(PracticeReport, ALeftEquationIsNotFinished) {
+  PracticeQuiz quiz({"2+3=", std::nullopt, std::nullopt, false});
+  quiz.settle(0, {{"y"}, 1, 1500, false});
+  quiz.leave();
+  quiz.settle(1, {{"2"}, 0, 10, false});  // after leaving, nothing is taken
+  const std::optional<JsonValue> report = parseJson(lineOf(quiz));
+  ASSERT_TRUE(report);
+  EXPECT_FALSE(report->member("finished")->boolean);
+  const std::vector<JsonValue>& questions = report->member("questions")->items;
+  EXPECT_EQ(questions[0].member("ms")->number, 1500);
+  EXPECT_EQ(questions[0].member("hints")->number, 1);
+  EXPECT_EQ(questions[1].member("verdict")->text, "not reached");
+  EXPECT_EQ(questions[1].member("ms")->type, JsonValue::Type::Null);
+  EXPECT_TRUE(questions[1].member("given")->items.empty());
+  EXPECT_EQ(report->member("totals")->member("conversion")->member("notReached")->number, 4);
+  EXPECT_EQ(report->member("level")->type, JsonValue::Type::Null);
+  EXPECT_EQ(report->member("number")->type, JsonValue::Type::Null);
+}
+
+// The time of a report: ISO 8601 with the local zone, whatever the zone.
+TEST(PracticeReport, TimesCarryTheirZone) {
+  const auto noon = std::chrono::system_clock::from_time_t(1798967702);  // 2027-01-03 09:15:02 UTC
+  for (const auto& [zone, expected] :
+       std::vector<std::pair<const char*, const char*>>{{"UTC0", "2027-01-03T09:15:02+00:00"},
+                                                        {"CET-1", "2027-01-03T10:15:02+01:00"},
+                                                        {"NST3:30", "2027-01-03T05:45:02-03:30"},
+                                                        {"XYZ-14", "2027-01-03T23:15:02+14:00"},
+                                                        {"ABC10", "2027-01-02T23:15:02-10:00"}}) {
+    ::setenv("TZ", zone, 1);
+    ::tzset();
+    EXPECT_EQ(isoTime(noon), expected) << zone;
+  }
+  ::unsetenv("TZ");
+  ::tzset();
 }
 }  // namespace
 

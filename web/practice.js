@@ -1,5 +1,5 @@
   // Practice on the page: the field where the learner answers each question, and the run and
-  // link of a practice (practice=1, level=, seed=, retry=1).
+  // link of a practice (practice=1, level=, seed=, retry=1, student=, test=N).
   // A part of the page's one script function (shell.html), joined into it at build.
   const answerForm = document.getElementById('answer');
   const answerField = document.getElementById('answer-field');
@@ -47,11 +47,14 @@
   // practice=1 in the link: level= (1 to 4, 2 by default) and seed= (a number; one of its own
   // otherwise) make the equation unless eq= gives one; retry=1 allows a second try.
   function practiceFromLink(query, text) {
-    if (!query.has('practice') || text('practice') !== '1') return null;
+    if (!(query.has('practice') && text('practice') === '1') && !query.has('test')) return null;
     const level = query.has('level') ? Math.min(4, Math.max(1, parseInt(text('level'), 10) || 2)) : 2;
     const seed = query.has('seed') && /^[0-9]{1,19}$/.test(text('seed')) ? text('seed')
       : String(Math.floor(Math.random() * 1000000));
-    return { level, seed, retry: query.has('retry') && text('retry') === '1', made: !query.has('eq') };
+    // student= names the learner in the report; test=N asks N made equations, feedback held.
+    const test = query.has('test') && /^[1-9][0-9]{0,2}$/.test(text('test')) ? Number(text('test')) : 0;
+    return { level, seed, retry: query.has('retry') && text('retry') === '1', made: !query.has('eq'),
+             student: query.has('student') ? text('student') : '', test };
   }
 
   function wirePractice() {

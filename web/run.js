@@ -59,11 +59,13 @@
       strings.push(speed);
       if (run.practice) {
         const seed = allocString(run.practice.made ? run.practice.seed : '0');
-        strings.push(seed);
+        const student = allocString(run.practice.student || '');
+        strings.push(seed, student);
         Module._onp_practise(strings[0].pointer, strings[0].length, strings[1].pointer,
                              strings[2].pointer, strings[3].pointer,
                              run.practice.made ? run.practice.level : 0, seed.pointer,
-                             run.practice.retry ? 1 : 0, speed.pointer);
+                             run.practice.retry ? 1 : 0, speed.pointer, student.pointer,
+                             run.practice.made ? run.practice.test || 0 : 0);
         return;
       }
       askTable(run.equation);
@@ -156,6 +158,8 @@
       : '?eq=' + percentEncode(run.equation) + (run.practice ? '&practice=1' : '');
     query += '&delays=' + run.delays.map(encodeURIComponent).join(',');
     if (run.practice && run.practice.retry) query += '&retry=1';
+    if (run.practice && run.practice.student) query += '&student=' + encodeURIComponent(run.practice.student);
+    if (run.practice && run.practice.made && run.practice.test) query += '&test=' + run.practice.test;
     if (paletteEl.value !== 'clear') query += '&palette=' + paletteEl.value;
     if (run.speed) query += '&speed=' + encodeURIComponent(run.speed);
     if (linkKeysNone) query += '&keys=none';

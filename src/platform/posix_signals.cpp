@@ -10,11 +10,13 @@
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
+#include <utility>
 
 namespace {
 std::atomic<int> pendingEnd{0};
 std::atomic<bool> pendingResize{false};
 std::atomic<bool> pendingSuspend{false};
+void (*lastWords)() = nullptr;
 int wakeRead = -1;
 int wakeWrite = -1;
 
@@ -127,7 +129,12 @@ void suspendNow() {
   installHandlers();
 }
 
+void atEndingSignal(void (*last)()) {
+  lastWords = last;
+}
+
 void endBySignal(int signal) {
+  if (void (*last)() = std::exchange(lastWords, nullptr)) last();
   std::signal(signal, SIG_DFL);
   sigset_t set;
   sigemptyset(&set);

@@ -23,6 +23,9 @@ void suspendNow();
 // default), so that the shell sees a death by that signal (and a loop or a make rule stops);
 // 128 + signal should that not end it.
 [[noreturn]] void endBySignal(int signal);
+// `last` runs once in endBySignal, before the program dies (outside the handler): what must
+// still reach a file (the report's line under way) is written there. nullptr: nothing.
+void atEndingSignal(void (*last)());
 
 enum class WaitResult { Deadline, Ready, Signal };
 

@@ -6,12 +6,9 @@
 
 #include "language/messages.h"
 #include "steps/characters.h"
-#include "text/json_string.h"
 #include "text/shown_text.h"
 
 namespace {
-constexpr const char* kKindNames[] = {"validation", "conversion", "evaluation", "result"};
-
 std::string withoutBlanks(const std::string& text) {
   std::string out;
   for (char c : text)
@@ -239,10 +236,69 @@ std::string scoreOf(QuestionKind kind, int right, int asked) {
   return {};
 }
 
+// The question named as the review names it: "validation", "conversion 4: *".
+std::string reviewName(const PracticeQuestion& q) {
+  const std::string position = std::to_string(q.position);
+  const std::string character(1, displayByte(q.character));
+  switch (q.kind) {
+    case QuestionKind::Validity:
+      return tr("validation");
+    case QuestionKind::Conversion:
+      // TRANSLATORS: a question in a test's review; {1} is the character's position in the
+      // equation, {2} the character.
+      return fill(tr("conversion {1}: {2}"), {position, character});
+    case QuestionKind::Evaluation:
+      // TRANSLATORS: a question in a test's review; {1} is the operator's position in the ONP
+      // string, {2} the operator.
+      return fill(tr("evaluation {1}: {2}"), {position, character});
+    case QuestionKind::Result:
+      return tr("the end");
+  }
+  return {};
+}
+
+// What the review says of the answers typed: "answered 3+ / +", or "not answered".
+std::string reviewAnswers(const PracticeQuestion& q) {
+  std::string typed;
+  for (const std::string& attempt : q.done.tries)
+    typed += (typed.empty() ? "" : " / ") + shownText(attempt.empty() ? "-" : attempt);
+  // TRANSLATORS: in a test's review: {1} is what was typed, each try apart ("3+ / +"); "-" an
+  // empty answer.
+  return q.settled && !q.done.tries.empty() ? fill(tr("answered {1}"), {typed})
+                                            // TRANSLATORS: in a test's review.
+                                            : tr("not answered");
+}
+
+const char* reviewVerdict(Verdict verdict) {
+  switch (verdict) {
+    case Verdict::Right:
+      return toTranslate("right: {1}");
+    case Verdict::RightOnRetry:
+      // TRANSLATORS: in a test's review; {1} is the right answer ("23+ goes to ONP"): it was
+      // answered right at the second try.
+      return toTranslate("right on retry: {1}");
+    case Verdict::Wrong:
+      return toTranslate("not quite: {1}");
+    case Verdict::Shown:
+      return toTranslate("shown: {1}");
+    case Verdict::NotReached:
+      // TRANSLATORS: in a test's review; {1} is the right answer: the test ended before it.
+      return toTranslate("not reached: {1}");
+  }
+  return "";
+}
+
 bool rightlySettled(const PracticeQuestion& q) {
   return q.settled && q.given && answers(q, *q.given);
 }
 }  // namespace
+
+Verdict verdictOf(const PracticeQuestion& q) {
+  if (!q.settled) return Verdict::NotReached;
+  if (q.done.shown || !q.given) return Verdict::Shown;
+  if (!answers(q, *q.given)) return Verdict::Wrong;
+  return q.done.tries.size() > 1 ? Verdict::RightOnRetry : Verdict::Right;
+}
 
 PracticeQuiz::PracticeQuiz(PracticeSetting setting)
     : setting_(std::move(setting)),
@@ -251,15 +307,31 @@ PracticeQuiz::PracticeQuiz(PracticeSetting setting)
 std::string PracticeQuiz::title() const {
   // TRANSLATORS: the title of a practice run, first on the status line of the first key wait; the
   // level, the seed and the equation's number may follow it.
-  std::string title = tr("practice");
+  std::string title = setting_.test > 0 ? /* TRANSLATORS: the title of a test (--test=N), as
+                                             "practice" is of a practice. */
+                          tr("test")
+                                        : tr("practice");
   // TRANSLATORS: {1} is the level of the equations made, 1 to 4.
   if (setting_.level) title += "  " + fill(tr("level {1}"), {std::to_string(*setting_.level)});
   // TRANSLATORS: {1} is the seed the equations are drawn from, up to 20 digits.
   if (setting_.seed) title += "  " + fill(tr("seed {1}"), {std::to_string(*setting_.seed)});
-  if (setting_.seed && setting_.number > 1)
+  if (setting_.test > 0)
+    // TRANSLATORS: {1} is the place of the equation in the test, {2} the test's equations.
+    title += "  " + fill(tr("equation {1} of {2}"),
+                         {std::to_string(setting_.number), std::to_string(setting_.test)});
+  else if (setting_.seed && setting_.number > 1)
     // TRANSLATORS: {1} is the place of the equation among those drawn from the seed.
     title += "  " + fill(tr("equation {1}"), {std::to_string(setting_.number)});
   return title;
+}
+
+bool PracticeQuiz::offersNext() const {
+  return setting_.level.has_value() && (setting_.test == 0 || setting_.number < setting_.test);
+}
+
+bool PracticeQuiz::finished() const {
+  return !left_ && std::all_of(questions_.begin(), questions_.end(),
+                               [](const PracticeQuestion& q) { return q.settled; });
 }
 
 std::vector<int> PracticeQuiz::questionsBefore(int step) const {
@@ -280,15 +352,18 @@ bool PracticeQuiz::isRight(int number, const std::string& typed) const {
 }
 
 void PracticeQuiz::settle(int number, const QuizAnswer& answer) {
+  if (left_) return;  // the learner has gone: the question was not reached
   PracticeQuestion& q = questions_.at(static_cast<std::size_t>(number));
   q.given = answer.shown || answer.tries.empty() ? std::nullopt
                                                  : std::optional<std::string>(answer.tries.back());
   q.done = answer;
   q.settled = true;
+  if (whenSettled_) whenSettled_(number);
 }
 
 std::string PracticeQuiz::verdictAt(int step) const {
   std::string verdict;
+  if (holdsFeedback()) return verdict;
   for (const PracticeQuestion& q : questions_) {
     if (!q.settled || q.settledAt != step) continue;
     if (!verdict.empty()) verdict += "; ";
@@ -307,6 +382,7 @@ std::string PracticeQuiz::verdictAt(int step) const {
 }
 
 bool PracticeQuiz::rightAt(int step) const {
+  if (holdsFeedback()) return true;
   for (const PracticeQuestion& q : questions_) {
     if (q.settled && q.settledAt == step && !rightlySettled(q)) return false;
   }
@@ -331,34 +407,14 @@ std::string PracticeQuiz::score() const {
   return line;
 }
 
-std::string PracticeQuiz::report() const {
-  std::string out = "{\"equation\": ";
-  appendJsonString(out, setting_.equation);
-  out += ", \"level\": " + (setting_.level ? std::to_string(*setting_.level) : "null");
-  out += ", \"seed\": " + (setting_.seed ? std::to_string(*setting_.seed) : "null");
-  out += ", \"number\": " + (setting_.seed ? std::to_string(setting_.number) : "null");
-  out += ", \"retry\": " + std::string(setting_.retry ? "true" : "false");
-  out += ", \"questions\": [";
-  for (std::size_t i = 0; i < questions_.size(); ++i) {
-    const PracticeQuestion& q = questions_[i];
-    out += i ? ", " : "";
-    out += "{\"kind\": \"" + std::string(kKindNames[static_cast<int>(q.kind)]) + "\"";
-    out += ", \"position\": " + (q.position ? std::to_string(q.position) : "null");
-    out += ", \"character\": ";
-    if (q.character)
-      appendJsonString(out, std::string(1, q.character));
-    else
-      out += "null";
-    out += ", \"given\": ";
-    if (q.given)
-      appendJsonString(out, *q.given);
-    else
-      out += "null";
-    out += ", \"right\": ";
-    appendJsonString(out, q.answer);
-    out += ", \"correct\": " + std::string(rightlySettled(q) ? "true" : "false") + "}";
-  }
-  out += "], \"score\": ";
-  appendJsonString(out, score());
-  return out + "}";
+std::string PracticeQuiz::review() const {
+  // TRANSLATORS: a heading in a test's review; {1} is the equation's place in the test, {2} the
+  // equation.
+  std::string out = fill(tr("equation {1}: {2}"),
+                         {std::to_string(setting_.number), shownText(setting_.equation)}) +
+                    "\n";
+  for (const PracticeQuestion& q : questions_)
+    out += "  " + reviewName(q) + "  " + reviewAnswers(q) + "  " +
+           fill(tr(reviewVerdict(verdictOf(q))), {rightAnswerText(q)}) + "\n";
+  return out;
 }

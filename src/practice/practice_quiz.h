@@ -4,6 +4,8 @@
 // and the result. Each answer is checked against the run itself and counted for the score.
 #pragma once
 
+#include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,6 +27,13 @@ struct PracticeQuestion {
   QuizAnswer done;  // the tries, hints and time of the learner at it
 };
 
+// How a question went, as the report says it.
+enum class Verdict { Right, RightOnRetry, Wrong, Shown, NotReached };
+
+// The verdict of `question`: right at the first try, right at a later one, wrong, shown (s, or
+// the step shown unanswered), or not reached (the practice ended before it).
+Verdict verdictOf(const PracticeQuestion& question);
+
 // The questions of the run whose steps are `steps` (the end last), in the order they are asked.
 std::vector<PracticeQuestion> practiceQuestions(const std::vector<ExplainedStep>& steps);
 
@@ -43,6 +52,7 @@ struct PracticeSetting {
   std::optional<unsigned long long> seed;
   bool retry = false;
   int number = 1;  // of a made equation: its place among those drawn from the seed
+  int test = 0;    // --test=N: the equations of the test, feedback held to its end; 0: practice
 };
 
 class PracticeQuiz : public Quiz {
@@ -55,22 +65,37 @@ class PracticeQuiz : public Quiz {
   void settle(int number, const QuizAnswer& answer) override;
   bool retries() const override { return setting_.retry; }
   std::string title() const override;
-  bool offersNext() const override { return setting_.level.has_value(); }
+  bool offersNext() const override;
+  bool holdsFeedback() const override { return setting_.test > 0; }
   void takeNext() override { nextTaken_ = true; }
   bool nextTaken() const { return nextTaken_; }
   std::string verdictAt(int step) const override;
   bool rightAt(int step) const override;
   // "validation right, conversion 8 of 9, evaluation 4 of 5, result right".
   std::string score() const override;
-  // The run as JSON: the equation, level, seed, every question with the answer given, the right
-  // one and whether it was right, and the totals.
-  std::string report() const;
+  // The review of a test's equation, for people: the equation on a line, then a line a
+  // question with what was typed and the verdict ("  conversion 4: *  answered +  not quite:
+  // nothing goes to ONP").
+  std::string review() const;
+  // `settled` hears of each question settled, by its number, after the quiz has taken it.
+  void whenSettled(std::function<void(int)> settled) { whenSettled_ = std::move(settled); }
+  // The learner leaves the equation before its end (q, Esc, a new run): what is not yet settled
+  // stays not reached.
+  void leave() { left_ = true; }
+  // True when every question was settled and the equation was not left.
+  bool finished() const;
 
   const std::vector<PracticeQuestion>& questions() const { return questions_; }
   const std::string& equation() const { return setting_.equation; }
+  const PracticeSetting& setting() const { return setting_; }
+  // When the quiz was made: the equation's start.
+  std::chrono::system_clock::time_point started() const { return started_; }
 
  private:
   PracticeSetting setting_;
   std::vector<PracticeQuestion> questions_;
   bool nextTaken_ = false;
+  bool left_ = false;
+  std::function<void(int)> whenSettled_;
+  std::chrono::system_clock::time_point started_ = std::chrono::system_clock::now();
 };

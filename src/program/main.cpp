@@ -1,7 +1,7 @@
 // onp: shows how an arithmetic equation is validated, converted to ONP and computed.
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <iostream>
 #include <optional>
@@ -17,6 +17,8 @@
 #include "platform/system_language.h"
 #include "practice/equation_generator.h"
 #include "practice/practice_quiz.h"
+#include "practice/report_file.h"
+#include "practice/report_line.h"
 #include "practice/worksheet.h"
 #include "program/device_choice.h"
 #include "run/driver.h"
@@ -40,17 +42,6 @@ int printExplanation(CommandLine& line) {
   });
   return 0;
 }
-// Writes the practice report to `path`; false, said on standard error, when it cannot.
-bool writeReport(const std::string& path, const std::string& report) {
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  if (file) file << report;
-  if (file && file.flush()) return true;
-  // TRANSLATORS: {1} is the file of --report=FILE as given.
-  writeStandardError("onp: " + fill(tr("cannot write the report to '{1}'"), {shownName(path)}) +
-                     "\n");
-  return false;
-}
-
 // Prints the worksheet that --worksheet asks for.
 int printWorksheet(const CommandLine& line) {
   WorksheetRequest request;
@@ -75,42 +66,100 @@ std::optional<int> practiseOnce(CommandLine& line, PracticeQuiz& quiz,
   return runEquation(line.options);
 }
 
-// The practice of `line`: its equation, or equations made from --level and --seed one after
-// another while `n` asks for the next; each score on standard output at the end, and each
-// run's report as a line of JSON in --report's file.
-int runPractice(CommandLine& line) {
+// What a practice says on standard output at its end: each equation's score; for a test, the
+// review of each equation and the total.
+struct PracticeOutcome {
+  std::string said;
+  ReportScore total;
+  void add(const PracticeQuiz& quiz) {
+    if (quiz.setting().test == 0) {
+      said += quiz.score() + "\n";
+      return;
+    }
+    said += quiz.review();
+    const ReportScore score = reportScore(quiz);
+    total.raw += score.raw;
+    total.max += score.max;
+  }
+  std::string text() const {
+    if (total.max == 0) return said;
+    const std::string raw = jsonNumber(total.raw);
+    // TRANSLATORS: the total of a test; {1} the points scored (a right answer 1, a right second
+    // try 0.5: "12.5"), {2} the questions asked.
+    return said +
+           fill(trn("test: {1} of {2} point", "test: {1} of {2} points",
+                    static_cast<unsigned long>(total.max)),
+                {raw, std::to_string(total.max)}) +
+           "\n";
+  }
+};
+
+// The setting of the first equation of `line`'s practice: its equation, or --level and --seed.
+PracticeSetting firstSetting(const CommandLine& line) {
   PracticeSetting setting;
   setting.retry = line.retry;
-  std::optional<RandomStream> stream;
+  setting.test = line.test.value_or(0);
   if (line.options.equation) {
     setting.equation = *line.options.equation;
   } else {
     setting.level = line.level.value_or(kDefaultLevel);
     setting.seed = line.seed ? *line.seed : freshSeed();
-    stream = RandomStream{*setting.seed};
   }
-  std::string scores;
-  std::string reports;
-  // The scores and reports of the runs so far, `last` the one going on; false when the report
-  // could not be written.
-  const auto finish = [&](const PracticeQuiz& last) {
-    writeStandardOutput(scores + last.score() + "\n");
-    return !line.reportFile || writeReport(*line.reportFile, reports + last.report() + "\n");
+  return setting;
+}
+
+// The practice of `line`: its equation, or equations made from --level and --seed one after
+// another while `n` asks for the next (a test: up to --test's); each equation's line appended
+// to --report's file as it ends, the scores (a test: the review) on standard output at the end.
+int runPractice(CommandLine& line) {
+  if (line.test && line.options.equation) {
+    writeStandardError("onp: " + tr("option '--test' makes its equations: it takes none") + "\n");
+    return 2;
+  }
+  ReportFile file;
+  if (line.reportFile && !file.open(*line.reportFile)) {
+    writeStandardError(reportError(file));
+    return 2;
+  }
+  const ReportHeader header{std::string(programVersion()), line.student,
+                            std::string(languageInUse())};
+  PracticeSetting setting = firstSetting(line);
+  std::optional<RandomStream> stream;
+  if (setting.seed) stream = RandomStream{*setting.seed};
+  PracticeOutcome outcome;
+  // The equation's line goes to the report (once), its score to what is said at the end.
+  const auto close = [&](const PracticeQuiz& quiz) {
+    reportOnEndingSignal(nullptr, {});
+    outcome.add(quiz);
+    const auto now = std::chrono::system_clock::now();
+    if (line.reportFile && !file.error() &&
+        !file.append(reportLine(header, quiz, quiz.finished(), now)))
+      writeStandardError(reportError(file));
+  };
+  const auto status = [&](int ran) {
+    writeStandardOutput(outcome.text());
+    return file.error() || !standardOutputWritten() ? 1 : ran;
   };
   for (;; ++setting.number) {
     if (stream) setting.equation = generateEquation(*setting.level, *stream);
     PracticeQuiz quiz(setting);
-    const std::optional<int> ran = practiseOnce(line, quiz, [&] { finish(quiz); });
+    if (line.reportFile)
+      reportOnEndingSignal(&file, [&] {
+        return reportLine(header, quiz, quiz.finished(), std::chrono::system_clock::now());
+      });
+    const std::optional<int> ran = practiseOnce(line, quiz, [&] {
+      quiz.leave();
+      close(quiz);
+      std::_Exit(status(0));
+    });
     if (!ran) {
+      reportOnEndingSignal(nullptr, {});
       writeStandardError("onp: " + tr("option '--practice' needs a terminal to answer on") + "\n");
       return 2;
     }
-    if (!quiz.nextTaken()) {
-      if (!finish(quiz)) return 1;
-      return standardOutputWritten() ? *ran : 1;
-    }
-    scores += quiz.score() + "\n";
-    reports += quiz.report() + "\n";
+    close(quiz);
+    if (!quiz.nextTaken() || (setting.test > 0 && setting.number >= setting.test))
+      return status(*ran);
   }
 }
 }  // namespace

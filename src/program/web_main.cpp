@@ -2,8 +2,10 @@
 // it the keys pressed on the page.
 #include <emscripten/emscripten.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "console/console.h"
@@ -15,11 +17,14 @@
 #include "language/messages.h"
 #include "practice/equation_generator.h"
 #include "practice/practice_quiz.h"
+#include "practice/report_line.h"
+#include "run/command_line.h"
 #include "run/driver.h"
 
 namespace {
-WebDevice* running = nullptr;  // the device of the run going on
-std::string translated;        // the last message onp_translate gave, until the next
+WebDevice* running = nullptr;        // the device of the run going on
+PracticeQuiz* practising = nullptr;  // the quiz of the practice going on
+std::string translated;              // the last message onp_translate gave, until the next
 
 // `text` in a buffer of the program's that stays until the next call: the page copies it at once.
 const char* handedOver(std::string text) {
@@ -29,6 +34,40 @@ const char* handedOver(std::string text) {
 }  // namespace
 
 EM_JS(void, pageRunDone, (int code), { Module.onpPage.done(code); });
+// A practice's report line for the page's script: "answered" after each question settled (the
+// line so far, index the question's), "completed" at the equation's end (index -1).
+EM_JS(void, pageResult, (const char* event, const char* line, int index), {
+  if (Module.onpPage && Module.onpPage.result)
+    Module.onpPage.result(UTF8ToString(event), UTF8ToString(line), index);
+});
+
+namespace {
+// One equation of a practice on the page, its report lines handed to the page as it goes.
+int practiseOnPage(PracticeQuiz& quiz, const RunOptions& options, const ReportHeader& header,
+                   const char* speed) {
+  quiz.whenSettled([&](int number) {
+    const std::string line = reportLine(header, quiz, false, std::chrono::system_clock::now());
+    pageResult("answered", line.c_str(), number);
+  });
+  WebDevice device(true);
+  device.startAtSpeed(parseSpeed(speed).value_or(0));
+  device.setQuiz(&quiz);
+  device.whenQuitting([&] { quiz.leave(); });
+  running = &device;
+  practising = &quiz;
+  int code = 0;
+  {
+    UseDevice use(device);
+    code = runEquation(options);
+  }
+  running = nullptr;
+  practising = nullptr;
+  const std::string line =
+      reportLine(header, quiz, quiz.finished(), std::chrono::system_clock::now());
+  pageResult("completed", line.c_str(), -1);
+  return code;
+}
+}  // namespace
 
 extern "C" {
 // Runs the equation (`length` bytes) with the three delays read as the command line reads them,
@@ -58,34 +97,42 @@ EMSCRIPTEN_KEEPALIVE void onp_run(const char* equation, int length, const char* 
 // Practice on the equation (`length` bytes) with the three delays, starting at `speed` as
 // onp_run does: the learner answers in the page's field (onp_answer). `level` above 0: the
 // equation was made from it and `seed`, which the report and the first line name; `retry`: a
-// wrong answer may be tried once more.
+// wrong answer may be tried once more; `student` (the link's student=, "" for none) is named in
+// the report; `test` above 0: a test of that many equations from `level` and `seed`, feedback
+// held to its end, `n` at an equation's end starting the next.
 EMSCRIPTEN_KEEPALIVE void onp_practise(const char* equation, int length,
                                        const char* validationDelay, const char* conversionDelay,
                                        const char* evaluationDelay, int level, const char* seed,
-                                       int retry, const char* speed) {
+                                       int retry, const char* speed, const char* student,
+                                       int test) {
   PracticeSetting setting;
   setting.equation = std::string(equation, static_cast<std::size_t>(length));
+  std::optional<RandomStream> stream;
   if (level > 0) {
     setting.level = level;
     setting.seed = std::strtoull(seed, nullptr, 10);
+    stream = RandomStream{*setting.seed};
   }
   setting.retry = retry != 0;
-  PracticeQuiz quiz(setting);
+  setting.test = level > 0 && test > 0 ? test : 0;
+  ReportHeader header{std::string(programVersion()), std::nullopt, std::string(languageInUse())};
+  if (*student) header.student = student;
   RunOptions options;
-  options.equation = setting.equation;
   options.validationDelay = parseDelay(std::string(validationDelay));
   options.conversionDelay = parseDelay(std::string(conversionDelay));
   options.evaluationDelay = parseDelay(std::string(evaluationDelay));
-  WebDevice device(true);
-  device.startAtSpeed(parseSpeed(speed).value_or(0));
-  device.setQuiz(&quiz);
-  running = &device;
   int code = 0;
-  {
-    UseDevice use(device);
-    code = runEquation(options);
+  for (;; ++setting.number) {
+    // The first equation is the page's, which it made as this does; the next ones follow it.
+    if (stream) {
+      const std::string made = generateEquation(*setting.level, *stream);
+      if (setting.number > 1) setting.equation = made;
+    }
+    PracticeQuiz quiz(setting);
+    options.equation = setting.equation;
+    code = practiseOnPage(quiz, options, header, speed);
+    if (!quiz.nextTaken() || setting.test == 0 || setting.number >= setting.test) break;
   }
-  running = nullptr;
   pageRunDone(code);
 }
 
@@ -115,6 +162,7 @@ EMSCRIPTEN_KEEPALIVE int onp_key(const char* name) {
 
 // Ends the run going on quickly: its waits return at once.
 EMSCRIPTEN_KEEPALIVE void onp_cancel() {
+  if (practising) practising->leave();
   if (running) running->cancel();
 }
 

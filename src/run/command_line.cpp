@@ -9,6 +9,8 @@
 #include "input/key_table.h"
 #include "language/language_choice.h"
 #include "language/messages.h"
+#include "run/option_docs.h"
+#include "run/option_table.h"
 #include "text/shown_text.h"
 #include "text/wrap_words.h"
 #include "version.h"
@@ -38,137 +40,38 @@ std::optional<int> parseSpeed(std::string_view text) {
 }
 
 namespace {
-// What one option asks; false when it is no option (the equation begins there).
-enum class OptionRead { Taken, NotAnOption, Failed };
+// What one argument is: an option taken or failed, or the first argument that is no option.
+enum class ArgumentRead { Taken, NotAnOption, Failed };
 
-// Makes `line` the error `message`.
-OptionRead fail(CommandLine& line, std::string message) {
-  line.command = Command::Error;
-  line.error = std::move(message);
-  return OptionRead::Failed;
-}
-
-// The number after `prefix` in `option`, from `lowest` to `highest`; none when it is not one.
-template <typename Number>
-std::optional<Number> numberAfter(const std::string& option, std::size_t prefix, Number lowest,
-                                  Number highest) {
-  Number value{};
-  const char* end = option.data() + option.size();
-  const auto [stop, error] = std::from_chars(option.data() + prefix, end, value);
-  if (error != std::errc() || stop != end || value < lowest || value > highest) return std::nullopt;
-  return value;
-}
-
-// --width=N: a number of columns, at least the narrowest table's.
-OptionRead readWidth(CommandLine& line, const std::string& option) {
-  constexpr int kNarrowest = 60;
-  line.width = numberAfter(option, 8, 0, INT_MAX);
-  if (!line.width)
-    return fail(line, tr("option '--width' needs a number of columns, such as --width=80"));
-  if (*line.width < kNarrowest)
-    // TRANSLATORS: {1} is the least width of the table, 60.
-    return fail(line, fill(tr("option '--width' needs at least {1} columns, such as --width=80"),
-                           {std::to_string(kNarrowest)}));
-  return OptionRead::Taken;
-}
-
-// --speed=N: the speed the run starts at. `--speed N` is refused as `--width N` is: the
-// options with a number take it after `=`.
-OptionRead readSpeed(CommandLine& line, const std::string& option) {
-  const std::optional<int> speed =
-      option.rfind("--speed=", 0) == 0 ? parseSpeed(option.substr(8)) : std::nullopt;
-  if (!speed)
-    return fail(line, tr("option '--speed' needs a speed of 1, 2, 4, 8, 16, 32 or 64, such as "
-                         "--speed=4"));
-  line.options.speed = *speed;
-  return OptionRead::Taken;
-}
-
-// --worksheet=N, --level=L, --seed=S and --format=F: what the exercises are.
-OptionRead readExerciseOption(CommandLine& line, const std::string& option) {
-  if (option.rfind("--worksheet=", 0) == 0) {
-    line.worksheet = numberAfter(option, 12, 1, 1000);
-    if (!line.worksheet)
-      return fail(line, tr("option '--worksheet' needs a number of equations from 1 to 1000, "
-                           "such as --worksheet=5"));
-    line.command = Command::Worksheet;
-  } else if (option.rfind("--level=", 0) == 0) {
-    line.level = numberAfter(option, 8, 1, 4);
-    if (!line.level)
-      return fail(line, tr("option '--level' needs a level from 1 to 4, such as --level=2"));
-  } else if (option.rfind("--seed=", 0) == 0) {
-    line.seed = numberAfter<std::uint64_t>(option, 7, 0, UINT64_MAX);
-    if (!line.seed)
-      return fail(line, tr("option '--seed' needs a whole number from 0 to "
-                           "18446744073709551615, such as --seed=7"));
-  } else if (option == "--format=text" || option == "--format=markdown") {
-    line.format = option == "--format=text" ? ExplainFormat::Text : ExplainFormat::Markdown;
-  } else {
-    return fail(
-        // TRANSLATORS: {1} is the option as given ("--format=pdf"); text and markdown are the
-        // values it takes, not to be translated.
-        line, fill(tr("unknown worksheet format in '{1}': text or markdown"), {shownName(option)}));
-  }
-  return OptionRead::Taken;
-}
-
-// Reads the option at `arguments[i]` into `line`; an option with a value moves `i` past it.
-OptionRead readOption(CommandLine& line, const std::vector<std::string>& arguments,
-                      std::size_t& i) {
-  const std::string& option = arguments[i];
-  if (option == "--help" || option == "-h") {
-    line.command = Command::Help;
-  } else if (option == "--version") {
-    line.command = Command::Version;
-  } else if (option.rfind("--lang=", 0) == 0) {
-    if (option.size() == 7)
-      return fail(line, tr("option '--lang' needs a language, such as --lang=pl"));
-    if (!catalogLanguage(option.substr(7)))
-      // TRANSLATORS: {1} is the language asked for, {2} the list of those onp has ("en, pl").
-      return fail(line, fill(tr("onp has no messages in the language '{1}': it has {2}"),
-                             {shownName(option.substr(7)), knownLanguages()}));
-  } else if (option == "--no-color") {
-    line.noColour = true;
-  } else if (option == "--explain" || option == "--explain=text") {
-    line.explain = ExplainFormat::Text;
-  } else if (option == "--explain=markdown") {
-    line.explain = ExplainFormat::Markdown;
-  } else if (option == "--explain=json") {
-    line.explain = ExplainFormat::Json;
-  } else if (option.rfind("--explain=", 0) == 0) {
-    // TRANSLATORS: {1} is the option as given ("--explain=pdf"); text, markdown and json are the
-    // values it takes, not to be translated.
-    return fail(line, fill(tr("unknown table format in '{1}': text, markdown or json"),
-                           {shownName(option)}));
-  } else if (option.rfind("--width=", 0) == 0) {
-    return readWidth(line, option);
-  } else if (option.rfind("--worksheet=", 0) == 0 || option.rfind("--level=", 0) == 0 ||
-             option.rfind("--seed=", 0) == 0 || option.rfind("--format=", 0) == 0) {
-    return readExerciseOption(line, option);
-  } else if (option == "--speed" || option.rfind("--speed=", 0) == 0) {
-    return readSpeed(line, option);
-  } else if (option == "--practice") {
-    line.practice = true;
-  } else if (option == "--retry") {
-    line.retry = true;
-  } else if (option.rfind("--report=", 0) == 0 && option.size() > 9) {
-    line.reportFile = option.substr(9);
-  } else if (option == "--record") {
-    if (++i == arguments.size()) return fail(line, tr("option '--record' needs a file name"));
-    line.recordFile = arguments[i];
-  } else if (option.rfind("--", 0) == 0) {
+// The option at `arguments[i]`, read into `line` by its entry of the table: its value after `=`
+// or, where the option needs one, in the next argument, which moves `i` past it.
+ArgumentRead readOption(CommandLine& line, const std::vector<std::string>& arguments,
+                        std::size_t& i) {
+  const std::string& argument = arguments[i];
+  if (argument.rfind("--", 0) != 0 && argument != "-h") return ArgumentRead::NotAnOption;
+  const std::size_t equals = argument.find('=');
+  const std::string name = argument.substr(0, equals);
+  const OptionSpec* option = argument.rfind("--", 0) == 0 ? findOption(name) : findOption("-h");
+  if (!option || (equals != std::string::npos && option->value == OptionValue::None)) {
     // TRANSLATORS: {1} is the option as given ("--bogus").
-    return fail(line, fill(tr("unknown option '{1}'"), {shownName(option)}));
-  } else {
-    return OptionRead::NotAnOption;
+    failOption(line, fill(tr("unknown option '{1}'"), {shownName(argument)}));
+    return ArgumentRead::Failed;
   }
-  return OptionRead::Taken;
+  std::optional<std::string> value;
+  if (equals != std::string::npos) {
+    value = argument.substr(equals + 1);
+  } else if (option->value == OptionValue::Required && i + 1 < arguments.size()) {
+    value = arguments[++i];
+  }
+  return option->apply(line, value) == OptionRead::Taken ? ArgumentRead::Taken
+                                                         : ArgumentRead::Failed;
 }
 
 // The options that do not go together, and one after the equation (it would silently become a
 // delay); false with the error in `line`.
 bool optionsAgree(CommandLine& line, const std::vector<std::string>& arguments,
                   std::size_t equation) {
+  const auto fail = failOption;
   if (line.explain && line.recordFile) {
     fail(line, tr("options '--explain' and '--record' do not go together"));
   } else if (line.width && !line.explain) {
@@ -212,9 +115,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
       ++i;
       break;
     }
-    const OptionRead read = readOption(line, arguments, i);
-    if (read == OptionRead::Failed) return line;
-    if (read == OptionRead::NotAnOption) break;
+    const ArgumentRead read = readOption(line, arguments, i);
+    if (read == ArgumentRead::Failed) return line;
+    if (read == ArgumentRead::NotAnOption) break;
   }
   if (!optionsAgree(line, arguments, i)) return line;
   const auto argument = [&](std::size_t k) -> std::optional<std::string> {
@@ -257,30 +160,10 @@ std::string usageText() {
          "\n" +
          tr("A missing delay, or one that is not a number, is 250 ms. A negative delay is\n"
             "step mode: that stage waits for a key instead of pausing.\n") +
-         "\n" +
-         tr("Options (before the equation; -- ends them):\n"
-            "  -h, --help       print this help and exit\n"
-            "      --version    print the version and exit\n"
-            "      --lang=LANG  speak LANG (pl or en) instead of the locale's language\n"
-            "      --no-color   draw without colour (as does a non-empty NO_COLOR)\n"
-            "      --speed=N    start at speed xN, N one of 1, 2, 4, 8, 16, 32 and 64: every\n"
-            "                   pause, the fixed waits too, lasts 1/N of its time, as with +\n"
-            "      --record FILE  write the run to FILE as an asciicast v2 recording (- for\n"
-            "                     standard output, when that is no terminal)\n"
-            "      --explain[=FORMAT]  print every step of the run, what it does and why, as\n"
-            "                   a table at once, without drawing or waits; FORMAT is text\n"
-            "                   (the default), markdown or json\n"
-            "      --width=N    the text table fits N columns (default: the terminal's width,\n"
-            "                   80 when standard output is no terminal)\n"
-            "      --worksheet=N  print N new equations to work on paper, then their answers\n"
-            "      --level=L    how hard new equations are, 1 (one priority) to 4 (nested\n"
-            "                   brackets, faults); 2 by default\n"
-            "      --seed=S     draw them from S: the same S gives the same equations\n"
-            "      --format=FORMAT  the worksheet as text (the default) or markdown\n"
-            "      --practice   the run asks each step of you before it shows it, and scores\n"
-            "                   the answers; without EQUATION it makes one (--level, --seed)\n"
-            "      --retry      with --practice: a wrong answer may be tried once more\n"
-            "      --report=FILE  with --practice: write the questions and answers as JSON\n") +
+         "\n" + tr("Options (before the equation; -- ends them):\n") + optionsHelp() + "\n" +
+         // TRANSLATORS: lines of at most 80 columns.
+         tr("A value follows its option after = or as the next argument (--seed=7 or\n"
+            "--seed 7); the FORMAT of --explain only after =.\n") +
          "\n" + keysText() +
          // TRANSLATORS: lines of at most 80 columns.
          tr("Exit status: 0 when the run is over; 1 when the screen or a file could not be\n"
@@ -289,13 +172,25 @@ std::string usageText() {
 
 std::optional<std::string> languageOption(const std::vector<std::string>& arguments) {
   std::optional<std::string> language;
-  for (const std::string& argument : arguments) {
-    if (argument == "--" || argument.rfind("--", 0) != 0) break;
-    if (argument.rfind("--lang=", 0) == 0) language = argument.substr(7);
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    if (argument == "--" || (argument.rfind("--", 0) != 0 && argument != "-h")) break;
+    const std::size_t equals = argument.find('=');
+    const OptionSpec* option = findOption(argument.substr(0, equals));
+    if (!option || option->value != OptionValue::Required || equals != std::string::npos) {
+      if (option && option->name == "--lang") language = argument.substr(equals + 1);
+      continue;
+    }
+    if (++i == arguments.size()) break;
+    if (option->name == "--lang") language = arguments[i];
   }
   return language;
 }
 
 std::string versionText() {
   return std::string("onp ") + kVersion + "\n";
+}
+
+std::string_view programVersion() {
+  return kVersion;
 }

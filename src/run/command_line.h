@@ -47,7 +47,9 @@ struct CommandLine {
   std::optional<ExplainFormat> format;    // --format=text|markdown, of the worksheet
   bool practice = false;                  // --practice: the learner answers each step
   bool retry = false;                     // --retry: a wrong answer may be tried once more
-  std::optional<std::string> reportFile;  // --report=FILE: the practice run as JSON
+  std::optional<std::string> reportFile;  // --report=FILE: a line of JSON for each equation
+  std::optional<std::string> student;     // --student=NAME: who practises, named in the report
+  std::optional<int> test;                // --test=N: N made equations, feedback held
   std::string error;                      // for Command::Error: what is wrong, one line
 };
 
@@ -62,3 +64,5 @@ std::optional<std::string> languageOption(const std::vector<std::string>& argume
 
 std::string usageText();
 std::string versionText();
+// The program's version alone ("1.0.0"), as reports name it.
+std::string_view programVersion();

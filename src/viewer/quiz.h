@@ -60,4 +60,7 @@ class Quiz {
   virtual void takeNext() = 0;
   // The score so far, in one line.
   virtual std::string score() const = 0;
+  // A test: the verdicts and the score are held to its end (verdictAt says nothing, rightAt
+  // stops no step), so the end of an equation shows no score either.
+  virtual bool holdsFeedback() const { return false; }
 };

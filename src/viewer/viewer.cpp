@@ -202,7 +202,7 @@ StatusArea Viewer::practiceEnd() {
                                // most 80 columns. Left is the left arrow key (←).
                                : tr("(any key: end, Left: step back)");
   // The keys alone on the state row: the score and the verdicts wrap on the rows below it.
-  return {keys, quiz_->score() + "  " + text};
+  return {keys, quiz_->holdsFeedback() ? text : quiz_->score() + "  " + text};
 }
 
 void Viewer::finalKeyWait() {

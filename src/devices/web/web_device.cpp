@@ -137,6 +137,7 @@ void WebDevice::quit() {
   flush();
   frozen_ = true;
   cancel();
+  sayWhenQuitting();
 }
 
 void WebDevice::pauseBegins(int milliseconds) {
