@@ -2,34 +2,52 @@
   // becomes xAPI statements posted to the host page, {type: "onp:xapi", statement}, and the
   // SCORM platform's data when a platform launched the page.
   // A part of the page's one script function (shell.html), joined into it at build.
-  let courseLines = [];  // the test's equations ended so far
-  let courseCount = 0;  // test= of the link: the test's equations; 0 for a practice
+  let courseLines = [];  // the equations of the test under way
   let scorm = null;
 
-  function wireCourse(query, text) {
-    courseCount = query.has('test') ? Math.max(0, parseInt(text('test'), 10) || 0) : 0;
+  function wireCourse() {
     const found = findScorm();
     scorm = found && scormStart(found);
     addEventListener('pagehide', () => scorm && scormEnd(scorm));
   }
 
+  // What the statements take of the page: the test's equations (test= of the link), the
+  // learner's home page (the page's address) and the pass mark.
+  const courseOptions = (line) => ({ lines: courseLines, count: line.mode === 'test' ? practice.test : 0,
+    home: location.href.split(/[?#]/)[0], passing: scorm ? scorm.passing : kPassing });
+
+  function postStatements(made) {
+    if (parent !== window) for (const statement of made) parent.postMessage({ type: 'onp:xapi', statement }, '*');
+  }
+
   function reported(event, json, index) {
     const line = parseLine(json);
-    const count = line.mode === 'test' ? courseCount : 0;
-    if (event === 'completed' && line.number === 1) courseLines = [];  // a test begins
-    const options = { lines: courseLines, count, home: location.href.split(/[?#]/)[0], passing: scorm ? scorm.passing : kPassing };
-    if (parent !== window) {
-      for (const statement of statements(event, line, index, options)) parent.postMessage({ type: 'onp:xapi', statement }, '*');
-    }
+    const options = courseOptions(line);
+    postStatements(statements(event, line, index, options));
+    const live = scorm && !scorm.ended;
     if (event !== 'completed') {
-      if (scorm && !scorm.ended) scormInteraction(scorm, line, index);
+      if (live) scormInteraction(scorm, line, index);
       return;
     }
-    if (count) courseLines.push(line);
-    const done = !count || courseLines.length >= count || !line.finished;
-    if (scorm && !scorm.ended) {
-      scormScore(scorm, count ? courseLines : [line], done);
+    const lines = options.count ? [...courseLines, line] : [line];
+    const done = lines.length >= options.count || !line.finished;
+    courseLines = done ? [] : lines;
+    if (live) {
+      scormScore(scorm, lines, done, line.finished);
       if (done) scormEnd(scorm);
       else scorm.call('Commit', '');
     }
+  }
+
+  // The run's end: a test that the learner ended between two equations (a key other than n)
+  // ends there, left.
+  function courseRunEnded() {
+    if (!courseLines.length) return;
+    const { count, home, passing } = courseOptions(courseLines[0]);
+    postStatements([testStatement(courseLines, count, false, home, passing)]);
+    if (scorm && !scorm.ended) {
+      scormScore(scorm, courseLines, true, false);
+      scormEnd(scorm);
+    }
+    courseLines = [];
   }

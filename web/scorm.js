@@ -54,8 +54,9 @@
     }
   }
 
-  // The score of the equations so far (1.2 as a percentage, its range); at the end the status.
-  function scormScore(s, lines, done) {
+  // The score of the equations so far (1.2 as a percentage, its range); at the end the status,
+  // `finished` when the learner reached it.
+  function scormScore(s, lines, done, finished) {
     const score = scoreOf(lines, s.passing);
     const percent = Math.round(score.scaled * 10000) / 100;
     s.set('cmi.score.raw', s.v2004 ? score.raw : percent);
@@ -63,7 +64,6 @@
     s.set('cmi.score.max', s.v2004 ? score.max : 100);
     if (s.v2004) s.set('cmi.score.scaled', score.scaled);
     if (!done) return;
-    const finished = lines[lines.length - 1].finished;
     const success = score.passed ? 'passed' : 'failed';
     s.set('cmi.completion_status', finished ? (s.v2004 ? 'completed' : success) : 'incomplete');
     if (s.v2004 && finished) s.set('cmi.success_status', success);

@@ -74,16 +74,22 @@
         [equationId(line)], home);
   }
 
-  // The result of equations ended (one, or a test's so far), the last of them `line`.
-  function endResult(lines, passing) {
-    const line = lines[lines.length - 1];
+  // The result of equations ended (one, or a test's so far); `finished`: to their end.
+  function endResult(lines, finished, passing) {
     const { passed, ...score } = scoreOf(lines, passing);
     if (!score.max) delete score.scaled;
-    return { score, success: passed, completion: line.finished, duration: isoDuration(elapsed(lines[0], line)) };
+    const duration = isoDuration(elapsed(lines[0], lines[lines.length - 1]));
+    return { score, success: passed, completion: finished, duration };
   }
 
-  // completed, or exited when the learner left the equation before its end.
-  const endVerb = (line) => (line.finished ? 'completed' : 'exited');
+  // completed, or exited when the learner left before the end.
+  const endVerb = (finished) => (finished ? 'completed' : 'exited');
+
+  // The statement of a test of `count` equations, `lines` those done.
+  function testStatement(lines, count, finished, home, passing = kPassing) {
+    return statementOf(lines[lines.length - 1], endVerb(finished), { id: testId(lines[0], count) },
+        endResult(lines, finished, passing), [], home);
+  }
 
   // The statements a report event makes: "answered" for question `index` of the line so far;
   // "completed" for the final line (index -1): the equation's, then the test's once its last
@@ -92,10 +98,11 @@
   function statements(event, line, index, { lines = [], count = 0, home, passing = kPassing }) {
     if (event === 'answered') return [answeredStatement(line, index, home)];
     const all = [...lines, line];
-    const test = count ? [testId(all[0], count)] : [];
-    const made = [statementOf(line, endVerb(line), { id: equationId(line) }, endResult([line], passing), test, home)];
+    const parents = count ? [testId(all[0], count)] : [];
+    const made = [statementOf(line, endVerb(line.finished), { id: equationId(line) },
+        endResult([line], line.finished, passing), parents, home)];
     if (count && (all.length >= count || !line.finished)) {
-      made.push(statementOf(line, endVerb(line), { id: test[0] }, endResult(all, passing), [], home));
+      made.push(testStatement(all, count, line.finished, home, passing));
     }
     return made;
   }

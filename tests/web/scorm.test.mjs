@@ -9,11 +9,11 @@ import { createRequire } from 'node:module';
 import os from 'node:os';
 import path from 'node:path';
 import { closeBrowser, launchBrowser, openPage, pageFile } from './helpers.mjs';
-import { reportLine, root, serve } from './xapi-fixture.mjs';
+import { answerAll, answerPractice, kAnswers, keepLines, kPractice, reportLine, root, serve } from './xapi-fixture.mjs';
 
 const kPlatform = 'http://platform.invalid';
 const scormAgain = fs.readFileSync(createRequire(import.meta.url).resolve('scorm-again'), 'utf8');
-const kLaunch = 'practice=1&level=2&seed=7&delays=0,0,0';
+const kLaunch = kPractice.link;
 let folder;
 
 // Each package made by the packaging script from the page under test, unpacked.
@@ -102,77 +102,108 @@ window.${edition === '2004' ? 'API_1484_11 = new Scorm2004API' : 'API = new Scor
     await frame.evaluate((json) => Module.onpPage.result('completed', json, -1), JSON.stringify(line));
   }
 
-  // Launched by a platform, the page reports a practice; the platform's data.
-  async function platformData(edition, data) {
-    const { frame, cmi, close } = await launch(edition, data);
-    const line = reportLine();
-    await report(frame, line);
-    const kept = await cmi();
-    await close();
-    return { cmi: kept, line };
-  }
-
-  test('a practice reported to a SCORM 1.2 platform', async () => {
-    const cases = [
-      // the platform's mastery score, the status
-      [{}, 'failed'],
-      [{ student_data: { mastery_score: '30' } }, 'passed'],
-    ];
-    for (const [data, status] of cases) {
-      const { cmi, line } = await platformData('12', data);
-      assert.equal(cmi.state, 2, 'terminated');
-      assert.deepEqual(cmi.core.score, { raw: '37.5', min: '0', max: '100' });
-      assert.equal(cmi.core.lesson_status, status);
-      assert.match(cmi.core.session_time, /^\d{2,4}:\d\d:\d\d(\.\d{1,2})?$/);
-      const interactions = Object.values(cmi.interactions);
-      assert.deepEqual(interactions.map((i) => [i.id, i.type, i.student_response, i.result, i.latency,
-        i.correct_responses[0].pattern]), [
-        ['e1q1', 'fill-in', 'y', 'correct', '00:00:05.12', 'y'],
-        ['e1q2', 'fill-in', '+', 'correct', '00:00:09', '+'],
-        ['e1q3', 'fill-in', '', 'wrong', '00:00:00.8', line.questions[2].expected],
-      ]);
+  test('a practice answered on the page, under a SCORM 1.2 and a 2004 platform', async () => {
+    for (const edition of ['12', '2004']) {
+      const { frame, cmi, close } = await launch(edition, {});
+      const handed = await answerPractice(frame);
+      const data = await cmi();
+      await close();
+      const [event, line] = handed.at(-1);
+      assert.equal(event, 'completed');
+      const { raw, max, scaled } = line.totals.score;
+      assert.equal(raw, 14, 'every answer right but the step shown');
+      assert.equal(data.state, 2, 'terminated');
+      // Each answer typed is an interaction, in order, right but the step shown.
+      const expected = kAnswers.map((answer, i) => [answer === 's' ? '' : answer,
+        answer === 's' ? 'wrong' : 'correct', line.questions[i].expected]);
+      if (edition === '12') {
+        assert.deepEqual(data.core.score, { raw: String(Math.round(scaled * 10000) / 100), min: '0', max: '100' });
+        assert.equal(data.core.lesson_status, 'passed');
+        assert.match(data.core.session_time, /^\d{2,4}:\d\d:\d\d(\.\d{1,2})?$/);
+        const interactions = Object.values(data.interactions);
+        assert.deepEqual(interactions.map((i) => [i.student_response, i.result, i.correct_responses[0].pattern]), expected);
+        assert.deepEqual(interactions.map((i) => [i.id, i.type]), kAnswers.map((a, i) => [`e1q${i + 1}`, 'fill-in']));
+        assert.ok(interactions.every((i) => /^\d\d:\d\d:\d\d(\.\d{1,2})?$/.test(i.latency)));
+      } else {
+        // The share as raw / max, the report's to its 15 digits.
+        assert.deepEqual(data.score, { scaled: String(raw / max), raw: String(raw), min: '0', max: String(max) });
+        assert.ok(Math.abs(raw / max - scaled) < 1e-12);
+        assert.deepEqual([data.completion_status, data.success_status], ['completed', 'passed']);
+        assert.match(data.session_time, /^PT\d+(\.\d+)?S$/);
+        const interactions = Object.values(data.interactions);
+        assert.deepEqual(interactions.map((i) => [i.learner_response, i.result === 'incorrect' ? 'wrong' : i.result,
+          i.correct_responses[0].pattern]), expected);
+        assert.deepEqual(interactions.map((i) => [i.id, i.latency]),
+            line.questions.map((q, i) => [`urn:onp:level:2:seed:7:equation:(5*5)-0%2B0%3D:question:${i + 1}`,
+              `PT${Math.round(q.ms / 10) / 100}S`]));
+      }
     }
   });
 
-  test('a practice reported to a SCORM 2004 platform', async () => {
+  test('the platform\'s pass mark and a right answer on a retry, 1.2 and 2004', async () => {
     const cases = [
-      // the platform's passing score, the success status
-      [{}, 'failed'],
-      [{ scaled_passing_score: '0.3' }, 'passed'],
+      // edition, the platform's data, the status
+      ['12', {}, 'failed'],
+      ['12', { student_data: { mastery_score: '30' } }, 'passed'],
+      ['2004', {}, 'failed'],
+      ['2004', { scaled_passing_score: '0.3' }, 'passed'],
     ];
-    for (const [data, success] of cases) {
-      const { cmi } = await platformData('2004', data);
-      assert.equal(cmi.state, 2, 'terminated');
-      assert.deepEqual(cmi.score, { scaled: '0.375', raw: '1.5', min: '0', max: '4' });
-      assert.equal(cmi.completion_status, 'completed');
-      assert.equal(cmi.success_status, success);
-      assert.match(cmi.session_time, /^PT\d+(\.\d+)?S$/);
-      const question = 'urn:onp:level:2:seed:7:equation:(2%2B3)*4%3D:question:';
-      assert.deepEqual(Object.values(cmi.interactions).map((i) => [i.id, i.type, i.learner_response, i.result,
-        i.latency]), [
-        [question + 1, 'fill-in', 'y', 'correct', 'PT5.12S'],
-        [question + 2, 'fill-in', '+', 'correct', 'PT9S'],
-        [question + 3, 'fill-in', '', 'incorrect', 'PT0.8S'],
-      ]);
+    for (const [edition, data, status] of cases) {
+      const { frame, cmi, close } = await launch(edition, data);
+      await report(frame, reportLine());
+      const kept = await cmi();
+      await close();
+      const interactions = Object.values(kept.interactions);
+      assert.deepEqual(interactions.map((i) => i.result), ['correct', 'correct', edition === '12' ? 'wrong' : 'incorrect']);
+      if (edition === '12') {
+        assert.deepEqual(kept.core.score, { raw: '37.5', min: '0', max: '100' });
+        assert.equal(kept.core.lesson_status, status);
+        assert.deepEqual(interactions.map((i) => i.latency), ['00:00:05.12', '00:00:09', '00:00:00.8']);
+      } else {
+        assert.deepEqual(kept.score, { scaled: '0.375', raw: '1.5', min: '0', max: '4' });
+        assert.deepEqual([kept.completion_status, kept.success_status], ['completed', status]);
+        assert.deepEqual(interactions.map((i) => i.latency), ['PT5.12S', 'PT9S', 'PT0.8S']);
+      }
     }
   });
 
-  test('a test of two equations reported to a SCORM 2004 platform', async () => {
-    const { frame, cmi, close } = await launch('2004', {}, '&test=2');
-    const first = { ...reportLine(), mode: 'test', number: 1 };
-    await report(frame, first);
-    const during = await cmi();
-    assert.equal(during.state, 1, 'the test goes on');
-    assert.equal(during.completion_status, 'incomplete');
-    assert.deepEqual(during.score, { scaled: '0.375', raw: '1.5', min: '0', max: '4' });
-    const all = { ...reportLine().totals.score, raw: 4, scaled: 1 };
-    await report(frame, { ...first, number: 2, seed: 8, totals: { ...first.totals, score: all } });
-    const ended = await cmi();
-    assert.equal(ended.state, 2, 'terminated');
-    assert.deepEqual(ended.score, { scaled: '0.6875', raw: '5.5', min: '0', max: '8' });
-    assert.deepEqual([ended.completion_status, ended.success_status], ['completed', 'passed']);
-    const ids = Object.values(ended.interactions).map((i) => i.id.replace(/^urn:onp:level:2:seed:(\d+):.*:question:/, '$1 '));
-    assert.deepEqual(ids, ['7 1', '7 2', '7 3', '8 1', '8 2', '8 3']);
-    await close();
+  test('a test of two equations on the page under a SCORM 2004 platform, ended or left', async () => {
+    const cases = [
+      // the key at the end of the first equation, the status at the end
+      ['n', 'completed'],
+      ['Enter', 'incomplete'],
+    ];
+    for (const [key, status] of cases) {
+      const { frame, cmi, close } = await launch('2004', {}, '&test=2');
+      await frame.waitForSelector('body[data-state="start"]', { state: 'attached', timeout: 30000 });
+      await keepLines(frame);
+      await frame.press('#screen', 'Enter');
+      await answerAll(frame, 'y');
+      // The key at the final wait ends the equation.
+      await frame.press('#screen', key);
+      await frame.waitForFunction(() => window.handed.some(([event]) => event === 'completed'), null, { timeout: 30000 });
+      if (key === 'n') {
+        await frame.waitForSelector('body[data-state="start"]', { state: 'attached', timeout: 30000 });
+        const during = await cmi();
+        assert.deepEqual([during.state, during.completion_status], [1, 'incomplete'], 'the test goes on');
+        await frame.press('#screen', 'Enter');
+        await answerAll(frame, 'y');
+        await frame.press('#screen', 'Enter');
+      }
+      await frame.waitForSelector('body[data-state="ended"]', { state: 'attached', timeout: 30000 });
+      const lines = (await frame.evaluate(() => window.handed)).filter(([event]) => event === 'completed').map(([, l]) => l);
+      const ended = await cmi();
+      await close();
+      assert.deepEqual(lines.map((l) => [l.mode, l.number, l.finished]),
+          [['test', 1, true], ...(key === 'n' ? [['test', 2, true]] : [])]);
+      const raw = lines.reduce((sum, l) => sum + l.totals.score.raw, 0);
+      const max = lines.reduce((sum, l) => sum + l.totals.score.max, 0);
+      assert.equal(ended.state, 2, 'terminated');
+      assert.deepEqual(ended.score, { scaled: String(raw / max), raw: String(raw), min: '0', max: String(max) });
+      assert.equal(ended.completion_status, status);
+      const questions = lines.flatMap((l) => l.questions.map((q, i) => `${l.equation}:question:${i + 1}`));
+      assert.deepEqual(Object.values(ended.interactions).map((i) => decodeURIComponent(i.id.replace(/^urn:onp:level:2:seed:7:equation:/, ''))),
+          questions);
+    }
   });
 });

@@ -86,7 +86,20 @@ export async function answerPractice(frame) {
         document.getElementById('question').textContent !== q, question, { timeout: 30000 });
   }
   await frame.waitForSelector('body[data-state="wait"]', { state: 'attached', timeout: 30000 });
-  await frame.click('button[data-key="q"]');
+  await frame.press('#screen', 'Enter');
   await frame.waitForFunction(() => window.handed.some(([event]) => event === 'completed'), null, { timeout: 30000 });
   return frame.evaluate(() => window.handed);
+}
+
+// Every question of the equation under way in `frame` answered `answer`, up to its final wait.
+export async function answerAll(frame, answer) {
+  let question = null;
+  for (;;) {
+    await frame.waitForFunction((q) => document.body.dataset.state === 'wait' || (!document.getElementById('answer').hidden &&
+        document.getElementById('question').textContent !== q), question, { timeout: 30000 });
+    if (await frame.isHidden('#answer')) return;
+    question = await frame.textContent('#question');
+    await frame.fill('#answer-field', answer);
+    await frame.press('#answer-field', 'Enter');
+  }
 }
