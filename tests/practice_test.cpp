@@ -14,9 +14,11 @@
 #include "language/messages.h"
 #include "practice/practice_quiz.h"
 #include "practice/report_line.h"
+#include "report_check.h"
 #include "screen/screen_difference.h"
 #include "scripted_device.h"
 #include "step_screens.h"
+#include "temp_file.h"
 
 namespace {
 // The report line of `quiz` now, as --report writes it.
@@ -309,7 +311,10 @@ TEST_P(ReportVerdicts, SayHowEachQuestionWent) {
   device.typeAnswers(c.answers);
   device.setQuiz(&quiz);
   runOn(device, {"2+3=", 10, 10, 10});
-  const std::optional<JsonValue> report = parseJson(lineOf(quiz));
+  const std::string line = lineOf(quiz);
+  const TempFile file(line + "\n");
+  EXPECT_EQ(reportFaults(file.str()), "");
+  const std::optional<JsonValue> report = parseJson(line);
   ASSERT_TRUE(report);
   const std::vector<JsonValue>& questions = report->member("questions")->items;
   ASSERT_EQ(questions.size(), c.verdicts.size());

@@ -9,8 +9,6 @@
 #include <sys/stat.h>
 #else
 #include <unistd.h>
-
-#include "platform/posix_signals.h"
 #endif
 
 #include "language/error_reason.h"
@@ -86,21 +84,16 @@ std::string reportError(const ReportFile& file) {
          "\n";
 }
 
-#ifndef _WIN32
 namespace {
 ReportFile* signalFile = nullptr;
 std::function<std::string()> signalLine;
-
-void writeLastLine() {
-  if (signalFile && signalLine) signalFile->append(signalLine());
-}
 }  // namespace
 
 void reportOnEndingSignal(ReportFile* file, std::function<std::string()> line) {
   signalFile = file;
   signalLine = std::move(line);
-  atEndingSignal(file && signalLine ? writeLastLine : nullptr);
 }
-#else
-void reportOnEndingSignal(ReportFile*, std::function<std::string()>) {}
-#endif
+
+void writeReportOnEndingSignal() {
+  if (signalFile && signalLine) signalFile->append(signalLine());
+}

@@ -32,6 +32,9 @@ class ReportFile {
 // "onp: cannot write the report to 'r.jsonl': No such file or directory", with a line feed.
 std::string reportError(const ReportFile& file);
 
-// Should an ending signal stop the program, `line` makes the line then appended to `file`
-// (from the restore path, outside the handler); none: nothing is written. POSIX only.
+// Should an ending signal stop the program, `line` makes the line then appended to `file`; none:
+// nothing is written.
 void reportOnEndingSignal(ReportFile* file, std::function<std::string()> line);
+// Appends that line: run from the restore path, outside the signal handler, before the program
+// dies by the signal (atEndingSignal, platform/posix_signals.h).
+void writeReportOnEndingSignal();

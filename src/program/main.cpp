@@ -6,6 +6,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/console.h"
@@ -14,6 +15,9 @@
 #include "language/language_choice.h"
 #include "language/messages.h"
 #include "platform/standard_output.h"
+#ifndef _WIN32
+#include "platform/posix_signals.h"
+#endif
 #include "platform/system_language.h"
 #include "practice/equation_generator.h"
 #include "practice/practice_quiz.h"
@@ -108,6 +112,42 @@ PracticeSetting firstSetting(const CommandLine& line) {
   return setting;
 }
 
+// Where the equations of a practice go as they end: a line each to --report's file, a score
+// (a test: a review) each to what is said on standard output at the end.
+struct PracticeReport {
+  std::optional<std::string> path;
+  ReportFile file;
+  ReportHeader header;
+  PracticeOutcome outcome;
+
+  // `quiz`'s equation has ended (every question settled, or left): its line and its score,
+  // once, `closed` saying so.
+  void close(const PracticeQuiz& quiz, bool& closed) {
+    if (std::exchange(closed, true)) return;
+    reportOnEndingSignal(nullptr, {});
+    outcome.add(quiz);
+    const auto now = std::chrono::system_clock::now();
+    if (path && !file.error() && !file.append(reportLine(header, quiz, quiz.finished(), now)))
+      writeStandardError(reportError(file));
+  }
+  // Says what the practice did; the exit status, 1 once the report or standard output failed.
+  int end(int ran) {
+    writeStandardOutput(outcome.text());
+    return file.error() || !standardOutputWritten() ? 1 : ran;
+  }
+  // The equation under way is written should a signal end the program, and closed as soon as
+  // its last question is settled.
+  void follow(PracticeQuiz& quiz, bool& closed) {
+    if (path)
+      reportOnEndingSignal(&file, [this, &quiz] {
+        return reportLine(header, quiz, quiz.finished(), std::chrono::system_clock::now());
+      });
+    quiz.whenSettled([this, &quiz, &closed](int) {
+      if (quiz.finished()) close(quiz, closed);
+    });
+  }
+};
+
 // The practice of `line`: its equation, or equations made from --level and --seed one after
 // another while `n` asks for the next (a test: up to --test's); each equation's line appended
 // to --report's file as it ends, the scores (a test: the review) on standard output at the end.
@@ -116,50 +156,36 @@ int runPractice(CommandLine& line) {
     writeStandardError("onp: " + tr("option '--test' makes its equations: it takes none") + "\n");
     return 2;
   }
-  ReportFile file;
-  if (line.reportFile && !file.open(*line.reportFile)) {
-    writeStandardError(reportError(file));
+  PracticeReport report{line.reportFile, {}, {}, {}};
+  if (line.reportFile && !report.file.open(*line.reportFile)) {
+    writeStandardError(reportError(report.file));
     return 2;
   }
-  const ReportHeader header{std::string(programVersion()), line.student,
-                            std::string(languageInUse())};
+#ifndef _WIN32
+  atEndingSignal(writeReportOnEndingSignal);
+#endif
+  report.header = {std::string(programVersion()), line.student, std::string(languageInUse())};
   PracticeSetting setting = firstSetting(line);
   std::optional<RandomStream> stream;
   if (setting.seed) stream = RandomStream{*setting.seed};
-  PracticeOutcome outcome;
-  // The equation's line goes to the report (once), its score to what is said at the end.
-  const auto close = [&](const PracticeQuiz& quiz) {
-    reportOnEndingSignal(nullptr, {});
-    outcome.add(quiz);
-    const auto now = std::chrono::system_clock::now();
-    if (line.reportFile && !file.error() &&
-        !file.append(reportLine(header, quiz, quiz.finished(), now)))
-      writeStandardError(reportError(file));
-  };
-  const auto status = [&](int ran) {
-    writeStandardOutput(outcome.text());
-    return file.error() || !standardOutputWritten() ? 1 : ran;
-  };
   for (;; ++setting.number) {
     if (stream) setting.equation = generateEquation(*setting.level, *stream);
     PracticeQuiz quiz(setting);
-    if (line.reportFile)
-      reportOnEndingSignal(&file, [&] {
-        return reportLine(header, quiz, quiz.finished(), std::chrono::system_clock::now());
-      });
+    bool closed = false;
+    report.follow(quiz, closed);
     const std::optional<int> ran = practiseOnce(line, quiz, [&] {
       quiz.leave();
-      close(quiz);
-      std::_Exit(status(0));
+      report.close(quiz, closed);
+      std::_Exit(report.end(0));
     });
     if (!ran) {
       reportOnEndingSignal(nullptr, {});
       writeStandardError("onp: " + tr("option '--practice' needs a terminal to answer on") + "\n");
       return 2;
     }
-    close(quiz);
+    report.close(quiz, closed);
     if (!quiz.nextTaken() || (setting.test > 0 && setting.number >= setting.test))
-      return status(*ran);
+      return report.end(*ran);
   }
 }
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "console/console.h"
 #include "devices/web/browser_keys.h"
@@ -45,9 +46,18 @@ namespace {
 // One equation of a practice on the page, its report lines handed to the page as it goes.
 int practiseOnPage(PracticeQuiz& quiz, const RunOptions& options, const ReportHeader& header,
                    const char* speed) {
+  bool completed = false;
+  // The equation's last line, once: as its last question settles, or when the run ends first.
+  const auto complete = [&] {
+    if (std::exchange(completed, true)) return;
+    const std::string line =
+        reportLine(header, quiz, quiz.finished(), std::chrono::system_clock::now());
+    pageResult("completed", line.c_str(), -1);
+  };
   quiz.whenSettled([&](int number) {
     const std::string line = reportLine(header, quiz, false, std::chrono::system_clock::now());
     pageResult("answered", line.c_str(), number);
+    if (quiz.finished()) complete();
   });
   WebDevice device(true);
   device.startAtSpeed(parseSpeed(speed).value_or(0));
@@ -62,9 +72,7 @@ int practiseOnPage(PracticeQuiz& quiz, const RunOptions& options, const ReportHe
   }
   running = nullptr;
   practising = nullptr;
-  const std::string line =
-      reportLine(header, quiz, quiz.finished(), std::chrono::system_clock::now());
-  pageResult("completed", line.c_str(), -1);
+  complete();
   return code;
 }
 }  // namespace

@@ -12,6 +12,7 @@
 #include "language/error_reason.h"
 #include "language/messages.h"
 #include "platform/standard_output.h"
+#include "text/shown_text.h"
 
 namespace {
 // On the counting clock lines are held back up to this size and written together: a long run
@@ -86,6 +87,10 @@ void Recorder::mark(std::string_view text) {
   if (fd_ < 0) return;
   appendMarkerLine(held_, now(), text);
   lineAdded();
+}
+
+void Recorder::markAnswer(std::string_view question, const std::optional<std::string>& answer) {
+  mark(std::string(question) + "  answer: " + (answer ? shownText(*answer) : "(none)"));
 }
 
 void Recorder::wait(std::chrono::steady_clock::duration time) {

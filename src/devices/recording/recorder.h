@@ -5,6 +5,7 @@
 #pragma once
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -39,8 +40,11 @@ class Recorder {
   void nameStep(std::string_view label);
   // A pause begins: the named step's marker, if any, is written now.
   void pause();
-  // A marker of its own now, which names no step: a practice question and its answer.
+  // A marker of its own now, which names no step.
   void mark(std::string_view text);
+  // The marker of a practice question and the answer typed to it ("... answer: 1?"), the answer
+  // shown as the screen shows it: '?' for a control byte; none: "(none)".
+  void markAnswer(std::string_view question, const std::optional<std::string>& answer);
   // The counting clock moves on by a wait (the real clock ignores it).
   void wait(std::chrono::steady_clock::duration time);
 

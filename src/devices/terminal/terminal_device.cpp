@@ -433,7 +433,7 @@ std::optional<std::string> TerminalDevice::readAnswer(const StatusArea& question
                    quit();
                  });
   // A recording carries each question with the answer typed to it.
-  if (recorder_) recorder_->mark(question.state + "  answer: " + (answer ? *answer : "(none)"));
+  if (recorder_) recorder_->markAnswer(question.state, answer);
   return answer;
 }
 
