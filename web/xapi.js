@@ -33,7 +33,7 @@
   const answeredRight = (question) => questionRaw(question) > 0;
   const response = (question) => (question.given.length ? question.given[question.given.length - 1] : '');
 
-  // Milliseconds as an ISO 8601 duration in seconds, PT9.12S, as H5P writes it.
+  // Milliseconds as an ISO 8601 duration in seconds, PT9.12S.
   const isoDuration = (ms) => 'PT' + Math.max(0, Math.round(ms / 10)) / 100 + 'S';
 
   const elapsed = (first, last) => Date.parse(last.ended) - Date.parse(first.started);
