@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Makes the packages and checks them: the Debian package in build-pkg (lintian, then the
-# unpacked program run on one equation) and the Windows zip from the MinGW cross build in build-win.
+# unpacked program run on one equation), the Windows zip from the MinGW cross build in
+# build-win, and the page's SCORM packages in build-pkg-web (ONP_SCORM_LAUNCH: the link
+# parameters they launch the page with, practice=1&level=2&test=5 by default).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/lib/ensure-packages.sh
@@ -44,3 +46,17 @@ for name in onp.exe README.md LICENSE doc/guide.md; do
   grep -qx "$name" <<<"$listing" || { echo "$zip lacks $name"; exit 1; }
 done
 echo "$zip: holds onp.exe, README.md, LICENSE and the guide ($SECONDS s)"
+
+echo "== SCORM packages"
+# The page built for them in a folder of their own: the web check builds build-web meanwhile.
+ensure_packages emscripten binaryen python3 esbuild zopfli
+export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
+emcmake cmake -S . -B build-pkg-web -DCMAKE_BUILD_TYPE=MinSizeRel -DBUILD_TESTING=OFF -DONP_WERROR=ON >/dev/null
+cmake --build build-pkg-web -j "$(nproc)" --target onp_web >/dev/null
+packaging/scorm/make-packages.sh build-pkg-web/onp.html build-pkg-web "${ONP_SCORM_LAUNCH:-practice=1&level=2&test=5}"
+for edition in 12 2004; do
+  listing=$(unzip -Z1 "build-pkg-web/onp-scorm$edition.zip")
+  [ "$(sort <<<"$listing" | tr '\n' ' ')" = "imsmanifest.xml onp.html " ] ||
+    { echo "onp-scorm$edition.zip holds $listing"; exit 1; }
+done
+echo "build-pkg-web/onp-scorm12.zip, build-pkg-web/onp-scorm2004.zip: the page and its manifest ($SECONDS s)"

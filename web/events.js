@@ -40,6 +40,7 @@
       fields[0].value = fieldText(linkEquation);
     }
     wirePractice();
+    wireCourse();
     wireTimeline();
     // An edit makes the fields the run: the link's own bytes and its keys=none go.
     for (const field of fields) {
