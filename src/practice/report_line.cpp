@@ -1,6 +1,5 @@
 #include "practice/report_line.h"
 
-#include <cstdio>
 #include <ctime>
 #include <utility>
 
@@ -27,6 +26,7 @@ const char* verdictName(Verdict verdict) {
   return "";
 }
 
+// The line is written by appends alone, with no temporary strings: it is small on the page.
 void appendStringOrNull(std::string& out, const std::optional<std::string>& text) {
   if (text)
     appendJsonString(out, *text);
@@ -34,8 +34,30 @@ void appendStringOrNull(std::string& out, const std::optional<std::string>& text
     out += "null";
 }
 
-std::string twoDigits(int n) {
-  return std::string(1, static_cast<char>('0' + n / 10 % 10)) + static_cast<char>('0' + n % 10);
+// `, "name": ` (no comma for the first key of an object, `first`).
+void appendKey(std::string& out, const char* name, bool first = false) {
+  out.append(first ? "\"" : ", \"").append(name).append("\": ");
+}
+
+void appendNumber(std::string& out, long long number) {
+  out += std::to_string(number);
+}
+
+void appendNumberOrNull(std::string& out, bool present, long long number) {
+  if (present)
+    appendNumber(out, number);
+  else
+    out += "null";
+}
+
+void appendName(std::string& out, const char* name) {
+  out.append("\"").append(name).append("\"");
+}
+
+// `n` as two digits, at `at` of `text`.
+void putTwoDigits(char* at, long n) {
+  at[0] = static_cast<char>('0' + n / 10 % 10);
+  at[1] = static_cast<char>('0' + n % 10);
 }
 
 // The local zone's distance from UTC at `t`, in minutes, from the two broken-down times.
@@ -52,22 +74,29 @@ long zoneMinutes(std::time_t t, const std::tm& local) {
 }
 
 void appendQuestion(std::string& out, const PracticeQuestion& q) {
-  const Verdict verdict = verdictOf(q);
-  out += "{\"kind\": \"" + std::string(kKindNames[static_cast<int>(q.kind)]) + "\"";
-  out += ", \"position\": " + (q.position ? std::to_string(q.position) : "null");
-  out += ", \"character\": ";
+  appendKey(out.append("{"), "kind", true);
+  appendName(out, kKindNames[static_cast<int>(q.kind)]);
+  appendKey(out, "position");
+  appendNumberOrNull(out, q.position != 0, q.position);
+  appendKey(out, "character");
   appendStringOrNull(
       out, q.character ? std::optional<std::string>(std::string(1, q.character)) : std::nullopt);
-  out += ", \"given\": [";
+  appendKey(out, "given");
+  out += "[";
   for (std::size_t i = 0; q.settled && i < q.done.tries.size(); ++i) {
-    out += i ? ", " : "";
+    if (i) out += ", ";
     appendJsonString(out, q.done.tries[i]);
   }
-  out += "], \"expected\": ";
+  out += "]";
+  appendKey(out, "expected");
   appendJsonString(out, q.answer);
-  out += ", \"hints\": " + std::to_string(q.settled ? q.done.hints : 0);
-  out += ", \"ms\": " + (q.settled ? std::to_string(q.done.milliseconds) : "null");
-  out += ", \"verdict\": \"" + std::string(verdictName(verdict)) + "\"}";
+  appendKey(out, "hints");
+  appendNumber(out, q.settled ? q.done.hints : 0);
+  appendKey(out, "ms");
+  appendNumberOrNull(out, q.settled, q.done.milliseconds);
+  appendKey(out, "verdict");
+  appendName(out, verdictName(verdictOf(q)));
+  out += "}";
 }
 
 void appendTotals(std::string& out, const PracticeQuiz& quiz) {
@@ -78,26 +107,44 @@ void appendTotals(std::string& out, const PracticeQuiz& quiz) {
         {"questions", t.questions}, {"right", t.right}, {"rightOnRetry", t.rightOnRetry},
         {"wrong", t.wrong},         {"shown", t.shown}, {"notReached", t.notReached},
         {"hints", t.hints}};
-    out.append("\"").append(kKindNames[static_cast<int>(kind)]).append("\": {");
-    for (const auto& [name, count] : counts)
-      out.append(name == counts[0].first ? "\"" : ", \"")
-          .append(name)
-          .append("\": ")
-          .append(std::to_string(count));
-    out += "}, ";
+    appendKey(out, kKindNames[static_cast<int>(kind)], kind == kKinds[0]);
+    out += "{";
+    for (const auto& [name, count] : counts) {
+      appendKey(out, name, name == counts[0].first);
+      appendNumber(out, count);
+    }
+    out += "}";
   }
   const ReportScore score = reportScore(quiz);
-  out.append("\"score\": {\"raw\": ").append(jsonNumber(score.raw));
-  out.append(", \"min\": 0, \"max\": ").append(std::to_string(score.max));
-  out.append(", \"scaled\": ").append(jsonNumber(score.max > 0 ? score.raw / score.max : 0));
+  appendKey(out, "score");
+  appendKey(out.append("{"), "raw", true);
+  out += rawPoints(score);
+  appendKey(out, "min");
+  out += "0";
+  appendKey(out, "max");
+  appendNumber(out, score.max);
+  appendKey(out, "scaled");
+  out += scaledPoints(score);
   out += "}}";
 }
 }  // namespace
 
-std::string jsonNumber(double value) {
-  char text[32];
-  // LC_NUMERIC stays "C": the point is a point.
-  std::snprintf(text, sizeof text, "%.15g", value);
+// Written with integers alone: printf's and strftime's code would weigh on the page.
+std::string rawPoints(const ReportScore& score) {
+  return std::to_string(score.halves / 2) + (score.halves % 2 ? ".5" : "");
+}
+
+std::string scaledPoints(const ReportScore& score) {
+  const long whole = 2 * score.max;
+  if (whole <= 0 || score.halves <= 0) return "0";
+  if (score.halves >= whole) return "1";
+  std::string text = "0.";
+  long rest = score.halves;
+  for (int digit = 0; digit < 15 && rest != 0; ++digit) {
+    rest *= 10;
+    text += static_cast<char>('0' + rest / whole);
+    rest %= whole;
+  }
   return text;
 }
 
@@ -132,7 +179,7 @@ ReportScore reportScore(const PracticeQuiz& quiz) {
   ReportScore score;
   for (QuestionKind kind : kKinds) {
     const KindTotals t = kindTotals(quiz, kind);
-    score.raw += t.right + 0.5 * t.rightOnRetry;
+    score.halves += 2L * t.right + t.rightOnRetry;
     score.max += t.questions;
   }
   return score;
@@ -146,40 +193,62 @@ std::string isoTime(std::chrono::system_clock::time_point time) {
 #else
   localtime_r(&t, &local);
 #endif
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &local);
   const long zone = zoneMinutes(t, local);
   const long away = zone < 0 ? -zone : zone;
-  return std::string(text) + (zone < 0 ? "-" : "+") + twoDigits(static_cast<int>(away / 60)) + ":" +
-         twoDigits(static_cast<int>(away % 60));
+  char text[] = "0000-00-00T00:00:00+00:00";
+  const long year = local.tm_year + 1900L;
+  putTwoDigits(text, year / 100);
+  putTwoDigits(text + 2, year % 100);
+  const long fields[] = {local.tm_mon + 1L, local.tm_mday, local.tm_hour, local.tm_min,
+                         local.tm_sec,      away / 60,     away % 60};
+  for (int i = 0; i < 7; ++i) putTwoDigits(text + 5 + 3 * i, fields[i]);
+  text[19] = zone < 0 ? '-' : '+';
+  return text;
 }
 
 std::string reportLine(const ReportHeader& header, const PracticeQuiz& quiz, bool finished,
                        std::chrono::system_clock::time_point ended) {
   const PracticeSetting& setting = quiz.setting();
-  std::string out = "{\"format\": 1, \"version\": ";
+  std::string out = "{";
+  appendKey(out, "format", true);
+  out += "1";
+  appendKey(out, "version");
   appendJsonString(out, header.version);
-  out += ", \"student\": ";
+  appendKey(out, "student");
   appendStringOrNull(out, header.student);
-  out += std::string(", \"mode\": \"") + (setting.test > 0 ? "test" : "practice") + "\"";
-  out += ", \"started\": \"" + isoTime(quiz.started()) + "\", \"ended\": \"" + isoTime(ended);
-  out += "\", \"language\": ";
+  appendKey(out, "mode");
+  appendName(out, setting.test > 0 ? "test" : "practice");
+  appendKey(out, "started");
+  appendName(out, isoTime(quiz.started()).c_str());
+  appendKey(out, "ended");
+  appendName(out, isoTime(ended).c_str());
+  appendKey(out, "language");
   appendJsonString(out, header.language);
-  out += ", \"syntax\": ";
+  appendKey(out, "syntax");
   appendJsonString(out, header.syntax);
-  out += ", \"level\": " + (setting.level ? std::to_string(*setting.level) : "null");
-  out += ", \"seed\": " + (setting.seed ? std::to_string(*setting.seed) : "null");
-  out += ", \"number\": " + (setting.seed ? std::to_string(setting.number) : "null");
-  out += ", \"equation\": ";
+  appendKey(out, "level");
+  appendNumberOrNull(out, setting.level.has_value(), setting.level.value_or(0));
+  appendKey(out, "seed");
+  if (setting.seed)
+    out += std::to_string(*setting.seed);
+  else
+    out += "null";
+  appendKey(out, "number");
+  appendNumberOrNull(out, setting.seed.has_value(), setting.number);
+  appendKey(out, "equation");
   appendJsonString(out, setting.equation);
-  out += ", \"retry\": " + std::string(setting.retry ? "true" : "false");
-  out += ", \"finished\": " + std::string(finished ? "true" : "false");
-  out += ", \"questions\": [";
+  appendKey(out, "retry");
+  out += setting.retry ? "true" : "false";
+  appendKey(out, "finished");
+  out += finished ? "true" : "false";
+  appendKey(out, "questions");
+  out += "[";
   for (std::size_t i = 0; i < quiz.questions().size(); ++i) {
-    out += i ? ", " : "";
+    if (i) out += ", ";
     appendQuestion(out, quiz.questions()[i]);
   }
-  out += "], \"totals\": ";
+  out += "]";
+  appendKey(out, "totals");
   appendTotals(out, quiz);
   return out + "}";
 }

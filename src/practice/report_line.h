@@ -30,16 +30,20 @@ struct KindTotals {
 
 // The score of `quiz`: right + 0.5 x right on retry, out of the number of questions.
 struct ReportScore {
-  double raw = 0;
-  int max = 0;
+  long halves = 0;  // the points, in halves: a right answer on retry is worth one half
+  long max = 0;
 };
 ReportScore reportScore(const PracticeQuiz& quiz);
 
 // The counts of `quiz`'s questions of `kind`.
 KindTotals kindTotals(const PracticeQuiz& quiz, QuestionKind kind);
 
-// `value` as JSON and as people read it: 0.375, 1.5, 4 (15 significant digits at most).
-std::string jsonNumber(double value);
+// The points of `score` as JSON and as people read them: 1.5, 4.
+std::string rawPoints(const ReportScore& score);
+
+// The share of the points scored, 0 to 1, as JSON: 0.375, 1, 0.333333333333333 (15 decimals at
+// most, rounded down), 0 when there is no question.
+std::string scaledPoints(const ReportScore& score);
 
 // `time` as ISO 8601 in the local zone, to the second: "2027-01-03T10:15:02+01:00".
 std::string isoTime(std::chrono::system_clock::time_point time);

@@ -82,12 +82,12 @@ struct PracticeOutcome {
     }
     said += quiz.review();
     const ReportScore score = reportScore(quiz);
-    total.raw += score.raw;
+    total.halves += score.halves;
     total.max += score.max;
   }
   std::string text() const {
     if (total.max == 0) return said;
-    const std::string raw = jsonNumber(total.raw);
+    const std::string raw = rawPoints(total);
     // TRANSLATORS: the total of a test; {1} the points scored (a right answer 1, a right second
     // try 0.5: "12.5"), {2} the questions asked.
     return said +
