@@ -7,7 +7,7 @@ get_filename_component(SOURCE_DIR "${SOURCE_DIR}" ABSOLUTE)
 
 set(layers language text screen steps console stages input platform log viewer devices/memory devices/view
            devices/text devices/recording devices/terminal devices/web devices/windows run
-           explain practice program)
+           explain practice summary program)
 # Each layer and the layers right below it; the check follows them down.
 set(below_text language)
 set(below_screen text)
@@ -28,7 +28,8 @@ set(below_devices/windows devices/text devices/view)
 set(below_run stages input)
 set(below_explain run devices/memory)
 set(below_practice explain)
-set(below_program practice devices/terminal devices/windows devices/web)
+set(below_summary practice platform)
+set(below_program practice summary devices/terminal devices/windows devices/web)
 
 # Every layer below `layer`, in `out`.
 function(layers_below layer out)

@@ -20,6 +20,7 @@
 #include "practice/worksheet.h"
 #include "program/device_choice.h"
 #include "run/driver.h"
+#include "summary/summary_command.h"
 #include "viewer/viewed_device.h"
 
 namespace {
@@ -141,6 +142,7 @@ int main(int argc, char** argv) {
     case Command::Run:
       break;
   }
+  if (line.summary) return runSummary(line.summaryFiles, line.format.value_or(ExplainFormat::Text));
   if (line.explain) return printExplanation(line);
   if (line.practice) return runPractice(line);
   const DeviceChoice choice = chooseDevice(line, standardStreams());

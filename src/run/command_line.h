@@ -31,8 +31,8 @@ struct RunOptions {
 enum class Command { Run, Help, Version, Worksheet, Error };
 
 // How --explain prints the run's table: aligned plain text, a Markdown table, or JSON for a
-// program (the web page reads it so).
-enum class ExplainFormat { Text, Markdown, Json };
+// program (the web page reads it so). --format takes the first two, and CSV for --summary.
+enum class ExplainFormat { Text, Markdown, Json, Csv };
 
 struct CommandLine {
   Command command = Command::Run;
@@ -44,10 +44,12 @@ struct CommandLine {
   std::optional<int> worksheet;           // --worksheet=N: N exercises and their answers
   std::optional<int> level;               // --level=L, 1 to 4: how hard the exercises are
   std::optional<std::uint64_t> seed;      // --seed=S: the exercises drawn from S
-  std::optional<ExplainFormat> format;    // --format=text|markdown, of the worksheet
+  std::optional<ExplainFormat> format;    // --format=text|markdown|csv, of the worksheet, summary
   bool practice = false;                  // --practice: the learner answers each step
   bool retry = false;                     // --retry: a wrong answer may be tried once more
   std::optional<std::string> reportFile;  // --report=FILE: the practice run as JSON
+  bool summary = false;                   // --summary FILE...: the reports of a class summed up
+  std::vector<std::string> summaryFiles;  // its FILEs, the arguments after the options
   std::string error;                      // for Command::Error: what is wrong, one line
 };
 

@@ -142,15 +142,22 @@ OptionRead seed(CommandLine& line, const Value& value) {
 }
 
 OptionRead format(CommandLine& line, const Value& value) {
-  if (value == "text" || value == "markdown") {
-    line.format = value == "text" ? ExplainFormat::Text : ExplainFormat::Markdown;
+  if (value == "text" || value == "markdown" || value == "csv") {
+    line.format = value == "text"       ? ExplainFormat::Text
+                  : value == "markdown" ? ExplainFormat::Markdown
+                                        : ExplainFormat::Csv;
     return OptionRead::Taken;
   }
   return failOption(
-      // TRANSLATORS: {1} is the option as given ("--format=pdf"); text and markdown are the
+      // TRANSLATORS: {1} is the option as given ("--format=pdf"); text, markdown and csv are the
       // values it takes, not to be translated.
-      line, fill(tr("unknown worksheet format in '{1}': text or markdown"),
+      line, fill(tr("unknown format in '{1}': text, markdown or csv"),
                  {shownName("--format=" + value.value_or(""))}));
+}
+
+OptionRead summary(CommandLine& line, const Value&) {
+  line.summary = true;
+  return OptionRead::Taken;
 }
 }  // namespace
 
@@ -226,9 +233,11 @@ const std::vector<OptionSpec>& optionTable() {
        "the title.",
        "the equations drawn from a seed"},
       {"--format", "", Required, toTranslate("FORMAT"), format,
-       toTranslate("the worksheet as text (the default) or markdown"),
-       "With `--worksheet`: `text` (the default, within 80 columns) or `markdown`.",
-       "the worksheet's format"},
+       toTranslate("the worksheet or the summary as text (the default), markdown, or csv (the "
+                   "summary only)"),
+       "With `--worksheet` or `--summary`: `text` (the default, within 80 columns) or "
+       "`markdown`; `csv` (RFC 4180) for `--summary` only.",
+       "the worksheet's or the summary's format"},
       {"--practice", "", None, "", practice,
        toTranslate("the run asks each step of you before it shows it, and scores the answers; "
                    "without EQUATION it makes one (--level, --seed)"),
@@ -250,6 +259,18 @@ const std::vector<OptionSpec>& optionTable() {
        "With `--practice`: write the questions, the answers given, the right ones and the score "
        "to {FILE}, one line of JSON for each equation.",
        "the practice's answers as JSON"},
+      {"--summary", "", None, "", summary,
+       toTranslate("sum up the reports in the FILEs that follow (- for standard input): each "
+                   "student's score and share right, the class's, and the steps most often "
+                   "wrong"),
+       "Read the reports (`--report`) in the files that follow the options, `-` for standard "
+       "input, and print a class summary: for each student the equations done, the score and "
+       "the share answered right of each kind of question; the same for the whole class; and "
+       "the three steps answered wrong most often, each named by the rule it applies. A line "
+       "that is not a report is named (file:line) on standard error and skipped. A file that "
+       "cannot be read is named with the reason, the rest are read, and the exit status is 2. "
+       "With `--format` (text, markdown or csv) and `--lang` only.",
+       "a class's reports summed up"},
   };
   return table;
 }
