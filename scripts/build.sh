@@ -3,6 +3,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/lib/ensure-packages.sh
-ensure_packages cmake make g++ pkg-config libzstd-dev
+ensure_packages cmake make g++ pkg-config libzstd-dev nlohmann-json3-dev
 cmake -S . -B build >/dev/null
 cmake --build build -j "$(nproc)" --target onp
