@@ -200,7 +200,8 @@ std::string usageText() {
          "\n" + keysText() +
          // TRANSLATORS: lines of at most 80 columns.
          tr("Exit status: 0 when the run is over; 1 when the screen or a file could not be\n"
-            "written; 2 for a wrong command line; 128 + N when signal N ends the run.\n");
+            "written; 2 for a wrong command line, or a report file --summary could not read;\n"
+            "128 + N when signal N ends the run.\n");
 }
 
 std::optional<std::string> languageOption(const std::vector<std::string>& arguments) {

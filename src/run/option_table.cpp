@@ -269,7 +269,8 @@ const std::vector<OptionSpec>& optionTable() {
        "the three steps answered wrong most often, each named by the rule it applies. A line "
        "that is not a report is named (file:line) on standard error and skipped. A file that "
        "cannot be read is named with the reason, the rest are read, and the exit status is 2. "
-       "With `--format` (text, markdown or csv) and `--lang` only.",
+       "It takes no other option but `--format` (text, markdown or csv), `--lang` and "
+       "`--no-color`; see SUMMARY.",
        "a class's reports summed up"},
   };
   return table;

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "language/messages.h"
@@ -96,12 +97,20 @@ std::string textTable(const std::vector<Row>& rows, std::size_t wrapped) {
     for (std::size_t i = 0; i < lines.size(); ++i) {
       std::string line;
       for (std::size_t c = 0; c < columns; ++c) {
-        const std::string& cell = c == wrapped ? lines[i] : (i == 0 ? row[c] : std::string());
-        const std::string pad(widths[c] - std::min(widths[c], textColumns(cell)), ' ');
-        line += (c > 0 ? std::string(kGap, ' ') : std::string()) +
-                (c == wrapped ? cell + pad : pad + cell);
+        std::string_view cell;  // a view of the row's own cell or line: no temporary
+        if (c == wrapped)
+          cell = lines[i];
+        else if (i == 0)
+          cell = row[c];
+        const std::size_t pad = widths[c] - std::min(widths[c], textColumns(cell));
+        if (c > 0) line.append(kGap, ' ');
+        if (c != wrapped) line.append(pad, ' ');
+        line += cell;
+        if (c == wrapped) line.append(pad, ' ');
       }
-      out += line.erase(line.find_last_not_of(' ') + 1) + "\n";
+      line.erase(line.find_last_not_of(' ') + 1);
+      out += line;
+      out += '\n';
     }
   }
   return out;
@@ -128,7 +137,11 @@ std::string markdownTable(const std::vector<Row>& rows, std::size_t leftColumn) 
   std::string out;
   for (std::size_t r = 0; r < rows.size(); ++r) {
     out += "|";
-    for (const std::string& cell : rows[r]) out += " " + markdownCell(cell) + " |";
+    for (const std::string& cell : rows[r]) {
+      out += ' ';
+      out += markdownCell(cell);
+      out += " |";
+    }
     out += "\n";
     if (r > 0) continue;
     out += "|";
@@ -152,7 +165,8 @@ std::string summaryText(const ClassSummary& summary) {
   std::string out = textTable(studentRows(summary), 0) + "\n";
   for (const std::string& note : notes(summary)) out += wrappedText(note);
   // TRANSLATORS: the heading of the summary's last part.
-  out += "\n" + wrappedText(tr("The steps answered wrong most often:"));
+  out += '\n';
+  out += wrappedText(tr("The steps answered wrong most often:"));
   const std::vector<Row> steps = stepRows(summary);
   return out + (steps.size() > 1 ? textTable(steps, 1) : noWrongStep());
 }
@@ -177,9 +191,12 @@ std::string csvField(const std::string& text) {
 
 std::string csvRecord(const std::vector<std::string>& fields) {
   std::string record;
-  for (std::size_t i = 0; i < fields.size(); ++i)
-    record += (i > 0 ? "," : "") + csvField(fields[i]);
-  return record + "\r\n";
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    if (i > 0) record += ',';
+    record += csvField(fields[i]);
+  }
+  record += "\r\n";
+  return record;
 }
 
 std::vector<std::string> csvResults(const std::string& scope, const std::string& name,
