@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "explain/explained_run.h"
+#include "run/command_line.h"
 #include "summary/report_line.h"
 #include "summary/step_rule.h"
 
@@ -117,5 +119,39 @@ TEST(ReportLine, NamesWhatIsNoReport) {
   };
   for (const Case& c : cases) EXPECT_EQ(readReportLine(c.line).fault, c.fault) << c.line;
   EXPECT_EQ(readReportLine(reportWith("\"format\": 1", "\"format\": 2")).format, "2");
+}
+// --summary takes the arguments after the options as its files, and refuses what it cannot do.
+TEST(SummaryCommandLine, TakesTheFilesAfterTheOptions) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::vector<std::string> files;
+    std::string error;
+  };
+  const Case cases[] = {
+      {{"--summary", "a.jsonl", "b.jsonl"}, {"a.jsonl", "b.jsonl"}, ""},
+      {{"--format=csv", "--summary", "-"}, {"-"}, ""},
+      {{"--summary", "--", "--odd.jsonl", "--x"}, {"--odd.jsonl", "--x"}, ""},
+      {{"--summary"},
+       {},
+       "option '--summary' needs the report files to read, such as onp --summary class.jsonl"},
+      {{"--summary", "a.jsonl", "--format=csv"},
+       {},
+       "option '--format=csv' after the report files: options come first"},
+      {{"--summary", "--practice", "a.jsonl"},
+       {},
+       "option '--summary' takes no other option but '--format', '--lang' and '--no-color'"},
+      {{"--worksheet=2", "--summary", "a.jsonl"},
+       {},
+       "option '--summary' takes no other option but '--format', '--lang' and '--no-color'"},
+  };
+  for (const Case& c : cases) {
+    const CommandLine line = parseCommandLine(c.arguments);
+    EXPECT_EQ(line.error, c.error) << c.arguments.back();
+    if (c.error.empty()) {
+      EXPECT_TRUE(line.summary);
+      EXPECT_EQ(line.summaryFiles, c.files);
+    }
+  }
+  EXPECT_EQ(parseCommandLine({"--summary", "--format=csv", "a"}).format, ExplainFormat::Csv);
 }
 }  // namespace
