@@ -115,6 +115,8 @@ TEST(ReportLine, NamesWhatIsNoReport) {
       {reportWith("\"raw\": 0", "\"raw\": \"0\""), LineFault::NotAReport},
       {reportWith("\"student\": \"Ann\", ", ""), LineFault::NotAReport},
       {reportWith("\"finished\": true", "\"finished\": 1"), LineFault::NotAReport},
+      {reportWith("\"position\": 3", "\"position\": 1e300"), LineFault::NotAReport},
+      {reportWith("\"position\": 3", "\"position\": 3.5"), LineFault::NotAReport},
       {reportWith() + "\r", LineFault::None},  // a line ended CR LF
   };
   for (const Case& c : cases) EXPECT_EQ(readReportLine(c.line).fault, c.fault) << c.line;

@@ -1,5 +1,6 @@
 #include "summary/report_line.h"
 
+#include <climits>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
@@ -24,7 +25,12 @@ ReportQuestion questionOf(const Json& item) {
   q.type = static_cast<QuestionType>(indexOf(kTypeNames, item.at("kind").get<std::string>()));
   q.verdict = static_cast<Verdict>(indexOf(kVerdictNames, item.at("verdict").get<std::string>()));
   const Json& position = item.at("position");
-  if (!position.is_null()) q.position = position.get<int>();
+  if (!position.is_null()) {
+    // A whole number that fits: a float out of int's range would not convert.
+    const long long value = position.is_number_integer() ? position.get<long long>() : -1;
+    if (value < 0 || value > INT_MAX) throw std::invalid_argument("position");
+    q.position = static_cast<int>(value);
+  }
   const Json& character = item.at("character");
   if (!character.is_null()) {
     const auto text = character.get<std::string>();
