@@ -154,6 +154,6 @@ TEST(SummaryCommandLine, TakesTheFilesAfterTheOptions) {
       EXPECT_EQ(line.summaryFiles, c.files);
     }
   }
-  EXPECT_EQ(parseCommandLine({"--summary", "--format=csv", "a"}).format, ExplainFormat::Csv);
+  EXPECT_EQ(parseCommandLine({"--summary", "--format=csv", "a"}).format, WorksheetFormat::Csv);
 }
 }  // namespace

@@ -1,18 +1,15 @@
-// Worksheets: the exercises with their conversion columns empty, then the answer key, in text
-// within 80 columns and in Markdown that a Markdown parser renders as tables.
+// Worksheets: a name line, each exercise's tables left blank, a page break, then the same tables
+// filled in from the real run; text within 80 columns, Markdown with no empty cell.
 #include "practice/worksheet.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <sstream>
 #include <string>
 
-#include "explain/explain_table.h"
 #include "explain/explained_run.h"
 #include "practice/equation_generator.h"
 #include "program_output.h"
-#include "temp_file.h"
 
 namespace {
 std::vector<std::string> linesOf(const std::string& text) {
@@ -29,67 +26,120 @@ std::vector<std::string> equationsOf(int count, int level, std::uint64_t seed) {
   return equations;
 }
 
-std::size_t occurrences(const std::string& text, const std::string& part) {
-  std::size_t n = 0;
-  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-  return n;
+// The lines of exercise `number` from its heading to the next heading or the end of `part`.
+std::vector<std::string> exerciseLines(const std::string& part, int number) {
+  const std::vector<std::string> lines = linesOf(part);
+  const std::string heading = std::to_string(number) + ". ";
+  const std::string next = std::to_string(number + 1) + ". ";
+  std::vector<std::string> found;
+  for (const std::string& line : lines) {
+    if (line.rfind(next, 0) == 0) break;
+    if (!found.empty() || line.rfind(heading, 0) == 0) found.push_back(line);
+  }
+  return found;
 }
 
-TEST(Worksheet, TextFitsEightyColumnsAndEndsWithTheAnswerKey) {
-  const std::string sheet = worksheet({4, 4, 11, ExplainFormat::Text});
-  for (const std::string& line : linesOf(sheet)) EXPECT_LE(line.size(), 80U) << line;
-  EXPECT_EQ(linesOf(sheet).front(), "onp worksheet: level 4, seed 11");
-  const std::size_t answers = sheet.find("\nAnswers\n");
-  ASSERT_NE(answers, std::string::npos);
-  int number = 0;
-  for (const std::string& equation : equationsOf(4, 4, 11)) {
-    ++number;
-    const std::string heading = std::to_string(number) + ". " + equation + "\n";
-    // The exercise: a row for every character, its ONP and stack left to fill in.
-    const std::size_t exercise = sheet.find(heading);
-    ASSERT_LT(exercise, answers) << equation;
-    for (std::size_t i = 0; i < equation.size(); ++i) {
-      const std::string row = std::to_string(i + 1);
-      const std::size_t at =
-          sheet.find("\n   " + row + std::string(5 - row.size(), ' ') + equation[i], exercise);
-      EXPECT_LT(at, answers) << equation << " " << i;
+TEST(Worksheet, TextKeyFillsTheSheetsOwnRows) {
+  // Level 2's seed 190 is (5-3)*6-0=, pinned by the generator.
+  const std::string sheet = worksheet({1, 2, 190, WorksheetFormat::Text});
+  const std::size_t feed = sheet.find("\fAnswers\n");
+  ASSERT_NE(feed, std::string::npos);
+  const std::vector<std::string> key = exerciseLines(sheet.substr(feed), 1);
+  const std::vector<std::string> expected = {
+      "1. (5-3)*6-0=",
+      "",
+      "   valid? y, or the first fault's position  result",
+      "   y                                        12",
+      "",
+      "   #   character  ONP string so far  operator stack",
+      "   1   (                             (",
+      "   2   5          5                  (",
+      "   3   -          5                  ( -",
+      "   4   3          53                 ( -",
+      "   5   )          53-",
+      "   6   *          53-                *",
+      "   7   6          53-6               *",
+      "   8   -          53-6*              -",
+      "   9   0          53-6*0             -",
+      "   10  =          53-6*0-",
+      "",
+      "   #  ONP symbol  value stack",
+      "   1  5           5",
+      "   2  3           5 3",
+      "   3  -           2",
+      "   4  6           2 6",
+      "   5  *           12",
+      "   6  0           12 0",
+      "   7  -           12",
+      "",
+  };
+  EXPECT_EQ(key, expected);
+  // The sheet has the same rows, what the student writes left as dots.
+  const std::vector<std::string> blank = exerciseLines(sheet.substr(0, feed), 1);
+  ASSERT_EQ(blank.size(), expected.size());
+  for (std::size_t i = 0; i < blank.size(); ++i) {
+    const std::size_t dots = blank[i].find("...");
+    if (dots == std::string::npos) {
+      EXPECT_EQ(blank[i], expected[i]);
+    } else {
+      EXPECT_TRUE(expected[i].starts_with(blank[i].substr(0, dots))) << blank[i];
     }
-    // The key: the table of --explain for the equation, after the exercises.
-    const std::string key =
-        heading + "\n" +
-        explanationTable(explainRun(RunOptions{equation, 0, 0, 0}), ExplainFormat::Text, {80, 0});
-    EXPECT_NE(sheet.find(key, answers), std::string::npos) << equation;
   }
 }
 
-TEST(Worksheet, MarkdownRendersAsOneTableForEachExerciseAndEachAnswer) {
-  const std::string sheet = worksheet({3, 2, 5, ExplainFormat::Markdown});
-  const TempFile file(sheet);
-  const std::string html = runCommand("cmark-gfm -e table " + file.str() + " 2>&1");
-  if (html.find("not found") != std::string::npos) GTEST_SKIP() << "cmark-gfm is not installed";
-  EXPECT_EQ(occurrences(html, "<table>"), 6U);
-  const std::size_t answers = html.find("<h1>Answers</h1>");
-  ASSERT_NE(answers, std::string::npos);
-  const std::string exercises = html.substr(0, answers);
-  std::size_t characters = 0;
+TEST(Worksheet, TextStartsWithANameLineAndFitsAPageAnEquationAtLevelFour) {
+  constexpr int kCount = 30;
+  const std::string sheet = worksheet({kCount, 4, 3, WorksheetFormat::Text});
+  const std::vector<std::string> lines = linesOf(sheet);
+  EXPECT_EQ(lines[0], "onp worksheet: level 4, seed 3");
+  EXPECT_EQ(lines[2].rfind("Name: ....", 0), 0U) << lines[2];
+  EXPECT_NE(lines[2].find("   Date: ...."), std::string::npos) << lines[2];
+  for (const std::string& line : lines) EXPECT_LE(line.size(), 80U) << line;
+  // One form feed, before the answers.
+  const std::size_t feed = sheet.find('\f');
+  ASSERT_NE(feed, std::string::npos);
+  EXPECT_EQ(sheet.find('\f', feed + 1), std::string::npos);
+  const std::string key = sheet.substr(feed);
   int number = 0;
-  for (const std::string& equation : equationsOf(3, 2, 5)) {
-    characters += equation.size();
-    const std::string heading =
-        "<h2>" + std::to_string(++number) + ". <code>" + equation + "</code></h2>";
-    EXPECT_NE(exercises.find(heading), std::string::npos) << heading;
-    EXPECT_NE(html.find(heading, answers), std::string::npos) << heading;
+  for (const std::string& equation : equationsOf(kCount, 4, 3)) {
+    SCOPED_TRACE(equation);
+    ++number;
+    const std::vector<std::string> rows = exerciseLines(key, number);
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows.front(), std::to_string(number) + ". " + equation);
+    // A page holds 60 lines at the least (A4 and Letter, 6 lines an inch).
+    EXPECT_LE(rows.size(), 60U);
+    EXPECT_EQ(rows.size(), exerciseLines(sheet.substr(0, feed), number).size());
+    // The whole ONP string is on the row of the '=', unwrapped.
+    const std::vector<ExplainedStep> steps = explainRun(RunOptions{equation, 0, 0, 0});
+    if (steps.back().stage == "evaluation") {
+      const std::string last = " =          " + steps.back().onp;
+      EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [&](const std::string& row) {
+        return row.ends_with(last) || row.find(last + " ") != std::string::npos;
+      }));
+    }
   }
-  // Each character's row has its ONP and stack cells empty.
-  EXPECT_EQ(occurrences(exercises, "<td></td>\n<td></td>\n</tr>"), characters);
+}
+
+TEST(Worksheet, MarkdownHasNoEmptyCellAndNoRunOfUnderscores) {
+  const std::string sheet = worksheet({5, 4, 9, WorksheetFormat::Markdown});
+  EXPECT_EQ(sheet.find("__"), std::string::npos);
+  EXPECT_EQ(sheet.find("| |"), std::string::npos);
+  EXPECT_EQ(sheet.find("||"), std::string::npos);
+  const std::size_t pageBreak = sheet.find(
+      "\n<div style=\"break-before: page; page-break-before: always\"></div>\n\n# "
+      "Answers\n");
+  EXPECT_NE(pageBreak, std::string::npos);
 }
 
 TEST(WorksheetCommand, PrintsTheSameSheetForASeedAndRefusesWhatDoesNotFit) {
   const std::string sheet = runProgram("--worksheet=2 --level=3 --seed=42");
-  EXPECT_EQ(sheet, worksheet({2, 3, 42, ExplainFormat::Text}));
+  EXPECT_EQ(sheet, worksheet({2, 3, 42, WorksheetFormat::Text}));
   EXPECT_EQ(runProgram("--worksheet=2 --level=3 --seed=42"), sheet);
   EXPECT_EQ(runProgram("--worksheet=1 --seed=42 --format=markdown"),
-            worksheet({1, kDefaultLevel, 42, ExplainFormat::Markdown}));
+            worksheet({1, kDefaultLevel, 42, WorksheetFormat::Markdown}));
+  EXPECT_EQ(runProgram("--worksheet=1 --seed=42 --format=html"),
+            worksheet({1, kDefaultLevel, 42, WorksheetFormat::Html}));
   // Without a seed, the one drawn is said in the title.
   EXPECT_EQ(runProgram("--worksheet=1").rfind("onp worksheet: level 2, seed ", 0), 0U);
   const struct {
@@ -105,9 +155,9 @@ TEST(WorksheetCommand, PrintsTheSameSheetForASeedAndRefusesWhatDoesNotFit) {
       {{"--worksheet=2", "--seed=-1"},
        "option '--seed' needs a whole number from 0 to 18446744073709551615, such as --seed=7"},
       {{"--worksheet=2", "--format=json"},
-       "unknown format in '--format=json': text, markdown or csv"},
+       "unknown format in '--format=json': text, markdown, html or csv"},
       {{"--worksheet=2", "--format=csv"},
-       "a worksheet is text or markdown: '--format=csv' is for '--summary'"},
+       "a worksheet is text, markdown or html: '--format=csv' is for '--summary'"},
       {{"--level=2", "2+3="},
        "options '--level' and '--seed' go with '--practice' or '--worksheet'"},
       {{"--format=text"}, "option '--format' goes with '--worksheet' or '--summary'"},
@@ -132,5 +182,6 @@ TEST(WorksheetCommand, PrintsTheSameSheetForASeedAndRefusesWhatDoesNotFit) {
   EXPECT_EQ(line.worksheet, 3);
   EXPECT_EQ(line.level, 1);
   EXPECT_EQ(line.seed, UINT64_MAX);
+  EXPECT_EQ(parseCommandLine({"--worksheet=1", "--format=html"}).format, WorksheetFormat::Html);
 }
 }  // namespace

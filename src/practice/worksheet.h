@@ -1,5 +1,6 @@
-// Worksheets for a class: generated equations with the columns of their conversion left empty
-// for the student, then the answer key (the rows of --explain for each equation).
+// Worksheets for a class: generated equations, each with its tables to fill in (valid or the
+// fault's position and the result; the ONP string and operator stack after each character; the
+// value stack after each ONP symbol), then a page break and the same tables filled in.
 #pragma once
 
 #include <cstdint>
@@ -11,8 +12,9 @@ struct WorksheetRequest {
   int count = 1;
   int level = 2;
   std::uint64_t seed = 0;
-  ExplainFormat format = ExplainFormat::Text;  // Text or Markdown
+  WorksheetFormat format = WorksheetFormat::Text;
 };
 
-// The whole worksheet: plain text within 80 columns, or Markdown whose tables render as tables.
+// The whole worksheet: plain text within 80 columns (a form feed before the answers), Markdown
+// whose tables render as tables, or one HTML page made to print.
 std::string worksheet(const WorksheetRequest& request);

@@ -58,7 +58,7 @@ int printWorksheet(const CommandLine& line) {
   request.count = *line.worksheet;
   request.level = line.level.value_or(kDefaultLevel);
   request.seed = line.seed ? *line.seed : freshSeed();
-  request.format = line.format.value_or(ExplainFormat::Text);
+  request.format = line.format.value_or(WorksheetFormat::Text);
   writeStandardOutput(worksheet(request));
   return standardOutputWritten() ? 0 : 1;
 }
@@ -142,7 +142,8 @@ int main(int argc, char** argv) {
     case Command::Run:
       break;
   }
-  if (line.summary) return runSummary(line.summaryFiles, line.format.value_or(ExplainFormat::Text));
+  if (line.summary)
+    return runSummary(line.summaryFiles, line.format.value_or(WorksheetFormat::Text));
   if (line.explain) return printExplanation(line);
   if (line.practice) return runPractice(line);
   const DeviceChoice choice = chooseDevice(line, standardStreams());

@@ -75,6 +75,9 @@ bool summaryAgrees(CommandLine& line, const std::vector<std::string>& arguments,
       line.practice || line.retry || line.reportFile || line.options.speed != 0) {
     failOption(line, tr("option '--summary' takes no other option but '--format', '--lang' and "
                         "'--no-color'"));
+  } else if (line.format == WorksheetFormat::Html) {
+    failOption(line, tr("a summary is text, markdown or csv: '--format=html' is for "
+                        "'--worksheet'"));
   } else if (files == arguments.size()) {
     failOption(line, tr("option '--summary' needs the report files to read, such as "
                         "onp --summary class.jsonl"));
@@ -105,8 +108,8 @@ bool optionsAgree(CommandLine& line, const std::vector<std::string>& arguments,
     fail(line, tr("options '--level' and '--seed' go with '--practice' or '--worksheet'"));
   } else if (!line.worksheet && !line.summary && line.format) {
     fail(line, tr("option '--format' goes with '--worksheet' or '--summary'"));
-  } else if (line.worksheet && line.format == ExplainFormat::Csv) {
-    fail(line, tr("a worksheet is text or markdown: '--format=csv' is for '--summary'"));
+  } else if (line.worksheet && line.format == WorksheetFormat::Csv) {
+    fail(line, tr("a worksheet is text, markdown or html: '--format=csv' is for '--summary'"));
   } else if (!line.practice && (line.retry || line.reportFile)) {
     fail(line, tr("options '--retry' and '--report' go with '--practice'"));
   } else if (line.practice && (line.explain || line.worksheet)) {

@@ -31,8 +31,13 @@ struct RunOptions {
 enum class Command { Run, Help, Version, Worksheet, Error };
 
 // How --explain prints the run's table: aligned plain text, a Markdown table, or JSON for a
-// program (the web page reads it so). --format takes the first two, and CSV for --summary.
-enum class ExplainFormat { Text, Markdown, Json, Csv };
+// program (the web page reads it so).
+enum class ExplainFormat { Text, Markdown, Json };
+
+// What --format asks: how --worksheet prints the sheet (text, Markdown, or a standalone HTML
+// page) and --summary the summary (text, Markdown, or CSV); Html is the sheet's, Csv the
+// summary's alone.
+enum class WorksheetFormat { Text, Markdown, Html, Csv };
 
 struct CommandLine {
   Command command = Command::Run;
@@ -44,7 +49,7 @@ struct CommandLine {
   std::optional<int> worksheet;           // --worksheet=N: N exercises and their answers
   std::optional<int> level;               // --level=L, 1 to 4: how hard the exercises are
   std::optional<std::uint64_t> seed;      // --seed=S: the exercises drawn from S
-  std::optional<ExplainFormat> format;    // --format=text|markdown|csv, of the worksheet, summary
+  std::optional<WorksheetFormat> format;  // --format=text|markdown|html|csv: worksheet, summary
   bool practice = false;                  // --practice: the learner answers each step
   bool retry = false;                     // --retry: a wrong answer may be tried once more
   std::optional<std::string> reportFile;  // --report=FILE: the practice run as JSON

@@ -142,16 +142,17 @@ OptionRead seed(CommandLine& line, const Value& value) {
 }
 
 OptionRead format(CommandLine& line, const Value& value) {
-  if (value == "text" || value == "markdown" || value == "csv") {
-    line.format = value == "text"       ? ExplainFormat::Text
-                  : value == "markdown" ? ExplainFormat::Markdown
-                                        : ExplainFormat::Csv;
+  if (value == "text" || value == "markdown" || value == "html" || value == "csv") {
+    line.format = value == "text"       ? WorksheetFormat::Text
+                  : value == "markdown" ? WorksheetFormat::Markdown
+                  : value == "html"     ? WorksheetFormat::Html
+                                        : WorksheetFormat::Csv;
     return OptionRead::Taken;
   }
   return failOption(
-      // TRANSLATORS: {1} is the option as given ("--format=pdf"); text, markdown and csv are the
-      // values it takes, not to be translated.
-      line, fill(tr("unknown format in '{1}': text, markdown or csv"),
+      // TRANSLATORS: {1} is the option as given ("--format=pdf"); text, markdown, html and csv
+      // are the values it takes, not to be translated.
+      line, fill(tr("unknown format in '{1}': text, markdown, html or csv"),
                  {shownName("--format=" + value.value_or(""))}));
 }
 
@@ -214,17 +215,19 @@ const std::vector<OptionSpec>& optionTable() {
        "the text table's columns"},
       {"--worksheet", "", Required, "N", worksheet,
        toTranslate("print N new equations to work on paper, then their answers"),
-       "Print {N} (1 to 1000) new equations for a class to work on paper, each with a table to "
-       "fill in (the ONP string and the operator stack after each character, whether it is "
-       "valid, its result), then the answers: the table of `--explain` for each. Takes no "
+       "Print {N} (1 to 1000) new equations for a class to work on paper under a line for the "
+       "name and the date, each with tables to fill in (whether it is valid, its result; the "
+       "ONP string and the operator stack after each character; the value stack after each "
+       "ONP symbol), then, from a new page, the answers: the same tables filled in. Takes no "
        "equation.",
        "equations to work on paper"},
       {"--level", "", Required, "L", level,
        toTranslate("how hard new equations are, 1 (one priority) to 4 (nested brackets, "
                    "faults); 2 by default"),
        "With `--worksheet` or `--practice`: how hard the equations are, from 1 (two or three "
-       "operators of one priority) to 4 (nested brackets, chains of - and /, sometimes a fault "
-       "or a division by zero); 2 by default.",
+       "operators of one priority) to 4 (brackets up to three deep, chains such as 8-2+3, "
+       "sometimes a fault or a division by zero); 2 by default. See the guide's \"How the "
+       "equations are made\".",
        "how hard made equations are"},
       {"--seed", "", Required, "S", seed,
        toTranslate("draw them from S: the same S gives the same equations"),
@@ -233,10 +236,11 @@ const std::vector<OptionSpec>& optionTable() {
        "the title.",
        "the equations drawn from a seed"},
       {"--format", "", Required, toTranslate("FORMAT"), format,
-       toTranslate("the worksheet or the summary as text (the default), markdown, or csv (the "
-                   "summary only)"),
-       "With `--worksheet` or `--summary`: `text` (the default, within 80 columns) or "
-       "`markdown`; `csv` (RFC 4180) for `--summary` only.",
+       toTranslate("the worksheet as text (the default), markdown or html; the summary as "
+                   "text, markdown or csv"),
+       "With `--worksheet`: `text` (the default, within 80 columns, a form feed before the "
+       "answers), `markdown` (its page break raw HTML) or `html` (one page to print). With "
+       "`--summary`: `text` (the default, within 80 columns), `markdown` or `csv` (RFC 4180).",
        "the worksheet's or the summary's format"},
       {"--practice", "", None, "", practice,
        toTranslate("the run asks each step of you before it shows it, and scores the answers; "

@@ -84,12 +84,12 @@ bool addFile(ClassSummary& summary, const std::string& path) {
 }
 }  // namespace
 
-int runSummary(const std::vector<std::string>& files, ExplainFormat format) {
+int runSummary(const std::vector<std::string>& files, WorksheetFormat format) {
   ClassSummary summary;
   bool allRead = true;
   for (const std::string& path : files) allRead = addFile(summary, path) && allRead;
   const std::string out = summaryIn(summary, format);
-  format == ExplainFormat::Csv ? writeStandardOutputData(out) : writeStandardOutput(out);
+  format == WorksheetFormat::Csv ? writeStandardOutputData(out) : writeStandardOutput(out);
   if (!standardOutputWritten()) return 1;
   return allRead ? 0 : 2;
 }

@@ -228,8 +228,8 @@ std::string summaryCsv(const ClassSummary& summary) {
   return out;
 }
 
-std::string summaryIn(const ClassSummary& summary, ExplainFormat format) {
-  if (format == ExplainFormat::Csv) return summaryCsv(summary);
-  if (format == ExplainFormat::Markdown) return summaryMarkdown(summary);
+std::string summaryIn(const ClassSummary& summary, WorksheetFormat format) {
+  if (format == WorksheetFormat::Csv) return summaryCsv(summary);
+  if (format == WorksheetFormat::Markdown) return summaryMarkdown(summary);
   return summaryText(summary);
 }

@@ -19,4 +19,4 @@ std::string summaryMarkdown(const ClassSummary& summary);
 // when none was reached), wrong and rule.
 std::string summaryCsv(const ClassSummary& summary);
 
-std::string summaryIn(const ClassSummary& summary, ExplainFormat format);
+std::string summaryIn(const ClassSummary& summary, WorksheetFormat format);

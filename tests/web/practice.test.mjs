@@ -10,12 +10,12 @@ before(launchBrowser);
 after(closeBrowser);
 
 describe('practice', () => {
-  // Level 2 from seed 7 is (5*5)-0+0= on every build: the learner's answers, in order.
-  const kEquation = '(5*5)-0+0=';
-  const kAnswers = ['y', '', '5', '', '5', '*', '', '0', '-', '0', '+', '25', '25', '25', '25'];
+  // Level 2 from seed 190 is (5-3)*6-0= on every build: the learner's answers, in order.
+  const kEquation = '(5-3)*6-0=';
+  const kAnswers = ['y', '', '5', '', '3', '-', '', '6', '*', '0', '-', '2', '12', '12', '12'];
 
   test('a practice run from the link, answered by typing and by clicks', async () => {
-    const record = await openPage('?practice=1&level=2&seed=7&delays=0,0,0');
+    const record = await openPage('?practice=1&level=2&seed=190&delays=0,0,0');
     const { page } = record;
     await waitForState(page, 'start');
     // The same equation as the native program makes from the seed.
@@ -47,7 +47,7 @@ describe('practice', () => {
       await page.waitForFunction((q) => document.getElementById('answer').hidden ||
           document.getElementById('question').textContent !== q, question);
     }
-    assert.match(questions[0], /^is \(5\*5\)-0\+0= valid\? y, or the position of its first fault/);
+    assert.match(questions[0], /^is \(5-3\)\*6-0= valid\? y, or the position of its first fault/);
     assert.match(questions[1], /^conversion 1: \(  what goes to ONP now\?/);
     assert.match(questions[2], /right: nothing goes to ONP$/);
     await waitForState(page, 'wait');
@@ -56,7 +56,7 @@ describe('practice', () => {
     assert.equal(await page.isHidden('#answer'), true);
     await expectMemoryScreen(page, kEquation, ['0', '0', '0']);
     // The link names the practice, not the equation.
-    assert.match(await page.getAttribute('#link', 'href'), /^\?practice=1&level=2&seed=7&delays=0,0,0$/);
+    assert.match(await page.getAttribute('#link', 'href'), /^\?practice=1&level=2&seed=190&delays=0,0,0$/);
     await page.evaluate(axeSource);
     const violations = await page.evaluate(async () =>
       (await axe.run(document, { resultTypes: ['violations'] })).violations.map((v) => v.id));
