@@ -4,6 +4,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/lib/ensure-packages.sh
-ensure_packages cmake make g++ pkg-config libzstd-dev
+ensure_packages cmake make g++ pkg-config libzstd-dev nlohmann-json3-dev
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$(nproc)"

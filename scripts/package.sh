@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/lib/ensure-packages.sh
 . scripts/lib/builds.sh
-ensure_packages cmake make g++ libzstd-dev dpkg-dev lintian g++-mingw-w64-x86-64 zip unzip
+ensure_packages cmake make g++ libzstd-dev nlohmann-json3-dev dpkg-dev lintian g++-mingw-w64-x86-64 zip unzip
 
 echo "== Debian package"
 # Debian's hardening flags, as a Debian build would use them: the preset `package` takes them

@@ -504,10 +504,10 @@ TEST(PolishProgram, SaysErrorsWithTheirReasonsInPolish) {
        "onp: nie można nagrywać do „/nonexistent/żółw.cast”: nie ma takiego pliku ani folderu\n"
        "status 2\n"},
       {onp + " --worksheet=1 --format=żółw 2>&1",
-       "onp: nieznany format karty pracy w „--format=żółw”: text, markdown albo html\n" + again +
+       "onp: nieznany format w „--format=żółw”: text, markdown, html albo csv\n" + again +
            "status 2\n"},
       {onp + " --worksheet=1 --format=$(printf 'x\\377\\033') 2>&1",
-       "onp: nieznany format karty pracy w „--format=x??”: text, markdown albo html\n" + again +
+       "onp: nieznany format w „--format=x??”: text, markdown, html albo csv\n" + again +
            "status 2\n"},
       {onp + " --lang=xx 2>&1",
        "onp: onp nie ma komunikatów w języku „xx”; dostępne języki: en, pl\n" + again +

@@ -86,7 +86,7 @@ TEST(OptionTable, WhatEachSpellingRefuses) {
       {{"--record"}, "option '--record' needs a file name"},
       {{"--explain", "json"}, ""},  // the format only after =: "json" is the equation
       {{"--explain=html"}, "unknown table format in '--explain=html': text, markdown or json"},
-      {{"--format=pdf"}, "unknown worksheet format in '--format=pdf': text, markdown or html"},
+      {{"--format=pdf"}, "unknown format in '--format=pdf': text, markdown, html or csv"},
       {{"-h=1"}, ""},
   };
   for (const Case& test : cases) {

@@ -54,6 +54,7 @@ class StepTableDevice : public MemoryDevice {
       row_.appended += popped->character;
     } else if (const auto* rejected = std::get_if<Rejected>(&action)) {
       row_.faultPosition = rejected->position;
+      row_.fault = rejected->fault;
     } else if (std::holds_alternative<OperationFailed>(action)) {
       row_.operationFailed = true;
     } else if (const auto* finished = std::get_if<Finished>(&action)) {
@@ -89,6 +90,7 @@ class StepTableDevice : public MemoryDevice {
     row_.character = 0;
     row_.explanation.clear();
     row_.faultPosition = 0;
+    row_.fault.reset();
     row_.operationFailed = row_.finished = false;
     row_.result.reset();
     row_.appended.clear();

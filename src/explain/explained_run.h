@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "run/command_line.h"
+#include "steps/step_actions.h"
 
 struct ExplainedStep {
   int step = 0;       // its number, from 1; 0: the end of the run
@@ -32,6 +33,7 @@ struct ExplainedStep {
   // character at this position (the length when the equation is too short; 0: none), an
   // operation failed, or the evaluation finished with this result (none: no value).
   int faultPosition = 0;
+  std::optional<Fault> fault;  // the rule the validation rejected the equation by
   bool operationFailed = false;
   bool finished = false;
   std::optional<int> result;

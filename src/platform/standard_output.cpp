@@ -11,6 +11,8 @@
 #include "platform/locale_charset.h"
 
 #ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 #else
 #include <sys/ioctl.h>
@@ -69,10 +71,17 @@ void writeStandardOutput(std::string_view text) {
 void writeStandardOutputData(std::string_view bytes) {
   if (failed || bytes.empty()) return;
   errno = 0;
-  if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() ||
-      std::fflush(stdout) != 0) {
-    fail(errno);
-  }
+#ifdef _WIN32
+  // As they are: Windows' text mode would make the CR LF of a CSV record CR CR LF.
+  std::fflush(stdout);
+  const int mode = _setmode(_fileno(stdout), _O_BINARY);
+#endif
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size() &&
+                       std::fflush(stdout) == 0;
+#ifdef _WIN32
+  if (mode != -1) _setmode(_fileno(stdout), mode);
+#endif
+  if (!written) fail(errno);
 }
 
 void writeStandardError(std::string_view text) {

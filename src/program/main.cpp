@@ -26,6 +26,7 @@
 #include "practice/worksheet.h"
 #include "program/device_choice.h"
 #include "run/driver.h"
+#include "summary/summary_command.h"
 #include "viewer/viewed_device.h"
 
 namespace {
@@ -226,6 +227,8 @@ int main(int argc, char** argv) {
     case Command::Run:
       break;
   }
+  if (line.summary)
+    return runSummary(line.summaryFiles, line.format.value_or(WorksheetFormat::Text));
   if (line.explain) return printExplanation(line);
   if (line.practice) return runPractice(line);
   const DeviceChoice choice = chooseDevice(line, standardStreams());

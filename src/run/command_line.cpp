@@ -67,6 +67,34 @@ ArgumentRead readOption(CommandLine& line, const std::vector<std::string>& argum
                                                          : ArgumentRead::Failed;
 }
 
+// --summary's files: every argument after the options, at least one, none an option but after
+// --; false with the error in `line`.
+bool summaryAgrees(CommandLine& line, const std::vector<std::string>& arguments,
+                   std::size_t files) {
+  if (line.explain || line.width || line.recordFile || line.worksheet || line.level || line.seed ||
+      line.practice || line.retry || line.reportFile || line.options.speed != 0) {
+    failOption(line, tr("option '--summary' takes no other option but '--format', '--lang' and "
+                        "'--no-color'"));
+  } else if (line.format == WorksheetFormat::Html) {
+    failOption(line, tr("a summary is text, markdown or csv: '--format=html' is for "
+                        "'--worksheet'"));
+  } else if (files == arguments.size()) {
+    failOption(line, tr("option '--summary' needs the report files to read, such as "
+                        "onp --summary class.jsonl"));
+  }
+  const bool ended = files > 0 && arguments[files - 1] == "--";  // after --, every one a file
+  for (std::size_t k = files + 1; !ended && line.command != Command::Error && k < arguments.size();
+       ++k) {
+    if (arguments[k].rfind("--", 0) == 0)
+      // TRANSLATORS: {1} is the option given after the first report file ("--format=csv").
+      failOption(line, fill(tr("option '{1}' after the report files: options come first"),
+                            {shownName(arguments[k])}));
+  }
+  if (line.command == Command::Error) return false;
+  line.summaryFiles.assign(arguments.begin() + static_cast<long>(files), arguments.end());
+  return true;
+}
+
 // The options that do not go together, and one after the equation (it would silently become a
 // delay); false with the error in `line`.
 bool optionsAgree(CommandLine& line, const std::vector<std::string>& arguments,
@@ -78,8 +106,10 @@ bool optionsAgree(CommandLine& line, const std::vector<std::string>& arguments,
     fail(line, tr("option '--width' goes with '--explain'"));
   } else if (!line.worksheet && !line.practice && (line.level || line.seed)) {
     fail(line, tr("options '--level' and '--seed' go with '--practice' or '--worksheet'"));
-  } else if (!line.worksheet && line.format) {
-    fail(line, tr("option '--format' goes with '--worksheet'"));
+  } else if (!line.worksheet && !line.summary && line.format) {
+    fail(line, tr("option '--format' goes with '--worksheet' or '--summary'"));
+  } else if (line.worksheet && line.format == WorksheetFormat::Csv) {
+    fail(line, tr("a worksheet is text, markdown or html: '--format=csv' is for '--summary'"));
   } else if (!line.practice && (line.retry || line.reportFile)) {
     fail(line, tr("options '--retry' and '--report' go with '--practice'"));
   } else if (!line.practice && line.student) {
@@ -123,6 +153,10 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     if (read == ArgumentRead::Failed) return line;
     if (read == ArgumentRead::NotAnOption) break;
   }
+  if (line.summary && line.command != Command::Help && line.command != Command::Version) {
+    summaryAgrees(line, arguments, i);
+    return line;
+  }
   if (!optionsAgree(line, arguments, i)) return line;
   const auto argument = [&](std::size_t k) -> std::optional<std::string> {
     if (i + k < arguments.size()) return arguments[i + k];
@@ -152,7 +186,9 @@ std::string keysText() {
 
 // Each paragraph is one message, so that a translation may lay out its lines anew.
 std::string usageText() {
-  return tr("Usage: onp [OPTION]... [EQUATION [VDELAY [CDELAY [EDELAY]]]]\n") + "\n" +
+  return tr("Usage: onp [OPTION]... [EQUATION [VDELAY [CDELAY [EDELAY]]]]\n"
+            "  or:  onp --summary [--format=FORMAT] FILE...\n") +
+         "\n" +
          tr("Shows, step by step, how an equation such as (2+3)*4= is validated, converted to\n"
             "ONP (reverse Polish notation) and computed on a stack.\n") +
          "\n" +
@@ -171,7 +207,8 @@ std::string usageText() {
          "\n" + keysText() +
          // TRANSLATORS: lines of at most 80 columns.
          tr("Exit status: 0 when the run is over; 1 when the screen or a file could not be\n"
-            "written; 2 for a wrong command line; 128 + N when signal N ends the run.\n");
+            "written; 2 for a wrong command line, or a report file --summary could not read;\n"
+            "128 + N when signal N ends the run.\n");
 }
 
 std::optional<std::string> languageOption(const std::vector<std::string>& arguments) {

@@ -34,8 +34,10 @@ enum class Command { Run, Help, Version, Worksheet, Error };
 // program (the web page reads it so).
 enum class ExplainFormat { Text, Markdown, Json };
 
-// How --worksheet prints the sheet: text, Markdown, or a standalone HTML page.
-enum class WorksheetFormat { Text, Markdown, Html };
+// What --format asks: how --worksheet prints the sheet (text, Markdown, or a standalone HTML
+// page) and --summary the summary (text, Markdown, or CSV); Html is the sheet's, Csv the
+// summary's alone.
+enum class WorksheetFormat { Text, Markdown, Html, Csv };
 
 struct CommandLine {
   Command command = Command::Run;
@@ -47,12 +49,14 @@ struct CommandLine {
   std::optional<int> worksheet;           // --worksheet=N: N exercises and their answers
   std::optional<int> level;               // --level=L, 1 to 4: how hard the exercises are
   std::optional<std::uint64_t> seed;      // --seed=S: the exercises drawn from S
-  std::optional<WorksheetFormat> format;  // --format=text|markdown|html, of the worksheet
+  std::optional<WorksheetFormat> format;  // --format=text|markdown|html|csv: worksheet, summary
   bool practice = false;                  // --practice: the learner answers each step
   bool retry = false;                     // --retry: a wrong answer may be tried once more
   std::optional<std::string> reportFile;  // --report=FILE: a line of JSON for each equation
   std::optional<std::string> student;     // --student=NAME: who practises, named in the report
   std::optional<int> test;                // --test=N: N made equations, feedback held
+  bool summary = false;                   // --summary FILE...: the reports of a class summed up
+  std::vector<std::string> summaryFiles;  // its FILEs, the arguments after the options
   std::string error;                      // for Command::Error: what is wrong, one line
 };
 

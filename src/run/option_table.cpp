@@ -158,17 +158,23 @@ OptionRead seed(CommandLine& line, const Value& value) {
 }
 
 OptionRead format(CommandLine& line, const Value& value) {
-  if (value == "text" || value == "markdown" || value == "html") {
+  if (value == "text" || value == "markdown" || value == "html" || value == "csv") {
     line.format = value == "text"       ? WorksheetFormat::Text
                   : value == "markdown" ? WorksheetFormat::Markdown
-                                        : WorksheetFormat::Html;
+                  : value == "html"     ? WorksheetFormat::Html
+                                        : WorksheetFormat::Csv;
     return OptionRead::Taken;
   }
   return failOption(
-      // TRANSLATORS: {1} is the option as given ("--format=pdf"); text, markdown and html are
-      // the values it takes, not to be translated.
-      line, fill(tr("unknown worksheet format in '{1}': text, markdown or html"),
+      // TRANSLATORS: {1} is the option as given ("--format=pdf"); text, markdown, html and csv
+      // are the values it takes, not to be translated.
+      line, fill(tr("unknown format in '{1}': text, markdown, html or csv"),
                  {shownName("--format=" + value.value_or(""))}));
+}
+
+OptionRead summary(CommandLine& line, const Value&) {
+  line.summary = true;
+  return OptionRead::Taken;
 }
 }  // namespace
 
@@ -246,10 +252,12 @@ const std::vector<OptionSpec>& optionTable() {
        "the title.",
        "the equations drawn from a seed"},
       {"--format", "", Required, toTranslate("FORMAT"), format,
-       toTranslate("the worksheet as text (the default), markdown or html"),
+       toTranslate("the worksheet as text (the default), markdown or html; the summary as "
+                   "text, markdown or csv"),
        "With `--worksheet`: `text` (the default, within 80 columns, a form feed before the "
-       "answers), `markdown` (its page break raw HTML) or `html` (one page to print).",
-       "the worksheet's format"},
+       "answers), `markdown` (its page break raw HTML) or `html` (one page to print). With "
+       "`--summary`: `text` (the default, within 80 columns), `markdown` or `csv` (RFC 4180).",
+       "the worksheet's or the summary's format"},
       {"--practice", "", None, "", practice,
        toTranslate("the run asks each step of you before it shows it, and scores the answers; "
                    "without EQUATION it makes one (--level, --seed)"),
@@ -290,6 +298,19 @@ const std::vector<OptionSpec>& optionTable() {
        "review of every answer and the total are written to standard output. Takes no "
        "{EQUATION}. Needs a terminal.",
        "a test of N equations, feedback at the end"},
+      {"--summary", "", None, "", summary,
+       toTranslate("sum up the reports in the FILEs that follow (- for standard input): each "
+                   "student's score and share right, the class's, and the steps most often "
+                   "wrong"),
+       "Read the reports (`--report`) in the files that follow the options, `-` for standard "
+       "input, and print a class summary: for each student the equations done, the score and "
+       "the share answered right of each kind of question; the same for the whole class; and "
+       "the three steps answered wrong most often, each named by the rule it applies. A line "
+       "that is not a report is named (file:line) on standard error and skipped. A file that "
+       "cannot be read is named with the reason, the rest are read, and the exit status is 2. "
+       "It takes no other option but `--format` (text, markdown or csv), `--lang` and "
+       "`--no-color`; see SUMMARY.",
+       "a class's reports summed up"},
   };
   return table;
 }
