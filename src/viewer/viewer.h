@@ -43,6 +43,7 @@ class ViewerDevice {
   virtual bool explainsWhilePlaying() const = 0;
   virtual int requestedStep() = 0;
   virtual std::optional<std::string> readAnswer(const StatusArea& question) = 0;
+  virtual void holdKeys(bool hold) = 0;
 };
 
 class Viewer {

@@ -57,10 +57,10 @@ TEST(PracticeRun, AWholeRunTypedOnATerminal) {
   terminal.type(" ");
   answer(terminal, "conversion 5: 4", "4");
   answer(terminal, "conversion 6: =", "*+");
-  answer(terminal, "evaluation 4: *", "12");
-  answer(terminal, "evaluation 5: +", "h");  // the rule, then the answer
+  answer(terminal, "ONP 4: *", "12");
+  answer(terminal, "ONP 5: +", "h");  // the rule, then the answer
   ASSERT_TRUE(terminal.waitUntil([&] { return rowStarting(terminal, "pop two values") >= 0; }));
-  answer(terminal, "evaluation 5: +", "14");
+  answer(terminal, "ONP 5: +", "14");
   answer(terminal, "the end  what is the result?", "14");
   const std::string score = "validation right, conversion 5 of 6, evaluation 2 of 2, result right";
   ASSERT_TRUE(terminal.waitUntil([&] { return rowStarting(terminal, score) >= 0; }));
@@ -79,7 +79,7 @@ TEST(PracticeRun, AWholeRunTypedOnATerminal) {
   EXPECT_EQ(questions[4],
             "conversion 4: *  what goes to ONP now? (nothing: Enter alone)  answer: +");
   EXPECT_EQ(questions[8],
-            "evaluation 5: +  what value does it push? (! when it cannot)  answer: h");
+            "ONP 5: +  what value does it push? (! when it cannot)  answer: h");
 }
 
 TEST(PracticeRun, NStartsTheNextEquationAndQEndsWithEveryScore) {

@@ -111,8 +111,10 @@ std::vector<Control> WebDevice::waitControls(std::optional<Clock::time_point> de
     nextKey(deadline);  // nobody presses a key: only the time passes
     return {};
   }
-  const std::optional<std::string> key = nextKey(deadline);
+  std::optional<std::string> key = nextKey(deadline);
+  while (key && holding_ && *key != "\x1b") key = nextKey(deadline);
   if (!key) return none;
+  if (holding_) return {Control::Quit};
   // The rest of a burst: every key the page has handed over already.
   std::vector<Control> controls = {controlOf(*key)};
   for (; !keys_.empty(); keys_.pop_front()) controls.push_back(controlOf(keys_.front()));

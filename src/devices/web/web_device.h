@@ -45,6 +45,8 @@ class WebDevice : public ViewedDevice {
   void announceStep(int k, bool paused) override;
   int requestedStep() override { return requested_; }
   std::optional<std::string> readAnswer(const StatusArea& question) override;
+  // While practice plays, a key but Esc is the page field's, never a control: it is dropped.
+  void holdKeys(bool hold) override { holding_ = hold; }
   // What a key of the queue asks: a key's control, or GoTo for a step asked for.
   Control controlOf(const std::string& key);
 
@@ -62,6 +64,7 @@ class WebDevice : public ViewedDevice {
 
   bool keysPressed_;
   bool cancelled_ = false;
+  bool holding_ = false;
   bool frozen_ = false;           // after quit: nothing more is shown
   bool cleared_ = false;          // the page has yet to hear of a clear
   bool asked_ = false;            // somebody is asked for the key of the key wait going on
