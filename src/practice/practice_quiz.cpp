@@ -255,9 +255,14 @@ bool rightlySettled(const PracticeQuestion& q) {
 }
 }  // namespace
 
-PracticeQuiz::PracticeQuiz(PracticeSetting setting)
-    : setting_(std::move(setting)),
-      questions_(practiceQuestions(explainRun(RunOptions{setting_.equation, 0, 0, 0}))) {}
+PracticeQuiz::PracticeQuiz(PracticeSetting setting) : setting_(std::move(setting)) {
+  if (!setting_.fromInput) takeEquation(setting_.equation);
+}
+
+void PracticeQuiz::takeEquation(const std::string& equation) {
+  setting_.equation = equation;
+  questions_ = practiceQuestions(explainRun(RunOptions{equation, 0, 0, 0}));
+}
 
 std::string PracticeQuiz::title() const {
   // TRANSLATORS: the title of a practice run, first on the status line of the first key wait; the

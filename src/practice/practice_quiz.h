@@ -43,6 +43,7 @@ struct PracticeSetting {
   std::optional<unsigned long long> seed;
   bool retry = false;
   int number = 1;  // of a made equation: its place among those drawn from the seed
+  bool fromInput = false;  // `-`: the equation is the one the run reads
 };
 
 class PracticeQuiz : public Quiz {
@@ -51,6 +52,8 @@ class PracticeQuiz : public Quiz {
 
   std::vector<int> questionsBefore(int step) const override;
   QuizQuestion question(int number) const override;
+  void takeEquation(const std::string& equation) override;
+  bool readsEquation() const { return setting_.fromInput; }
   bool isRight(int number, const std::string& typed) const override;
   void settle(int number, const QuizAnswer& answer) override;
   bool retries() const override { return setting_.retry; }

@@ -53,6 +53,8 @@ class Quiz {
   // end), in order, by number.
   virtual std::vector<int> questionsBefore(int step) const = 0;
   virtual QuizQuestion question(int number) const = 0;
+  // The equation the run has read, for a quiz made before it was known (none asked until then).
+  virtual void takeEquation(const std::string&) {}
   // True when `typed` is a right answer to the question.
   virtual bool isRight(int number, const std::string& typed) const = 0;
   // What was done at the question: its tries (the last one counts), hints and time.

@@ -19,8 +19,12 @@ std::string fieldRow(const std::string& field, std::size_t cursor, std::size_t w
 
 std::string oneLine(const StatusArea& area) {
   std::string line = area.state;
-  for (const std::string& part : {area.text, area.field})
+  const auto add = [&](const std::string& part) {
     if (!part.empty()) line += (line.empty() ? "" : "  ") + part;
+  };
+  for (const std::string& part : area.lines) add(part);
+  add(area.text);
+  add(area.field);
   return line;
 }
 

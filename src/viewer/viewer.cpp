@@ -49,6 +49,13 @@ Clock::duration Viewer::scaled(int milliseconds) const {
   return atSpeed(milliseconds, speed_);
 }
 
+void Viewer::setEquation(const std::string& equation) {
+  equation_ = equation;
+  if (!quiz_) return;
+  quiz_->takeEquation(equation);
+  askBefore(1);
+}
+
 void Viewer::startAtSpeed(int speed) {
   speed_ = std::clamp(speed, kSlowestSpeed, kFastestSpeed);
 }
@@ -270,17 +277,17 @@ std::string Viewer::stepName(const LoggedStep& step) const {
 }
 
 StatusArea Viewer::pausedArea(std::optional<int> count) {
-  // Practice: a step that settled an answer says how it went, and how to go on.
+  // Practice: a step that settled an answer says how it went on a row of its own, and how to go
+  // on.
   const std::string verdict = quiz_ ? quiz_->verdictAt(position_) : std::string();
-  std::string state =
-      (verdict.empty()
-           // TRANSLATORS: first on the paused status row, which must fit 80 columns with the
-           // speed, "step 6 of 20", the step's name and the keys.
-           ? tr("paused")
-           : verdict + "  " +
-                 // TRANSLATORS: after a practice verdict on the paused row: Space plays on.
-                 tr("Space: go on")) +
-      "  ";
+  std::string state = (verdict.empty()
+                           // TRANSLATORS: first on the paused status row, which must fit 80
+                           // columns with the speed, "step 6 of 20", the step's name and the keys.
+                           ? tr("paused")
+                           // TRANSLATORS: first on the paused row below a practice verdict: Space
+                           // plays on.
+                           : tr("Space: go on")) +
+                      "  ";
   state += speedText(speed_) + "  ";
   const std::string at = std::to_string(position_);
   // TRANSLATORS: {1} the number of the step shown, {2} the steps of the whole run; on the paused
@@ -293,7 +300,10 @@ StatusArea Viewer::pausedArea(std::optional<int> count) {
   if (!notice_.empty()) state += "  " + notice_;
   // TRANSLATORS: last on the status row: ? shows the keys. Keep it short.
   state += "  " + tr("(? keys)");
-  return {state, stepText(step)};
+  if (verdict.empty()) return {state, stepText(step)};
+  StatusArea area{verdict, stepText(step)};
+  area.lines = {state};
+  return area;
 }
 
 StatusArea Viewer::playingArea() {

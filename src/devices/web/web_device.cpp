@@ -165,8 +165,11 @@ std::optional<std::string> WebDevice::readAnswer(const StatusArea& question) {
   if (!keysPressed_ || frozen_) return std::nullopt;
   flush();
   answer_.reset();
-  // The status line, which the live region says, carries the question too.
-  pageStatusLine(oneLine(question).c_str());
+  // The status line, which the live region says, carries the question too (its ruler is the
+  // page's drawing's row).
+  StatusArea said = question;
+  said.lines.clear();
+  pageStatusLine(oneLine(said).c_str());
   pageAsk(question.state.c_str(), question.text.c_str());
   // Keys pressed meanwhile wait in their queue: the field takes the typing.
   while (!answer_ && !cancelled_) pageWait(-1);
