@@ -42,7 +42,7 @@ struct PracticeSetting {
   std::optional<int> level;  // none: the equation was given
   std::optional<unsigned long long> seed;
   bool retry = false;
-  int number = 1;  // of a made equation: its place among those drawn from the seed
+  int number = 1;          // of a made equation: its place among those drawn from the seed
   bool fromInput = false;  // `-`: the equation is the one the run reads
 };
 
