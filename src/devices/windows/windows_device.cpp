@@ -280,9 +280,10 @@ std::vector<Control> WindowsConsoleDevice::waitHolding(Clock::time_point deadlin
     const DWORD woken = WaitForMultipleObjects(2, handles, FALSE, timeout);
     if (woken == WAIT_OBJECT_0) handleInterrupt();
     if (woken != WAIT_OBJECT_0 + 1) return {};  // the deadline
+    const std::size_t before = held_.size();
     holdWaitingKeys();
-    for (const KEY_EVENT_RECORD& key : held_)
-      if (key.wVirtualKeyCode == VK_ESCAPE) return {Control::Quit};
+    for (std::size_t i = before; i < held_.size(); ++i)
+      if (held_[i].wVirtualKeyCode == VK_ESCAPE) return {Control::Quit};
   }
 }
 
