@@ -55,6 +55,7 @@
   }
 
   function wirePractice() {
+    answerField.maxLength = 64;  // the longest answer there can be: a longer one is refused as typed
     answerForm.addEventListener('submit', (event) => {
       event.preventDefault();
       giveAnswer(answerField.value);

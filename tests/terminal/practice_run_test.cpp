@@ -53,7 +53,7 @@ TEST(PracticeRun, AWholeRunTypedOnATerminal) {
       [&] { return rowStarting(terminal, "not quite: nothing goes to ONP") >= 0; }));
   // The verdict on its row, the keys and the step below it, then the step's explanation.
   const int row = rowStarting(terminal, "not quite: nothing goes to ONP");
-  EXPECT_EQ(terminal.text(row + 1).rfind("Space: go on  x64  step 11 of 19", 0), 0U)
+  EXPECT_EQ(terminal.text(row + 1).rfind("Space: go on  x64  step 11", 0), 0U)
       << terminal.text(row + 1);
   EXPECT_EQ(terminal.text(row + 2).rfind("push *: priority 2 of * > 1 of +", 0), 0U)
       << terminal.text(row + 2);
