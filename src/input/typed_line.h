@@ -62,6 +62,10 @@ std::string typeEquation(TypedLine& line, Show show, NextKeys nextKeys, Quit qui
   }
 }
 
+// The most keys of an answer taken at once between two showings of its field: a long paste is
+// shown a batch at a time, its keys never all held at once.
+inline constexpr std::size_t kAnswerBatch = 4096;
+
 // Typing an answer of practice, on every device that shows it on its status area: shows the
 // line with `show(line, cursor, refused)`, takes the keys `nextKeys()` gives until Enter gives
 // the line (none: the input has gone), and calls `quit()` (which does not return) for Esc and

@@ -24,7 +24,8 @@ bool isWholeNumber(const std::string& text) {
 
 bool isPosition(const std::string& text, int largest) {
   if (!allDigits(text) || text.size() > 9) return false;
-  const int value = std::stoi(text);
+  int value = 0;
+  for (char c : text) value = value * 10 + (c - '0');
   return value >= 1 && value <= largest;
 }
 
@@ -84,11 +85,10 @@ std::optional<bool> saysYesOrNo(const std::string& typed) {
 }
 
 std::string longestAnswerSentence() {
+  static_assert(kLongestAnswer == 64, "the sentence names the longest answer");
   // TRANSLATORS: said below a practice question when the answer typed is too long: one row, at
-  // most 80 columns; {1} is the longest an answer may be (64).
-  return fill(trn("an answer has at most {1} character", "an answer has at most {1} characters",
-                  kLongestAnswer),
-              {std::to_string(kLongestAnswer)});
+  // most 80 columns.
+  return tr("an answer has at most 64 characters");
 }
 
 std::optional<std::string> slipReply(AnswerForm form, int largest, const std::string& typed) {

@@ -427,9 +427,10 @@ std::vector<EditKeyPress> TerminalDevice::answerKeys() {
     presses.emplace_back(edit, std::move(key));
   };
   // The keys held while the run played come first, then those typed since; a paste is taken
-  // whole up to its Enter, and its lines after that answer the next questions.
+  // in batches up to its Enter, and its lines after that answer the next questions.
   readWaitingBytes();
-  while (presses.empty() || presses.back().first != EditKey::Enter) {
+  while (presses.size() < kAnswerBatch &&
+         (presses.empty() || presses.back().first != EditKey::Enter)) {
     std::string key = heldKeys_.take();
     if (key.empty() && !heldKeys_.empty()) key = heldKeys_.takeAll();
     if (key.empty()) key = presses.empty() ? readKey() : takeKey();

@@ -433,9 +433,10 @@ std::string WindowsConsoleDevice::readTypedEquation() {
 std::vector<EditKeyPress> WindowsConsoleDevice::answerKeys() {
   std::vector<EditKeyPress> presses;
   // The keys held while the run played come first, then those typed since; a paste is taken
-  // whole up to its Enter, and its lines after that answer the next questions.
+  // in batches up to its Enter, and its lines after that answer the next questions.
   DWORD waiting = 0;
-  while (presses.empty() || presses.back().first != EditKey::Enter) {
+  while (presses.size() < kAnswerBatch &&
+         (presses.empty() || presses.back().first != EditKey::Enter)) {
     KEY_EVENT_RECORD key{};
     if (!held_.empty()) {
       key = held_.front();
