@@ -191,8 +191,8 @@ prompt() {
 }
 
 # A practice run answered at the console: each question comes on the status area, a slip is
-# asked again, a wrong answer stops at its step, the score is shown at the end and written
-# below the drawing.
+# asked again, an answer typed ahead waits for its question, a wrong answer stops at its
+# step, the score is shown at the end and written below the drawing.
 practice() {
   start --speed=64 --practice '2+3=' 0 0 0
   wait_for '^practice$' && wait_for '^press any key to start' && press x || return 1
@@ -202,6 +202,7 @@ practice() {
     'conversion 4: =' 'ONP 3: \+' 'the end  what is the result\?')
   local answers=(y 2 5 3 + 5 5) i
   for i in "${!questions[@]}"; do
+    [ "$i" = 1 ] && continue  # typed ahead, with the answer before it
     wait_for "^${questions[$i]}" || return 1
     if [ "$i" = 0 ]; then
       # A slip is asked again with the form of an answer, not graded.
@@ -211,6 +212,11 @@ practice() {
     fi
     type_text "${answers[$i]}"
     press Enter
+    if [ "$i" = 0 ]; then
+      # The next answer typed at once, while the run plays: it waits for its question's field.
+      type_text "${answers[1]}"
+      press Enter
+    fi
     if [ "$i" = 2 ]; then
       wait_for '^not quite: nothing goes to ONP$' && wait_for '^Space: go on' || return 1
       press Space
