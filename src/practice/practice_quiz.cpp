@@ -169,7 +169,8 @@ std::string promptOf(const PracticeQuestion& q, const std::string& equation) {
   switch (q.kind) {
     case QuestionKind::Validity:
       // TRANSLATORS: one row of at most 80 columns with an equation {1} of up to 24 characters.
-      // "y" is the word for yes of your language; y, yes, t, tak, n, no and nie are all taken.
+      // "y" is the word for yes of your language; y, yes, t and tak are all taken (n, no and nie
+      // are asked again: the question wants the position).
       return fill(tr("is {1} valid? y, or the position of its first fault"), {shownText(equation)});
     case QuestionKind::Conversion:
       // TRANSLATORS: one row of at most 80 columns; {1} is the character's position in the
