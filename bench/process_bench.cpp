@@ -211,9 +211,23 @@ class PtySession {
     ::close(slave_);
   }
   ~PtySession() {
-    ::kill(child_, SIGKILL);
+    if (child_ > 0) ::kill(child_, SIGKILL);
     ::close(master_);
-    waitForProgram(child_);
+    if (child_ > 0) waitForProgram(child_);
+  }
+  // Ends the program by SIGTERM; its CPU time and peak memory, the seconds it took to end.
+  ProcessRun terminate() {
+    const auto sent = Clock::now();
+    ::kill(child_, SIGTERM);
+    rusage usage{};
+    waitForProgram(child_, &usage);
+    child_ = -1;
+    ProcessRun run;
+    run.wallSeconds = std::chrono::duration<double>(Clock::now() - sent).count();
+    run.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                     static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    run.peakKilobytes = usage.ru_maxrss;
+    return run;
   }
 
   // Sends `bytes` as typed; the moment they were sent.
@@ -647,6 +661,45 @@ void keys() {
   }
 }
 
+// A paste of `length` characters as the answer to practice's first question, then Enter: the
+// seconds from the paste's first byte to the reply (none when it did not come), and the run
+// ended by SIGTERM.
+std::pair<std::optional<double>, ProcessRun> pastedAnswer(std::size_t length) {
+  PtySession run({"--practice", "2+3=", "0", "0", "0"});
+  if (!run.waitFor("press any key", 0)) return {};
+  run.send("x");
+  if (!run.waitFor("valid?", 0)) return {};
+  const std::size_t from = run.received();
+  const auto start = Clock::now();
+  // The paste is written while its echo is read, so that neither end waits for the other.
+  std::thread paste([&] {
+    const std::string chunk(4096, '1');
+    for (std::size_t sent = 0; sent < length; sent += chunk.size())
+      run.send(chunk.substr(0, std::min(chunk.size(), length - sent)));
+    run.send("\r");
+  });
+  const bool replied = run.waitFor("type y when", from, std::chrono::seconds(50)).has_value();
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  paste.join();
+  return {replied ? std::optional(seconds) : std::nullopt, run.terminate()};
+}
+
+void answers() {
+  std::printf(
+      "\nAn answer pasted at a practice question on a terminal, then Enter and SIGTERM: the"
+      " whole run (goal: the same CPU time and memory as without the paste; past 64 characters"
+      " the keys are refused as they come)\n");
+  for (const std::size_t length : {std::size_t{0}, std::size_t{100000}, std::size_t{1000000}}) {
+    const auto [replied, run] = pastedAnswer(length);
+    if (!replied) {
+      std::printf("  %7zu characters: no reply within 50 s\n", length);
+      continue;
+    }
+    std::printf("  %7zu characters: reply after %.3f s, CPU %.2f s, peak %ld KB, SIGTERM %.3f s\n",
+                length, *replied, run.cpuSeconds, run.peakKilobytes, run.wallSeconds);
+  }
+}
+
 void stepsAt2ms() {
   std::printf(
       "\nSteps per second at 2 ms a step, 10^6 characters on a terminal: the step the pause"
@@ -1029,6 +1082,7 @@ int main(int argc, char** argv) {
       {"recording", recording}, {"memory", memory},           {"output", output},
       {"replays", replays},     {"stepping", stepping},       {"keys", keys},
       {"steps2ms", stepsAt2ms}, {"characters", perCharacter}, {"explain", explainMemory},
+      {"answers", answers},
   };
   if (argc == 2 && std::string(argv[1]) == "--list") {
     for (const auto& section : sections) std::printf("%s\n", section.first);

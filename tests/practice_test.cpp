@@ -172,7 +172,7 @@ TEST(PracticeQuestions, AHintIsTheRuleAndTheQuestionsComeInTheRunsOrder) {
   // After h the same question again, with the rule that applies.
   EXPECT_EQ(seen[9].rfind("conversion 8: =", 0), 0U);
   EXPECT_NE(seen[9].find("everything left on the stack goes to ONP, top first"), std::string::npos);
-  EXPECT_EQ(seen[10].rfind("evaluation 3: +  what value does it push?", 0), 0U);
+  EXPECT_EQ(seen[10].rfind("ONP 3: +  what value does it push?", 0), 0U);
   // A right answer is said with the next question.
   EXPECT_NE(seen[10].find("  right: * goes to ONP"), std::string::npos);
   EXPECT_EQ(seen[12].rfind("the end  what is the result?", 0), 0U);

@@ -12,6 +12,7 @@
 #include "console/console.h"
 #include "devices/memory/memory_device.h"
 #include "devices/web/web_page.h"
+#include "practice/practice_quiz.h"
 #include "run/driver.h"
 #include "step_screens.h"
 
@@ -33,6 +34,11 @@ struct Page {
   std::vector<int> follows;  // the column each show asks the view to hold
   WebDevice* device = nullptr;
   int keysToPress = 0;  // pressed one at a time, at waits without a time limit
+  // Practice: each question the field was shown with, and what it held; the replies to give,
+  // each an answer and then the keys typed at once after it.
+  std::vector<std::pair<std::string, std::string>> asked;
+  std::vector<std::vector<std::string>> replies;
+  bool answerDue = false;
 };
 Page page;
 }  // namespace
@@ -59,6 +65,14 @@ void pageStep(int step, int paused) {
 }
 void pageWait(double milliseconds) {
   page.waits.push_back(milliseconds);
+  if (milliseconds < 0 && page.answerDue && !page.replies.empty()) {
+    page.answerDue = false;
+    const std::vector<std::string> reply = page.replies.front();
+    page.replies.erase(page.replies.begin());
+    page.device->giveAnswer(reply.front());
+    for (std::size_t i = 1; i < reply.size(); ++i) page.device->pushKey(reply[i]);
+    return;
+  }
   if (milliseconds < 0) {
     if (page.keysToPress == 0) {
       ADD_FAILURE() << "a wait for a key that nobody presses";
@@ -72,7 +86,11 @@ void pageWait(double milliseconds) {
   }
 }
 void pageWake() {}
-void pageAsk(const char*, const char*) {}
+void pageAsk(const char* question, const char*, const char* typed) {
+  if (*question == '\0') return;
+  page.asked.emplace_back(question, typed);
+  page.answerDue = true;
+}
 }
 
 namespace {
@@ -179,5 +197,26 @@ TEST_F(OnWebDevice, AKeyWaitTakesOnlyAKeyPressedAfterItBegan) {
   device.finalKeyWait();
   EXPECT_EQ(page.keysToPress, 0);  // the wait waited for a key of its own
   EXPECT_EQ(device.nextKey(Clock::now()), std::nullopt);
+}
+}  // namespace
+
+namespace {
+// Keys pressed while practice plays go to the next question: a line ended by Enter answers it
+// without the field, the rest of a line is what the field holds; no key of them is a control.
+TEST_F(OnWebDevice, KeysTypedWhilePracticePlaysAreTheNextAnswers) {
+  PracticeQuiz quiz({"2+3=", std::nullopt, std::nullopt, false});
+  WebDevice device(true);
+  device.setQuiz(&quiz);
+  page.keysToPress = 2;  // the first key wait and the final one
+  page.replies = {{"y", "2", "\r", "+", "q"}, {""}, {"3"}, {"+"}, {"5"}, {"5"}};
+  run(device, "2+3=");
+  ASSERT_GE(page.asked.size(), 2U);
+  EXPECT_EQ(page.asked[0].first.rfind("is 2+3= valid?", 0), 0U);
+  // Conversion 1 was answered by the 2 and Enter typed ahead; conversion 2's field held +q.
+  EXPECT_EQ(page.asked[1].first.rfind("conversion 2: +", 0), 0U) << page.asked[1].first;
+  EXPECT_EQ(page.asked[1].second, "+q");
+  EXPECT_EQ(quiz.questions().at(1).done.tries, std::vector<std::string>{"2"});
+  EXPECT_EQ(quiz.score(), "validation right, conversion 4 of 4, evaluation 1 of 1, result right");
+  EXPECT_EQ(page.states.back(), "ended");
 }
 }  // namespace

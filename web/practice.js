@@ -8,7 +8,7 @@
 
   // The program asks a question (an empty one: the field goes away); the status line, and so the
   // live region, says it too. The field takes the focus only if the page has it already.
-  function ask(question, note) {
+  function ask(question, note, typed) {
     if (question === '') {
       // A field that goes away would take the focus with it, out of the stage: the screen keeps
       // it, so that the next question's field takes it again.
@@ -18,7 +18,7 @@
     }
     answerForm.hidden = false;
     questionEl.textContent = note ? question + ' \u2014 ' + note : question;
-    answerField.value = '';
+    answerField.value = typed || '';  // what was typed ahead while the run played
     if (document.hasFocus() && stageEl.contains(document.activeElement)) {
       answerField.focus({ preventScroll: true });
     }
@@ -58,6 +58,7 @@
   }
 
   function wirePractice() {
+    answerField.maxLength = 64;  // the longest answer there can be: a longer one is refused as typed
     answerForm.addEventListener('submit', (event) => {
       event.preventDefault();
       giveAnswer(answerField.value);

@@ -62,33 +62,36 @@ std::string typeEquation(TypedLine& line, Show show, NextKeys nextKeys, Quit qui
   }
 }
 
-// The answer of practice being typed, as the status area shows it: the line with an underscore
-// where its cursor is.
-inline std::string answerShown(const LineEditor& editor) {
-  const std::string& line = editor.line();
-  return line.substr(0, editor.cursor()) + "_" + line.substr(editor.cursor());
-}
+// The most keys of an answer taken at once between two showings of its field: a long paste is
+// shown a batch at a time, its keys never all held at once.
+inline constexpr std::size_t kAnswerBatch = 4096;
 
 // Typing an answer of practice, on every device that shows it on its status area: shows the
-// line with `show(text)`, takes the keys `nextKeys()` gives until Enter gives the line (none:
-// the input has gone, or Ctrl-D), and calls `quit()` (which does not return) for Esc.
+// line with `show(line, cursor, refused)`, takes the keys `nextKeys()` gives until Enter gives
+// the line (none: the input has gone), and calls `quit()` (which does not return) for Esc and
+// for Ctrl-D on an empty line. A key that would make the line longer than `longest` bytes is
+// refused, and `refused` says so until the next key.
 template <class Show, class NextKeys, class Quit>
-std::optional<std::string> typeAnswer(Show show, NextKeys nextKeys, Quit quit) {
+std::optional<std::string> typeAnswer(std::size_t longest, Show show, NextKeys nextKeys,
+                                      Quit quit) {
   LineEditor editor;
+  bool refused = false;
   for (;;) {
-    show(answerShown(editor));
+    show(editor.line(), editor.cursor(), refused);
     const std::optional<std::vector<EditKeyPress>> keys = nextKeys();
     if (!keys) return std::nullopt;
     for (const auto& [key, bytes] : *keys) {
+      refused = key == EditKey::Insert && editor.line().size() + bytes.size() > longest;
+      if (refused) continue;
       switch (editor.press(key, bytes)) {
         case LineEditor::Outcome::Editing:
           break;
         case LineEditor::Outcome::Entered:
           return editor.line();
         case LineEditor::Outcome::EndOfInput:
-          return std::nullopt;
         case LineEditor::Outcome::Quit:
           quit();
+          return std::nullopt;  // a device that cannot end its program: the practice ends
       }
     }
   }

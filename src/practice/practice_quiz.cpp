@@ -76,6 +76,11 @@ std::vector<PracticeQuestion> practiceQuestions(const std::vector<ExplainedStep>
     if (step.stage == "validation") validity.settledAt = step.step > 0 ? step.step : end;
     if (step.faultPosition > 0) fault = step.faultPosition;
   }
+  // An equation the validator rejects as a whole (the empty one) has its fault at position 1.
+  const bool converted = std::any_of(steps.begin(), steps.end(), [](const ExplainedStep& step) {
+    return step.stage == "conversion";
+  });
+  if (fault == 0 && !converted) fault = 1;
   validity.answer = fault > 0 ? std::to_string(fault) : std::string("y");
   questions.push_back(validity);
   if (validity.answer != "y") return questions;
@@ -92,15 +97,7 @@ std::vector<PracticeQuestion> practiceQuestions(const std::vector<ExplainedStep>
 }
 
 std::optional<bool> yesOrNo(const std::string& typed) {
-  std::string word = withoutBlanks(typed);
-  std::transform(word.begin(), word.end(), word.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  // English and Polish alike, whatever the language of the run.
-  for (const char* yes : {"y", "yes", "t", "tak"})
-    if (word == yes) return true;
-  for (const char* no : {"n", "no", "nie"})
-    if (word == no) return false;
-  return std::nullopt;
+  return saysYesOrNo(typed);
 }
 
 bool answers(const PracticeQuestion& question, const std::string& typed) {
@@ -169,7 +166,8 @@ std::string promptOf(const PracticeQuestion& q, const std::string& equation) {
   switch (q.kind) {
     case QuestionKind::Validity:
       // TRANSLATORS: one row of at most 80 columns with an equation {1} of up to 24 characters.
-      // "y" is the word for yes of your language; y, yes, t, tak, n, no and nie are all taken.
+      // "y" is the word for yes of your language; y, yes, t and tak are all taken (n, no and nie
+      // are asked again: the question wants the position).
       return fill(tr("is {1} valid? y, or the position of its first fault"), {shownText(equation)});
     case QuestionKind::Conversion:
       // TRANSLATORS: one row of at most 80 columns; {1} is the character's position in the
@@ -178,8 +176,8 @@ std::string promptOf(const PracticeQuestion& q, const std::string& equation) {
                   {position, character});
     case QuestionKind::Evaluation:
       // TRANSLATORS: one row of at most 80 columns; {1} is the operator's position in the ONP
-      // string (up to 999), {2} the operator; "it" is the operator.
-      return fill(tr("evaluation {1}: {2}  what value does it push? (! when it cannot)"),
+      // string (up to 999), named as the ONP string's, {2} the operator; "it" is the operator.
+      return fill(tr("ONP {1}: {2}  what value does it push? (! when it cannot)"),
                   {position, character});
     case QuestionKind::Result:
       // TRANSLATORS: the practice's last question, on one row of 80 columns with the answer typed
@@ -187,6 +185,20 @@ std::string promptOf(const PracticeQuestion& q, const std::string& equation) {
       return tr("the end  what is the result?");
   }
   return {};
+}
+
+AnswerForm formOf(QuestionKind kind) {
+  switch (kind) {
+    case QuestionKind::Validity:
+      return AnswerForm::YesOrPosition;
+    case QuestionKind::Conversion:
+      return AnswerForm::SymbolsOrNothing;
+    case QuestionKind::Evaluation:
+      return AnswerForm::NumberOrFail;
+    case QuestionKind::Result:
+      return AnswerForm::Number;
+  }
+  return AnswerForm::SymbolsOrNothing;
 }
 
 std::string hintOf(const PracticeQuestion& q) {
@@ -300,9 +312,14 @@ Verdict verdictOf(const PracticeQuestion& q) {
   return q.done.tries.size() > 1 ? Verdict::RightOnRetry : Verdict::Right;
 }
 
-PracticeQuiz::PracticeQuiz(PracticeSetting setting)
-    : setting_(std::move(setting)),
-      questions_(practiceQuestions(explainRun(RunOptions{setting_.equation, 0, 0, 0}))) {}
+PracticeQuiz::PracticeQuiz(PracticeSetting setting) : setting_(std::move(setting)) {
+  if (!setting_.fromInput) takeEquation(setting_.equation);
+}
+
+void PracticeQuiz::takeEquation(const std::string& equation) {
+  setting_.equation = equation;
+  questions_ = practiceQuestions(explainRun(RunOptions{equation, 0, 0, 0}));
+}
 
 std::string PracticeQuiz::title() const {
   // TRANSLATORS: the title of a practice run, first on the status line of the first key wait; the
@@ -345,7 +362,15 @@ std::vector<int> PracticeQuiz::questionsBefore(int step) const {
 
 QuizQuestion PracticeQuiz::question(int number) const {
   const PracticeQuestion& q = questions_.at(static_cast<std::size_t>(number));
-  return {promptOf(q, setting_.equation), hintOf(q)};
+  QuizQuestion shown;
+  shown.prompt = promptOf(q, setting_.equation);
+  shown.hint = hintOf(q);
+  shown.form = formOf(q.kind);
+  if (q.kind == QuestionKind::Validity) {
+    shown.largest = std::max(static_cast<int>(setting_.equation.size()), 1);
+    shown.ruled = setting_.equation;
+  }
+  return shown;
 }
 
 bool PracticeQuiz::isRight(int number, const std::string& typed) const {

@@ -54,6 +54,7 @@ struct PracticeSetting {
   int number = 1;  // of a made equation: its place among those drawn from the seed
   int test = 0;    // --test=N: the equations of the test, feedback held to its end; 0: practice
   std::optional<std::string> student = std::nullopt;  // --student=NAME, shown in the title
+  bool fromInput = false;  // `-`: the equation is the one the run reads
 };
 
 class PracticeQuiz : public Quiz {
@@ -62,6 +63,8 @@ class PracticeQuiz : public Quiz {
 
   std::vector<int> questionsBefore(int step) const override;
   QuizQuestion question(int number) const override;
+  void takeEquation(const std::string& equation) override;
+  bool readsEquation() const { return setting_.fromInput; }
   bool isRight(int number, const std::string& typed) const override;
   void settle(int number, const QuizAnswer& answer) override;
   bool retries() const override { return setting_.retry; }

@@ -61,7 +61,7 @@ int printWorksheet(const CommandLine& line) {
 // ends the program; none when no device here takes typed answers.
 std::optional<int> practiseOnce(CommandLine& line, PracticeQuiz& quiz,
                                 const std::function<void()>& quitting) {
-  line.options.equation = quiz.equation();
+  if (!quiz.readsEquation()) line.options.equation = quiz.equation();
   const DeviceChoice choice = chooseDevice(line, standardStreams());
   auto* viewed = dynamic_cast<ViewedDevice*>(choice.device.get());
   if (!viewed || !viewed->readsAnswers()) return std::nullopt;
@@ -107,6 +107,8 @@ PracticeSetting firstSetting(const CommandLine& line) {
   setting.student = line.student;
   if (line.options.equation) {
     setting.equation = *line.options.equation;
+  } else if (line.equationFromInput) {
+    setting.fromInput = true;  // read as a run without practice reads it
   } else {
     setting.level = line.level.value_or(kDefaultLevel);
     setting.seed = line.seed ? *line.seed : freshSeed();

@@ -163,7 +163,10 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     return std::nullopt;
   };
   line.options.equation = argument(0);
-  if (line.options.equation == "-") line.options.equation.reset();
+  if (line.options.equation == "-") {
+    line.options.equation.reset();
+    line.equationFromInput = true;
+  }
   line.options.validationDelay = parseDelay(argument(1));
   line.options.conversionDelay = parseDelay(argument(2));
   line.options.evaluationDelay = parseDelay(argument(3));

@@ -50,6 +50,7 @@ struct CommandLine {
   std::optional<int> level;               // --level=L, 1 to 4: how hard the exercises are
   std::optional<std::uint64_t> seed;      // --seed=S: the exercises drawn from S
   std::optional<WorksheetFormat> format;  // --format=text|markdown|html|csv: worksheet, summary
+  bool equationFromInput = false;         // `-`: the equation is read as the run reads it
   bool practice = false;                  // --practice: the learner answers each step
   bool retry = false;                     // --retry: a wrong answer may be tried once more
   std::optional<std::string> reportFile;  // --report=FILE: a line of JSON for each equation

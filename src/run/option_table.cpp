@@ -267,8 +267,11 @@ const std::vector<OptionSpec>& optionTable() {
        "typed answer against the run. A right answer is said with the next question; another "
        "stops at its step with the right one and its explanation (Space goes on). `h` shows the "
        "rule that applies, `s` the step without an answer. The score is shown at the end and "
-       "written to standard output; with a made equation `n` at the end starts the next one. "
-       "Without {EQUATION} one is made from `--level` and `--seed`. Needs a terminal.",
+       "written to standard output; with a made equation `n` at the end starts the next one. An "
+       "answer not of the question's form is asked again, never graded; while the run plays, "
+       "keys typed are kept for the next question (only Esc, Ctrl-C and Ctrl-Z act), and Ctrl-D "
+       "on an empty answer ends the practice as Esc does. Without {EQUATION} one is made from "
+       "`--level` and `--seed`; with `-` it is read as a run reads it. Needs a terminal.",
        "answer each step before it is shown"},
       {"--retry", "", None, "", retry,
        toTranslate("with --practice: a wrong answer may be tried once more"),

@@ -9,12 +9,17 @@
 
 #include "language/messages.h"
 #include "text/shown_text.h"
+#include "text/wrap_words.h"
+#include "viewer/answer_form.h"
 #include "viewer/status_area.h"
 
 // A question as the learner sees it.
 struct QuizQuestion {
-  std::string prompt;  // what is asked, with the step it is about
-  std::string hint;    // the rule that applies, not the answer
+  std::string prompt;                              // what is asked, with the step it is about
+  std::string hint;                                // the rule that applies, not the answer
+  AnswerForm form = AnswerForm::SymbolsOrNothing;  // what an answer may look like
+  int largest = 0;                                 // the last position a position answer names
+  std::string ruled;  // shown with its positions beneath it (the validity question's equation)
 };
 
 // What the learner did at one question, handed to the quiz when it settles.
@@ -26,11 +31,19 @@ struct QuizAnswer {
 };
 
 // The area of a question being answered on a device that types the answer on its status area:
-// the question, then what is said of the last try and the line typed so far.
-inline StatusArea answerArea(const StatusArea& question, const std::string& typed) {
+// the question, what is said of the last try (or that the key typed was refused: the answer
+// is as long as one can be), and the field with the line typed so far, an underscore at its
+// cursor.
+inline StatusArea answerArea(const StatusArea& question, const std::string& typed,
+                             std::size_t cursor, bool refused = false) {
+  // TRANSLATORS: the label of the practice's answer field, on its own row before the answer.
   const std::string label = tr("answer (h: hint, s: show, Esc: end): ");
-  return {question.state,
-          (question.text.empty() ? "" : question.text + "  ") + label + shownText(typed)};
+  StatusArea area = question;
+  if (refused) area.text = longestAnswerSentence();
+  const std::string shown = shownText(typed);
+  area.field = label + shown.substr(0, cursor) + "_" + shown.substr(cursor);
+  area.fieldCursor = textColumns(label) + cursor;
+  return area;
 }
 
 class Quiz {
@@ -40,6 +53,8 @@ class Quiz {
   // end), in order, by number.
   virtual std::vector<int> questionsBefore(int step) const = 0;
   virtual QuizQuestion question(int number) const = 0;
+  // The equation the run has read, for a quiz made before it was known (none asked until then).
+  virtual void takeEquation(const std::string&) {}
   // True when `typed` is a right answer to the question.
   virtual bool isRight(int number, const std::string& typed) const = 0;
   // What was done at the question: its tries (the last one counts), hints and time.

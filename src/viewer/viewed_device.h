@@ -73,6 +73,9 @@ class ViewedDevice : public ScreenDevice, private ViewerDevice {
   // the answer typed (answerArea, quiz.h) until Enter; none when nothing can be typed here (the
   // run then shows the steps unanswered). Esc ends the run, as a quit key does.
   std::optional<std::string> readAnswer(const StatusArea&) override { return std::nullopt; }
+  // Practice plays on (true) or waits for the person (false): while it plays, the keys typed
+  // are held for the next answer, as its first keys, and only Esc acts on the run.
+  void holdKeys(bool) override {}
   // The run takes the console (its modes, keyboard, signals).
   virtual void takeConsole() {}
   // The screen was cleared: the device shows it blank.

@@ -49,6 +49,13 @@ Clock::duration Viewer::scaled(int milliseconds) const {
   return atSpeed(milliseconds, speed_);
 }
 
+void Viewer::setEquation(const std::string& equation) {
+  equation_ = equation;
+  if (!quiz_) return;
+  quiz_->takeEquation(equation);
+  askBefore(1);
+}
+
 void Viewer::startAtSpeed(int speed) {
   speed_ = std::clamp(speed, kSlowestSpeed, kFastestSpeed);
 }
@@ -155,23 +162,57 @@ void Viewer::askBefore(int step) {
   pace_.restart(device_.now());  // the time spent answering is not counted
 }
 
+namespace {
+std::string trimmed(const std::string& text) {
+  const std::size_t first = text.find_first_not_of(" \t");
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+// The area of `question` with `note` below it: its ruler first, when it has one; whole on the
+// `?` page of the question.
+StatusArea questionArea(const QuizQuestion& question, const std::string& note, bool whole) {
+  StatusArea area{question.prompt, note, whole};
+  if (!question.ruled.empty()) {
+    area.lines = rulerRows(question.ruled.size());
+    area.lines.insert(area.lines.begin(), shownText(question.ruled));
+  }
+  return area;
+}
+}  // namespace
+
 void Viewer::ask(int number, std::string note) {
   const QuizQuestion question = quiz_->question(number);
   QuizAnswer answer;
   const Clock::time_point asked = device_.now();
-  // `note`: a hint, or a word on the last answer.
+  bool whole = false;  // the question's `?` page: its note in full, and the keys
+  // `note`: a hint, a word on the last answer, or what the answer's form is.
   for (;;) {
-    const std::optional<std::string> typed = device_.readAnswer({question.prompt, note});
-    if (!typed || *typed == "s") {
+    // TRANSLATORS: the note below a practice question after ? is typed, after the hint or the
+    // word on the last answer, shown whole; h, s and Enter are keys.
+    const std::string keys = tr("type the answer, then Enter; h: a hint; s: the step, unanswered");
+    const std::string shown = !whole ? note : note.empty() ? keys : note + "  " + keys;
+    const std::optional<std::string> typed =
+        device_.readAnswer(questionArea(question, shown, whole));
+    whole = false;
+    const std::string word = typed ? trimmed(*typed) : std::string();
+    if (!typed || word == "s") {
       answer.shown = true;
       break;
     }
-    if (*typed == "h" || *typed == "?") {
-      answer.hints += *typed == "h" ? 1 : 0;
-      note = *typed == "h" ? question.hint
-                           // TRANSLATORS: the note below a practice question after ? is typed: one
-                           // row, at most 80 columns; h, s and Enter are keys.
-                           : tr("type the answer, then Enter; h: a hint; s: the step, unanswered");
+    if (word == "h") {
+      ++answer.hints;
+      note = question.hint;
+      continue;
+    }
+    if (word == "?") {
+      whole = true;
+      continue;
+    }
+    // A slip is not graded: the question is asked again, saying what an answer looks like.
+    if (const std::optional<std::string> slip =
+            slipReply(question.form, question.largest, *typed)) {
+      note = *slip;
       continue;
     }
     answer.tries.push_back(*typed);
@@ -201,8 +242,9 @@ StatusArea Viewer::practiceEnd() {
                                // TRANSLATORS: the keys at the end of a practice of one equation: at
                                // most 80 columns. Left is the left arrow key (←).
                                : tr("(any key: end, Left: step back)");
-  // The keys alone on the state row: the score and the verdicts wrap on the rows below it.
-  return {keys, quiz_->holdsFeedback() ? text : quiz_->score() + "  " + text};
+  // The keys alone on the state row: the score and the verdicts wrap on as many rows below it
+  // as they need.
+  return {keys, quiz_->holdsFeedback() ? text : quiz_->score() + "  " + text, true};
 }
 
 void Viewer::finalKeyWait() {
@@ -235,17 +277,17 @@ std::string Viewer::stepName(const LoggedStep& step) const {
 }
 
 StatusArea Viewer::pausedArea(std::optional<int> count) {
-  // Practice: a step that settled an answer says how it went, and how to go on.
+  // Practice: a step that settled an answer says how it went on a row of its own, and how to go
+  // on.
   const std::string verdict = quiz_ ? quiz_->verdictAt(position_) : std::string();
-  std::string state =
-      (verdict.empty()
-           // TRANSLATORS: first on the paused status row, which must fit 80 columns with the
-           // speed, "step 6 of 20", the step's name and the keys.
-           ? tr("paused")
-           : verdict + "  " +
-                 // TRANSLATORS: after a practice verdict on the paused row: Space plays on.
-                 tr("Space: go on")) +
-      "  ";
+  std::string state = (verdict.empty()
+                           // TRANSLATORS: first on the paused status row, which must fit 80
+                           // columns with the speed, "step 6 of 20", the step's name and the keys.
+                           ? tr("paused")
+                           // TRANSLATORS: first on the paused row below a practice verdict: Space
+                           // plays on.
+                           : tr("Space: go on")) +
+                      "  ";
   state += speedText(speed_) + "  ";
   const std::string at = std::to_string(position_);
   // TRANSLATORS: {1} the number of the step shown, {2} the steps of the whole run; on the paused
@@ -258,7 +300,10 @@ StatusArea Viewer::pausedArea(std::optional<int> count) {
   if (!notice_.empty()) state += "  " + notice_;
   // TRANSLATORS: last on the status row: ? shows the keys. Keep it short.
   state += "  " + tr("(? keys)");
-  return {state, stepText(step)};
+  if (verdict.empty()) return {state, stepText(step)};
+  StatusArea area{verdict, stepText(step)};
+  area.lines = {state};
+  return area;
 }
 
 StatusArea Viewer::playingArea() {
@@ -441,7 +486,10 @@ void Viewer::view(bool atEnd) {
     std::optional<Clock::time_point> deadline;
     if (!waiting) deadline = pace_.deadline();
     if (flashUntil_) deadline = deadline ? std::min(*deadline, *flashUntil_) : *flashUntil_;
+    // Practice: what is typed while the run plays is the next answer's.
+    device_.holdKeys(quiz_ && !waiting);
     const std::vector<Control> controls = nextControls(deadline);
+    device_.holdKeys(false);
     const auto now = device_.now();
     if (controls.empty()) {
       if (flashUntil_ && now >= *flashUntil_) {

@@ -43,6 +43,7 @@ class ViewerDevice {
   virtual bool explainsWhilePlaying() const = 0;
   virtual int requestedStep() = 0;
   virtual std::optional<std::string> readAnswer(const StatusArea& question) = 0;
+  virtual void holdKeys(bool hold) = 0;
 };
 
 class Viewer {
@@ -52,7 +53,8 @@ class Viewer {
   // How to run the whole run again (on a device of its own, to count its steps) and the
   // equation the run has read.
   void setReplay(std::function<void()> replay) { replay_ = std::move(replay); }
-  void setEquation(const std::string& equation) { equation_ = equation; }
+  // Practice on an equation read by the run: its questions before step 1 are asked now.
+  void setEquation(const std::string& equation);
   // Practice: the questions asked before the steps, and their verdicts (none: a plain run).
   void setQuiz(Quiz* quiz) { quiz_ = quiz; }
   // The run starts at `speed` (pace.h), as the speed keys would set it (--speed).

@@ -51,16 +51,19 @@ TEST(PracticeRun, AWholeRunTypedOnATerminal) {
   // A wrong answer stops at its step with the right one and the step's explanation.
   ASSERT_TRUE(terminal.waitUntil(
       [&] { return rowStarting(terminal, "not quite: nothing goes to ONP") >= 0; }));
+  // The verdict on its row, the keys and the step below it, then the step's explanation.
   const int row = rowStarting(terminal, "not quite: nothing goes to ONP");
-  EXPECT_EQ(terminal.text(row + 1).rfind("push *: priority 2 of * > 1 of +", 0), 0U)
+  EXPECT_EQ(terminal.text(row + 1).rfind("Space: go on  x64  step 11", 0), 0U)
       << terminal.text(row + 1);
+  EXPECT_EQ(terminal.text(row + 2).rfind("push *: priority 2 of * > 1 of +", 0), 0U)
+      << terminal.text(row + 2);
   terminal.type(" ");
   answer(terminal, "conversion 5: 4", "4");
   answer(terminal, "conversion 6: =", "*+");
-  answer(terminal, "evaluation 4: *", "12");
-  answer(terminal, "evaluation 5: +", "h");  // the rule, then the answer
+  answer(terminal, "ONP 4: *", "12");
+  answer(terminal, "ONP 5: +", "h");  // the rule, then the answer
   ASSERT_TRUE(terminal.waitUntil([&] { return rowStarting(terminal, "pop two values") >= 0; }));
-  answer(terminal, "evaluation 5: +", "14");
+  answer(terminal, "ONP 5: +", "14");
   answer(terminal, "the end  what is the result?", "14");
   const std::string score = "validation right, conversion 5 of 6, evaluation 2 of 2, result right";
   ASSERT_TRUE(terminal.waitUntil([&] { return rowStarting(terminal, score) >= 0; }));
@@ -79,7 +82,7 @@ TEST(PracticeRun, AWholeRunTypedOnATerminal) {
   EXPECT_EQ(questions[4],
             "conversion 4: *  what goes to ONP now? (nothing: Enter alone)  answer: +");
   EXPECT_EQ(questions[8],
-            "evaluation 5: +  what value does it push? (! when it cannot)  answer: h");
+            "ONP 5: +  what value does it push? (! when it cannot)  answer: h");
 }
 
 TEST(PracticeRun, NStartsTheNextEquationAndQEndsWithEveryScore) {

@@ -298,8 +298,9 @@ TEST(TestRun, HoldsTheFeedbackToTheEndThenReviewsEveryAnswer) {
 TEST(RecordingMarkers, ShowAnAnswerAsTheScreenDoes) {
   const TempFile recording;
   PtyTerminal terminal(atTopSpeed({"--practice", "--record", recording.str(), "2+3="}));
+  // Not of the question's form: asked again, and the marker still shows what was typed.
   answerAll(terminal, {std::string("y\x07;P", 4)});
-  ASSERT_TRUE(terminal.waitUntil([&] { return rowHolding(terminal, "not quite") >= 0; }));
+  ASSERT_TRUE(terminal.waitUntil([&] { return rowHolding(terminal, "type y when") >= 0; }));
   ASSERT_TRUE(terminal.waitForInputWait());
   terminal.pressKey(VTERM_KEY_ESCAPE);
   EXPECT_EQ(terminal.waitForExit(), 0);

@@ -190,22 +190,35 @@ prompt() {
   expect_exit 0
 }
 
-# A practice run answered at the console: each question comes on the status area, a wrong
-# answer stops at its step, the score is shown at the end and written below the drawing.
+# A practice run answered at the console: each question comes on the status area, a slip is
+# asked again, an answer typed ahead waits for its question, a wrong answer stops at its
+# step, the score is shown at the end and written below the drawing.
 practice() {
   start --speed=64 --practice '2+3=' 0 0 0
   wait_for '^practice$' && wait_for '^press any key to start' && press x || return 1
   # Each question, by the start of its line, and the answer typed to it; the + of the
   # conversion is answered wrong.
   local questions=('is 2\+3= valid\?' 'conversion 1: 2' 'conversion 2: \+' 'conversion 3: 3'
-    'conversion 4: =' 'evaluation 3: \+' 'the end  what is the result\?')
+    'conversion 4: =' 'ONP 3: \+' 'the end  what is the result\?')
   local answers=(y 2 5 3 + 5 5) i
   for i in "${!questions[@]}"; do
+    [ "$i" = 1 ] && continue  # typed ahead, with the answer before it
     wait_for "^${questions[$i]}" || return 1
+    if [ "$i" = 0 ]; then
+      # A slip is asked again with the form of an answer, not graded.
+      type_text abc
+      press Enter
+      wait_for '^type y when it is valid, or the position of its first fault: 1 to 4$' || return 1
+    fi
     type_text "${answers[$i]}"
     press Enter
+    if [ "$i" = 0 ]; then
+      # The next answer typed at once, while the run plays: it waits for its question's field.
+      type_text "${answers[1]}"
+      press Enter
+    fi
     if [ "$i" = 2 ]; then
-      wait_for '^not quite: nothing goes to ONP  Space: go on' || return 1
+      wait_for '^not quite: nothing goes to ONP$' && wait_for '^Space: go on' || return 1
       press Space
     fi
   done

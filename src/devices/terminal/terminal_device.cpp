@@ -246,6 +246,7 @@ std::vector<Control> TerminalDevice::waitControls(std::optional<Clock::time_poin
   pauseClock_.reset();
   lastKeyLook_ = Clock::now();
   flush();
+  if (holding_ && deadline) return waitHolding(*deadline);
   if (ttyFd_ < 0) {
     if (!deadline) return {Control::NoKeyboard};
     while (waitFor(-1, *deadline) == WaitResult::Signal) handleSignals();
@@ -380,6 +381,7 @@ void TerminalDevice::prepareKeyWait(KeyWait which) {
   }
   keyBytes_.clear();
   keysRead_.clear();
+  heldKeys_.clear();
 }
 
 void TerminalDevice::drawTypedLine() {
@@ -418,20 +420,59 @@ std::string TerminalDevice::readTypedEquation() {
       [&] { quit(); }));
 }
 
+std::vector<EditKeyPress> TerminalDevice::answerKeys() {
+  std::vector<EditKeyPress> presses;
+  const auto add = [&](std::string key) {
+    const EditKey edit = editKeyFor(key);
+    presses.emplace_back(edit, std::move(key));
+  };
+  // The keys held while the run played come first, then those typed since; a paste is taken
+  // in batches up to its Enter, and its lines after that answer the next questions.
+  readWaitingBytes();
+  while (presses.size() < kAnswerBatch &&
+         (presses.empty() || presses.back().first != EditKey::Enter)) {
+    std::string key = heldKeys_.take();
+    if (key.empty() && !heldKeys_.empty()) key = heldKeys_.takeAll();
+    if (key.empty()) key = presses.empty() ? readKey() : takeKey();
+    if (key.empty()) break;
+    if (!isMouseReport(key)) add(std::move(key));
+  }
+  return presses;
+}
+
+void TerminalDevice::holdKeys(bool hold) {
+  holding_ = hold && ttyFd_ >= 0;
+}
+
+std::vector<Control> TerminalDevice::waitHolding(Clock::time_point deadline) {
+  // While practice plays, keys are typed ahead for the next question: only Esc acts.
+  for (;;) {
+    const std::string key = readKey(deadline);
+    if (key.empty()) return {};
+    if (key == "\x1b") return {Control::Quit};
+    if (!isMouseReport(key)) heldKeys_.append(key);
+  }
+}
+
 std::optional<std::string> TerminalDevice::readAnswer(const StatusArea& question) {
   if (ttyFd_ < 0) return std::nullopt;
-  std::optional<std::string> answer =
-      typeAnswer([&](const std::string& typed) { showStatus(answerArea(question, typed)); },
-                 [&]() -> std::optional<std::vector<EditKeyPress>> {
-                   std::string key = readKey();
-                   if (key.empty()) return std::nullopt;  // the terminal has gone
-                   const EditKey edit = editKeyFor(key);
-                   return std::vector<EditKeyPress>{{edit, std::move(key)}};
-                 },
-                 [&] {
-                   showStatus({});
-                   quit();
-                 });
+  std::optional<std::string> answer = typeAnswer(
+      kLongestAnswer,
+      [&](const std::string& typed, std::size_t cursor, bool refused) {
+        showStatus(answerArea(question, typed, cursor, refused));
+      },
+      [&]() -> std::optional<std::vector<EditKeyPress>> {
+        std::vector<EditKeyPress> keys = answerKeys();
+        if (keys.empty()) return std::nullopt;  // the terminal has gone
+        return keys;
+      },
+      [&] {
+        showStatus({});
+        quit();
+      });
+  // What was typed after the answer's Enter is held for the next question.
+  readWaitingBytes();
+  for (std::string key = takeKey(); !key.empty(); key = takeKey()) heldKeys_.append(key);
   // A recording carries each question with the answer typed to it.
   if (recorder_) recorder_->markAnswer(question.state, answer);
   return answer;

@@ -46,6 +46,7 @@ class TerminalDevice : public ViewedDevice {
   [[noreturn]] void quit() override;
   void stayResponsive() override;
   std::optional<std::string> readAnswer(const StatusArea& question) override;
+  void holdKeys(bool hold) override;
 
   // What the viewed device leaves to the terminal.
   void takeConsole() override;
@@ -83,6 +84,11 @@ class TerminalDevice : public ViewedDevice {
   // The next whole key among the bytes read; empty when there is none yet.
   std::string takeKey();
   std::string readTypedEquation();
+  // The keys of an answer: those held first, then up to an Enter; none when the terminal has
+  // gone.
+  std::vector<EditKeyPress> answerKeys();
+  // A wait while practice plays: keys are held for the next answer, Esc alone quits.
+  std::vector<Control> waitHolding(Clock::time_point deadline);
   // Puts the typed line into the model: the part of it that its field shows, at row 1 from
   // the column where the typing began, with the cursor at its place.
   void drawTypedLine();
@@ -101,6 +107,9 @@ class TerminalDevice : public ViewedDevice {
   // The line being typed, while it is.
   std::optional<TypedLine> prompt_;
   KeyBuffer keyBytes_;
+  // Keys typed while practice played, or after an answer's Enter: the next answers' own.
+  KeyBuffer heldKeys_;
+  bool holding_ = false;
   // Whole keys taken out early (while the run's steps were counted), in the order they came.
   std::deque<std::string> keysRead_;
   Clock::time_point lastFlush_{};

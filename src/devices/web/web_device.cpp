@@ -8,6 +8,8 @@
 
 #include "devices/web/web_page.h"
 #include "input/keys.h"
+#include "input/line_editor.h"
+#include "input/typed_line.h"
 #include "screen/screen_difference.h"
 
 namespace {
@@ -111,8 +113,12 @@ std::vector<Control> WebDevice::waitControls(std::optional<Clock::time_point> de
     nextKey(deadline);  // nobody presses a key: only the time passes
     return {};
   }
-  const std::optional<std::string> key = nextKey(deadline);
+  std::optional<std::string> key = nextKey(deadline);
+  // While practice plays, the keys are typed ahead for the next question's field; Esc acts.
+  for (; key && holding_ && *key != "\x1b"; key = nextKey(deadline))
+    if (!key->empty() && key->front() != '\0' && held_.size() < kAnswerBatch) held_.push_back(*key);
   if (!key) return none;
+  if (holding_) return {Control::Quit};
   // The rest of a burst: every key the page has handed over already.
   std::vector<Control> controls = {controlOf(*key)};
   for (; !keys_.empty(); keys_.pop_front()) controls.push_back(controlOf(keys_.front()));
@@ -146,7 +152,8 @@ void WebDevice::pauseBegins(int milliseconds) {
 
 void WebDevice::prepareKeyWait(KeyWait) {
   flush();
-  keys_.clear();                         // only a key pressed from now on counts
+  keys_.clear();  // only a key pressed from now on counts
+  held_.clear();
   asked_ = keysPressed_ && !cancelled_;  // somebody is there to press it
 }
 
@@ -164,13 +171,39 @@ std::optional<std::string> WebDevice::readAnswer(const StatusArea& question) {
   if (!keysPressed_ || frozen_) return std::nullopt;
   flush();
   answer_.reset();
-  // The status line, which the live region says, carries the question too.
-  pageStatusLine(oneLine(question).c_str());
-  pageAsk(question.state.c_str(), question.text.c_str());
+  // The status line, which the live region says, carries the question too (its ruler is the
+  // page's drawing's row).
+  StatusArea said = question;
+  said.lines.clear();
+  pageStatusLine(oneLine(said).c_str());
+  // The keys pressed before the question came are typed ahead too, up to an Esc.
+  while (!keys_.empty() && !keys_.front().empty() && keys_.front()[0] != '\0' &&
+         keys_.front() != "\x1b") {
+    held_.push_back(std::move(keys_.front()));
+    keys_.pop_front();
+  }
+  // A line typed ahead and ended by Enter is the answer; one not ended is what the field holds.
+  const auto [typed, entered] = typedAhead();
+  if (entered) return typed;
+  pageAsk(question.state.c_str(), question.text.c_str(), typed.c_str());
   // Keys pressed meanwhile wait in their queue: the field takes the typing.
   while (!answer_ && !cancelled_) pageWait(-1);
-  pageAsk("", "");
+  pageAsk("", "", "");
   return std::exchange(answer_, std::nullopt);
+}
+
+std::pair<std::string, bool> WebDevice::typedAhead() {
+  LineEditor editor;
+  for (; !held_.empty(); held_.pop_front()) {
+    const std::string& key = held_.front();
+    const EditKey edit = editKeyFor(key);
+    if (edit == EditKey::Insert && editor.line().size() + key.size() > kLongestAnswer) continue;
+    if (editor.press(edit, key) == LineEditor::Outcome::Entered) {
+      held_.pop_front();
+      return {editor.line(), true};
+    }
+  }
+  return {editor.line(), false};
 }
 
 void WebDevice::cancel() {

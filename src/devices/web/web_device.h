@@ -45,6 +45,11 @@ class WebDevice : public ViewedDevice {
   void announceStep(int k, bool paused) override;
   int requestedStep() override { return requested_; }
   std::optional<std::string> readAnswer(const StatusArea& question) override;
+  // While practice plays, a key but Esc is typed ahead for the next question's field.
+  void holdKeys(bool hold) override { holding_ = hold; }
+  // The keys typed ahead as the field edits them: the line, and whether an Enter ended it (the
+  // keys after it wait for the next question).
+  std::pair<std::string, bool> typedAhead();
   // What a key of the queue asks: a key's control, or GoTo for a step asked for.
   Control controlOf(const std::string& key);
 
@@ -62,10 +67,12 @@ class WebDevice : public ViewedDevice {
 
   bool keysPressed_;
   bool cancelled_ = false;
+  bool holding_ = false;
   bool frozen_ = false;           // after quit: nothing more is shown
   bool cleared_ = false;          // the page has yet to hear of a clear
   bool asked_ = false;            // somebody is asked for the key of the key wait going on
   std::deque<std::string> keys_;  // a step asked for is a NUL and its number: no key is that
+  std::deque<std::string> held_;  // typed ahead for the next answer
   int requested_ = 0;
   std::optional<std::string> answer_;  // given and not yet read
   Clock::time_point lastYield_{};

@@ -13,8 +13,9 @@ EM_JS(void, pageStatus, (const char* state), { Module.onpPage.status(UTF8ToStrin
 
 EM_JS(void, pageStatusLine, (const char* text), { Module.onpPage.line(UTF8ToString(text)); });
 
-EM_JS(void, pageAsk, (const char* question, const char* note), {
-  if (Module.onpPage.ask) Module.onpPage.ask(UTF8ToString(question), UTF8ToString(note));
+EM_JS(void, pageAsk, (const char* question, const char* note, const char* typed), {
+  if (Module.onpPage.ask)
+    Module.onpPage.ask(UTF8ToString(question), UTF8ToString(note), UTF8ToString(typed));
 });
 
 EM_JS(void, pageStep, (int step, int paused), {

@@ -15,8 +15,9 @@ void pageStatus(const char* state);
 // The viewer's status line (the key waits, a pause's state, the keys); empty: none.
 void pageStatusLine(const char* text);
 // Practice: shows the field for an answer with `question` and `note` (a word on the last try,
-// or a hint), in the live region too; an empty question puts the field away.
-void pageAsk(const char* question, const char* note);
+// or a hint), in the live region too, the field holding `typed` (what was typed ahead); an
+// empty question puts the field away.
+void pageAsk(const char* question, const char* note, const char* typed);
 // The step shown is step `step` of the run (one more than its steps: the end), paused or not.
 void pageStep(int step, int paused);
 // Gives the browser its turn: returns after `milliseconds`, or sooner when pageWake() is called;

@@ -224,6 +224,7 @@ std::vector<Control> WindowsConsoleDevice::waitControls(std::optional<Clock::tim
   const HANDLE handles[2] = {interruptEvent, keyboard_};
   const DWORD count = keyboard_ == INVALID_HANDLE_VALUE ? 1 : 2;
   if (count == 1 && !deadline) return {Control::NoKeyboard};
+  if (holding_ && deadline) return waitHolding(*deadline);
   for (;;) {
     DWORD timeout = INFINITE;
     if (deadline) {
@@ -242,6 +243,22 @@ std::vector<Control> WindowsConsoleDevice::waitControls(std::optional<Clock::tim
       if (const std::optional<Control> next = readControl()) controls.push_back(*next);
     }
     return controls;
+  }
+}
+
+std::vector<Control> WindowsConsoleDevice::waitHolding(Clock::time_point deadline) {
+  // While practice plays, keys are typed ahead for the next question: only Esc acts.
+  const HANDLE handles[2] = {interruptEvent, keyboard_};
+  for (;;) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+    const DWORD timeout = left.count() > 0 ? static_cast<DWORD>(left.count()) : 0;
+    const DWORD woken = WaitForMultipleObjects(2, handles, FALSE, timeout);
+    if (woken == WAIT_OBJECT_0) handleInterrupt();
+    if (woken != WAIT_OBJECT_0 + 1) return {};  // the deadline
+    const std::size_t before = held_.size();
+    holdWaitingKeys();
+    for (std::size_t i = before; i < held_.size(); ++i)
+      if (held_[i].wVirtualKeyCode == VK_ESCAPE) return {Control::Quit};
   }
 }
 
@@ -309,6 +326,7 @@ void WindowsConsoleDevice::pauseBegins(int milliseconds) {
 void WindowsConsoleDevice::prepareKeyWait(KeyWait which) {
   frame();
   if (keyboard_ == INVALID_HANDLE_VALUE) return;
+  held_.clear();
   if (which == KeyWait::First) {
     FlushConsoleInputBuffer(keyboard_);  // what was typed before the run is not for it
     return;
@@ -387,14 +405,62 @@ std::string WindowsConsoleDevice::readTypedEquation() {
       [&] { return readEditKeys(); }, [&] { quit(); }));
 }
 
+std::vector<EditKeyPress> WindowsConsoleDevice::answerKeys() {
+  std::vector<EditKeyPress> presses;
+  // The keys held while the run played come first, then those typed since; a paste is taken
+  // in batches up to its Enter, and its lines after that answer the next questions.
+  DWORD waiting = 0;
+  while (presses.size() < kAnswerBatch &&
+         (presses.empty() || presses.back().first != EditKey::Enter)) {
+    KEY_EVENT_RECORD key{};
+    if (!held_.empty()) {
+      key = held_.front();
+      held_.pop_front();
+    } else if (!presses.empty() &&
+               !(GetNumberOfConsoleInputEvents(keyboard_, &waiting) && waiting > 0)) {
+      break;
+    } else if (!readKey(key)) {
+      break;
+    }
+    // A key held down comes once with its count of repeats.
+    const std::string bytes = bytesOf(key);
+    presses.insert(presses.end(), std::max<WORD>(key.wRepeatCount, 1), {editKeyFor(bytes), bytes});
+  }
+  return presses;
+}
+
+void WindowsConsoleDevice::holdKeys(bool hold) {
+  holding_ = hold && keyboard_ != INVALID_HANDLE_VALUE;
+}
+
+void WindowsConsoleDevice::holdWaitingKeys() {
+  DWORD waiting = 0;
+  while (GetNumberOfConsoleInputEvents(keyboard_, &waiting) && waiting > 0) {
+    INPUT_RECORD record{};
+    DWORD read = 0;
+    if (!ReadConsoleInputA(keyboard_, &record, 1, &read) || read == 0) return;
+    if (const std::optional<KEY_EVENT_RECORD> key = keyPressed(record)) held_.push_back(*key);
+  }
+}
+
 std::optional<std::string> WindowsConsoleDevice::readAnswer(const StatusArea& question) {
   if (keyboard_ == INVALID_HANDLE_VALUE) return std::nullopt;
-  return typeAnswer([&](const std::string& typed) { showStatus(answerArea(question, typed)); },
-                    [&] { return readEditKeys(); },
-                    [&] {
-                      showStatus({});
-                      quit();
-                    });
+  std::optional<std::string> answer = typeAnswer(
+      kLongestAnswer,
+      [&](const std::string& typed, std::size_t cursor, bool refused) {
+        showStatus(answerArea(question, typed, cursor, refused));
+      },
+      [&]() -> std::optional<std::vector<EditKeyPress>> {
+        std::vector<EditKeyPress> keys = answerKeys();
+        if (keys.empty()) return std::nullopt;
+        return keys;
+      },
+      [&] {
+        showStatus({});
+        quit();
+      });
+  holdWaitingKeys();  // what was typed after the answer's Enter is the next question's
+  return answer;
 }
 
 std::string WindowsConsoleDevice::readWord() {

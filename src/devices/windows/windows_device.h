@@ -12,6 +12,7 @@
 
 #include <windows.h>
 
+#include <deque>
 #include <optional>
 #include <string>
 
@@ -37,6 +38,7 @@ class WindowsConsoleDevice : public ViewedDevice {
   void showStatus(const StatusArea& area) override;
   [[noreturn]] void quit() override;
   std::optional<std::string> readAnswer(const StatusArea& question) override;
+  void holdKeys(bool hold) override;
 
   // What the viewed device leaves to the console.
   void takeConsole() override;
@@ -69,6 +71,13 @@ class WindowsConsoleDevice : public ViewedDevice {
   // The equation typed at the console, edited with the line editor.
   std::string readTypedEquation();
   void drawTypedLine();
+  // The keys of an answer: those held first, then up to an Enter; none when the console can no
+  // longer be read.
+  std::vector<EditKeyPress> answerKeys();
+  // A wait while practice plays: keys are held for the next answer, Esc alone quits.
+  std::vector<Control> waitHolding(Clock::time_point deadline);
+  // The key presses waiting in the console's buffer go to the held keys.
+  void holdWaitingKeys();
   // One key pressed at the console; false when the console can no longer be read.
   bool readKey(KEY_EVENT_RECORD& key);
   // The next key pressed, as the line editor takes it; none when the console cannot be read.
@@ -94,4 +103,7 @@ class WindowsConsoleDevice : public ViewedDevice {
   ConsoleWindow window_;
   // The line being typed, while it is.
   std::optional<TypedLine> prompt_;
+  // Keys typed while practice played, or after an answer's Enter: the next answers' own.
+  std::deque<KEY_EVENT_RECORD> held_;
+  bool holding_ = false;
 };
