@@ -147,6 +147,12 @@ OptionRead readOption(CommandLine& line, const std::vector<std::string>& argumen
     return readExerciseOption(line, option);
   } else if (option == "--speed" || option.rfind("--speed=", 0) == 0) {
     return readSpeed(line, option);
+  } else if (option.rfind("--syntax=", 0) == 0) {
+    if (option != "--syntax=digits" && option != "--syntax=full")
+      // TRANSLATORS: {1} is the option as given ("--syntax=c"); digits and full are the values it
+      // takes, not to be translated.
+      return fail(line, fill(tr("unknown syntax in '{1}': digits or full"), {shownName(option)}));
+    line.options.syntax = option == "--syntax=full" ? Syntax::Full : Syntax::Digits;
   } else if (option == "--practice") {
     line.practice = true;
   } else if (option == "--retry") {
@@ -281,6 +287,8 @@ std::string usageText() {
             "                   the answers; without EQUATION it makes one (--level, --seed)\n"
             "      --retry      with --practice: a wrong answer may be tried once more\n"
             "      --report=FILE  with --practice: write the questions and answers as JSON\n") +
+         tr("      --syntax=SYNTAX  digits (the default: single digits, + - * /) or full:\n"
+            "                   numbers of several digits, a unary minus, ^ and blanks\n") +
          "\n" + keysText() +
          // TRANSLATORS: lines of at most 80 columns.
          tr("Exit status: 0 when the run is over; 1 when the screen or a file could not be\n"
