@@ -9,6 +9,8 @@
 
 #include "explain/explained_run.h"
 #include "memory_screen.h"
+#include "practice/equation_generator.h"
+#include "practice/full_syntax_generator.h"
 #include "run/command_line.h"
 #include "stages/full_converter.h"
 #include "stages/full_evaluator.h"
@@ -475,6 +477,32 @@ TEST(FullSyntaxOption, ChoosesTheSyntaxAndRefusesAnUnknownOne) {
   const CommandLine wrong = parseCommandLine({"--syntax=c", "2+3="});
   EXPECT_EQ(wrong.command, Command::Error);
   EXPECT_EQ(wrong.error, "unknown syntax in '--syntax=c': digits or full");
+}
+
+// Level 5's equations are the full syntax's, each with its marks, and the same from one seed.
+TEST(FullSyntaxLevel, DrawsSoundEquationsWithPowersUnaryMinusAndNumbers) {
+  for (std::uint64_t seed = 0; seed < 200; ++seed) {
+    RandomStream stream{seed};
+    const std::string equation = generateEquation(kFullSyntaxLevel, stream);
+    RandomStream again{seed};
+    EXPECT_EQ(generateEquation(kFullSyntaxLevel, again), equation);
+    Descent reference(equation);
+    ASSERT_TRUE(reference.parse()) << equation;
+    ASSERT_TRUE(reference.value()) << equation;
+    EXPECT_LE(std::abs(static_cast<long long>(*reference.value())), 1000000) << equation;
+    EXPECT_NE(reference.onp().find('~'), std::string::npos) << equation;
+    EXPECT_NE(equation.find('^'), std::string::npos) << equation;
+    const StagesOutcome got = runStages(equation);
+    EXPECT_EQ(got.value, reference.value()) << equation;
+  }
+}
+
+TEST(FullSyntaxLevel, GoesWithTheFullSyntaxOnly) {
+  EXPECT_EQ(parseCommandLine({"--worksheet=2", "--level=5"}).command, Command::Error);
+  const CommandLine line = parseCommandLine({"--worksheet=2", "--level=5", "--syntax=full"});
+  EXPECT_EQ(line.command, Command::Worksheet);
+  EXPECT_EQ(line.level, 5);
+  EXPECT_EQ(parseCommandLine({"--syntax=full", "--level=6", "--practice"}).command, Command::Error);
 }
 
 // Without the option, the full syntax's equation is a fault at its first new symbol.

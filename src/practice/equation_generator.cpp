@@ -5,6 +5,7 @@
 #include <random>
 
 #include "explain/explained_run.h"
+#include "practice/full_syntax_generator.h"
 
 namespace {
 // What each level draws: its number of operators and how deep its brackets go.
@@ -151,6 +152,7 @@ bool fitsLevel(int level, const std::string& equation, Intent intent) {
 }  // namespace
 
 std::string generateEquation(int level, RandomStream& stream) {
+  if (level == kFullSyntaxLevel) return generateFullSyntaxEquation(stream);
   level = std::clamp(level, kLowestLevel, kHighestLevel);
   const LevelShape& shape = kShapes[level - 1];
   // Drawn again until one fits; a level's marks come within a few draws.

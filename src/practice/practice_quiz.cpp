@@ -5,7 +5,7 @@
 #include <charconv>
 
 #include "language/messages.h"
-#include "steps/characters.h"
+#include "steps/full_syntax.h"
 #include "text/json_string.h"
 #include "text/shown_text.h"
 
@@ -45,7 +45,7 @@ void addStageQuestions(std::vector<PracticeQuestion>& questions,
     const ExplainedStep& last = steps[after - 1];
     const bool conversion = first.stage == "conversion" && first.position > 0;
     const bool evaluation =
-        first.stage == "evaluation" && first.position > 0 && isOperator(first.character);
+        first.stage == "evaluation" && first.position > 0 && isFullOperator(first.character);
     if (conversion || evaluation) {
       PracticeQuestion q;
       q.kind = conversion ? QuestionKind::Conversion : QuestionKind::Evaluation;
@@ -108,7 +108,8 @@ std::optional<bool> yesOrNo(const std::string& typed) {
 
 bool answers(const PracticeQuestion& question, const std::string& typed) {
   const std::string given = withoutBlanks(typed);
-  if (question.kind == QuestionKind::Conversion) return given == question.answer;
+  // The full syntax parts its ONP symbols by blanks, which an answer may leave out.
+  if (question.kind == QuestionKind::Conversion) return given == withoutBlanks(question.answer);
   if (question.kind == QuestionKind::Validity) {
     // "no" answers an invalid equation as rightly as the position of its fault does.
     if (const std::optional<bool> said = yesOrNo(given)) return *said == (question.answer == "y");
@@ -246,7 +247,8 @@ bool rightlySettled(const PracticeQuestion& q) {
 
 PracticeQuiz::PracticeQuiz(PracticeSetting setting)
     : setting_(std::move(setting)),
-      questions_(practiceQuestions(explainRun(RunOptions{setting_.equation, 0, 0, 0}))) {}
+      questions_(practiceQuestions(
+          explainRun(RunOptions{setting_.equation, 0, 0, 0, 0, setting_.syntax}))) {}
 
 std::string PracticeQuiz::title() const {
   // TRANSLATORS: the title of a practice run, first on the status line of the first key wait; the

@@ -42,7 +42,8 @@ struct PracticeSetting {
   std::optional<int> level;  // none: the equation was given
   std::optional<unsigned long long> seed;
   bool retry = false;
-  int number = 1;  // of a made equation: its place among those drawn from the seed
+  Syntax syntax = Syntax::Digits;  // --syntax: the language the equation is read in
+  int number = 1;                  // of a made equation: its place among those drawn from the seed
 };
 
 class PracticeQuiz : public Quiz {

@@ -82,7 +82,8 @@ std::string worksheet(const WorksheetRequest& request) {
     const std::string heading = std::to_string(i + 1) + ". " + equations[i];
     out += markdown ? "## " + std::to_string(i + 1) + ". `" + equations[i] + "`\n\n"
                     : heading + "\n\n";
-    const std::vector<ExplainedStep> rows = explainRun(RunOptions{equations[i], 0, 0, 0});
+    const std::vector<ExplainedStep> rows =
+        explainRun(RunOptions{equations[i], 0, 0, 0, 0, request.syntax});
     out += explanationTable(rows, markdown ? ExplainFormat::Markdown : ExplainFormat::Text,
                             TableShape{80, 0});
     out += "\n";

@@ -12,6 +12,7 @@ struct WorksheetRequest {
   int level = 2;
   std::uint64_t seed = 0;
   ExplainFormat format = ExplainFormat::Text;  // Text or Markdown
+  Syntax syntax = Syntax::Digits;              // the answers' runs read the equations so
 };
 
 // The whole worksheet: plain text within 80 columns, or Markdown whose tables render as tables.

@@ -58,6 +58,7 @@ int printWorksheet(const CommandLine& line) {
   request.level = line.level.value_or(kDefaultLevel);
   request.seed = line.seed ? *line.seed : freshSeed();
   request.format = line.format.value_or(ExplainFormat::Text);
+  request.syntax = line.options.syntax;
   writeStandardOutput(worksheet(request));
   return standardOutputWritten() ? 0 : 1;
 }
@@ -81,6 +82,7 @@ std::optional<int> practiseOnce(CommandLine& line, PracticeQuiz& quiz,
 int runPractice(CommandLine& line) {
   PracticeSetting setting;
   setting.retry = line.retry;
+  setting.syntax = line.options.syntax;
   std::optional<RandomStream> stream;
   if (line.options.equation) {
     setting.equation = *line.options.equation;

@@ -93,7 +93,7 @@ OptionRead readExerciseOption(CommandLine& line, const std::string& option) {
                            "such as --worksheet=5"));
     line.command = Command::Worksheet;
   } else if (option.rfind("--level=", 0) == 0) {
-    line.level = numberAfter(option, 8, 1, 4);
+    line.level = numberAfter(option, 8, 1, 5);
     if (!line.level)
       return fail(line, tr("option '--level' needs a level from 1 to 4, such as --level=2"));
   } else if (option.rfind("--seed=", 0) == 0) {
@@ -175,7 +175,10 @@ OptionRead readOption(CommandLine& line, const std::vector<std::string>& argumen
 // delay); false with the error in `line`.
 bool optionsAgree(CommandLine& line, const std::vector<std::string>& arguments,
                   std::size_t equation) {
-  if (line.explain && line.recordFile) {
+  if (line.level == 5 && line.options.syntax != Syntax::Full) {
+    // Level 5 draws equations of the full syntax; the digits syntax has levels 1 to 4.
+    fail(line, tr("option '--level' needs a level from 1 to 4, such as --level=2"));
+  } else if (line.explain && line.recordFile) {
     fail(line, tr("options '--explain' and '--record' do not go together"));
   } else if (line.width && !line.explain) {
     fail(line, tr("option '--width' goes with '--explain'"));
