@@ -37,13 +37,21 @@ int runEquation(const RunOptions& options) {
   gotoxy(statusColumn(length), kEquationRow);
   print("(checking...)");
   const bool full = options.syntax == Syntax::Full;
-  if (!(full ? validateFull : validate)(equation, options.validationDelay)) return finish();
+  // Direct calls, not through a pointer: the web edition instruments every target of one.
+  const bool valid = full ? validateFull(equation, options.validationDelay)
+                          : validate(equation, options.validationDelay);
+  if (!valid) return finish();
   nameStep(Stage::Validation, 0, 0);
   delay(1000);
   color(kWhite, kBlack);
   gotoxy(kLabelColumn, kMessageRow);
   print("EQUATION CONVERTED TO ONP: ");
-  const std::string onp = (full ? stringToFullOnp : stringToONP)(equation, options.conversionDelay);
-  (full ? calculateFullOnp : calculateONP)(onp, options.evaluationDelay);
+  const std::string onp = full ? stringToFullOnp(equation, options.conversionDelay)
+                               : stringToONP(equation, options.conversionDelay);
+  if (full) {
+    calculateFullOnp(onp, options.evaluationDelay);
+  } else {
+    calculateONP(onp, options.evaluationDelay);
+  }
   return finish();
 }

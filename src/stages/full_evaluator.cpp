@@ -58,8 +58,8 @@ struct FullEvaluation {
   }
 
   void pushNumber(int j, std::string_view symbol) {
-    int value = 0;
-    std::from_chars(symbol.data(), symbol.data() + symbol.size(), value);
+    int value = 0;  // the validation let no number beyond 32 bits through
+    for (const char digit : symbol) value = value * 10 + (digit - '0');
     report(ValuePushed{value});
     push(value);
     done(j, symbol);
