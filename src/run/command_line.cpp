@@ -291,7 +291,8 @@ std::string usageText() {
             "      --retry      with --practice: a wrong answer may be tried once more\n"
             "      --report=FILE  with --practice: write the questions and answers as JSON\n") +
          tr("      --syntax=SYNTAX  digits (the default: single digits, + - * /) or full:\n"
-            "                   numbers of several digits, a unary minus, ^ and blanks\n") +
+            "                   numbers of several digits, a unary minus, ^ and blanks;\n"
+            "                   --level=5 makes new equations of it\n") +
          "\n" + keysText() +
          // TRANSLATORS: lines of at most 80 columns.
          tr("Exit status: 0 when the run is over; 1 when the screen or a file could not be\n"
