@@ -22,7 +22,7 @@ struct Walk {
 
   bool afterOperand() const { return symbol != 0 && symbol != '(' && !isFullOperator(symbol); }
 
-  // The fault, or the rule that lets character i pass (nothing: a fault was drawn).
+  // The rule that lets character i pass; none when it is a fault, which `fault` then names.
   std::optional<AcceptRule> ruleOf(int i, Fault& fault) {
     const char c = equation[i];
     if (c == ' ') return AcceptRule::Blank;
