@@ -323,7 +323,7 @@ class Descent {
     skipBlanks();
     std::string digits;
     while (at_ < text_.size() && text_[at_] >= '0' && text_[at_] <= '9') digits += text_[at_++];
-    if (digits.empty() || std::stoll(digits) > INT32_MAX) ok_ = false;
+    if (digits.empty() || digits.size() > 10 || std::stoll(digits) > INT32_MAX) ok_ = false;
     if (!ok_) return 0;
     emit(digits);
     return static_cast<std::int32_t>(std::stoll(digits));
@@ -453,6 +453,27 @@ TEST(FullSyntaxDifferential, AgreesWithRecursiveDescentOnGeneratedEquations) {
   // The draw reaches what it is meant to: powers, and failing operations among them.
   EXPECT_GT(powers, 1000);
   EXPECT_GT(failures, 100);
+}
+
+// Random strings of the syntax's characters, most of them faulty: no input traps the stages
+// (the sanitizer builds run this too), and every one the reference parses whole is valid and
+// agrees with it.
+TEST(FullSyntaxDifferential, RandomTextNeverTrapsAndAgreesWhereItParses) {
+  std::mt19937 random(7);
+  const std::string alphabet = "0123456789+-*/^()  =x";
+  int parsed = 0;
+  for (int i = 0; i < 20000; ++i) {
+    std::string text(1 + random() % 24, ' ');
+    for (char& c : text) c = alphabet[random() % alphabet.size()];
+    if (i % 2 == 0) text += '=';
+    const StagesOutcome got = runStages(text);
+    Descent reference(text);
+    // The validation walks on past the first '=', as in the digits syntax: one '=', last.
+    if (!reference.parse() || text.find('=') + 1 != text.size()) continue;
+    ++parsed;
+    EXPECT_TRUE(got.valid && got.onp == reference.onp() && got.value == reference.value()) << text;
+  }
+  EXPECT_GT(parsed, 100);
 }
 
 TEST(FullSyntaxPower, RepeatedMultiplicationWrapsAsMultiplicationDoes) {
