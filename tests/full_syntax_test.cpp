@@ -11,6 +11,7 @@
 #include "memory_screen.h"
 #include "practice/equation_generator.h"
 #include "practice/full_syntax_generator.h"
+#include "practice/practice_quiz.h"
 #include "run/command_line.h"
 #include "stages/full_converter.h"
 #include "stages/full_evaluator.h"
@@ -524,6 +525,18 @@ TEST(FullSyntaxLevel, GoesWithTheFullSyntaxOnly) {
   EXPECT_EQ(line.command, Command::Worksheet);
   EXPECT_EQ(line.level, 5);
   EXPECT_EQ(parseCommandLine({"--syntax=full", "--level=6", "--practice"}).command, Command::Error);
+}
+
+// Practice asks of the full syntax's own steps: whole numbers to ONP, and what ~ and ^ push.
+TEST(FullSyntaxPractice, AsksTheStepsOfTheFullSyntax) {
+  std::vector<std::string> expected;
+  for (const PracticeQuestion& q : practiceQuestions(explainRun(fullRun("12+-3^2="))))
+    expected.push_back(q.answer);
+  EXPECT_EQ(expected, (std::vector<std::string>{"y", "12", "", "", "3", "", "2", "^ ~ +", "9", "-9",
+                                                "3", "3"}));
+  const std::vector<PracticeQuestion> questions = practiceQuestions(explainRun(fullRun("12+3=")));
+  EXPECT_TRUE(answers(questions[1], "12"));
+  EXPECT_TRUE(answers(questions[4], "+"));
 }
 
 // Without the option, the full syntax's equation is a fault at its first new symbol.

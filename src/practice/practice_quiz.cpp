@@ -56,10 +56,12 @@ void addStageQuestions(std::vector<PracticeQuestion>& questions,
       const std::string before = i > 0 ? steps[i - 1].onp : std::string();
       bool failed = false;
       for (std::size_t k = i; k < after; ++k) failed = failed || steps[k].operationFailed;
-      if (conversion)
+      if (conversion) {
         q.answer = last.onp.substr(std::min(before.size(), last.onp.size()));
-      else
+        q.answer.erase(0, q.answer.find_first_not_of(' '));  // the full syntax's parting blank
+      } else {
         q.answer = failed || last.stack.empty() ? "!" : std::to_string(last.stack.back());
+      }
       questions.push_back(q);
     }
     i = after;
