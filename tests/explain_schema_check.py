@@ -52,7 +52,9 @@ def main(onp, schema_path):
     long_equation = "(1+2)*3-4/2+" * 100 + "1="
     cases = [["(2+3)*4="], ["12+34="], ["(1+2)/(3-3)="], ["2+="], ["1|2="], ["(1+2="], ["x"],
              [b"2\xc3+3="],
-             ["--lang=pl", "9-2*(1+1)="], ["(" * 50 + "1" + ")" * 50 + "="], [long_equation]]
+             ["--lang=pl", "9-2*(1+1)="], ["(" * 50 + "1" + ")" * 50 + "="], [long_equation],
+             ["--syntax=full", "-2^2+3*(10-4)^2="], ["--syntax=full", "12 / (3 - 3) ="],
+             ["--syntax=full", "2^-2="], ["--syntax=full", "2147483648="]]
     found = []
     rows = None
     for arguments in cases:
@@ -62,7 +64,8 @@ def main(onp, schema_path):
     for name, broken in [("a whole stack as text", {"stack": "1 2"}),
                          ("a position as text", {"position": "3"}),
                          ("no popped entries", {"popped": None}),
-                         ("an end row without its ONP string", {"end": True, "onp": None})]:
+                         ("an end row without its ONP string", {"end": True, "onp": None}),
+                         ("a symbol of one character", {"symbol": "7"})]:
         document = copy.deepcopy(rows)
         document[-1].update(broken)
         if validator.is_valid(document):

@@ -34,6 +34,9 @@
       linkEquation = query.get('eq');
       fields[0].value = fieldText(linkEquation);
     }
+    // syntax=full: every run, table and practice of the page reads the full syntax.
+    fullSyntax = query.has('syntax') && text('syntax') === 'full';
+    Module._onp_use_syntax(fullSyntax ? 1 : 0);
     practice = practiceFromLink(query, text);
     if (practice && practice.made) {
       linkEquation = madeEquation(practice.level, practice.seed);

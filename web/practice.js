@@ -4,6 +4,7 @@
   const answerForm = document.getElementById('answer');
   const answerField = document.getElementById('answer-field');
   const questionEl = document.getElementById('question');
+  let fullSyntax = false;  // syntax=full in the link, which also allows level=5
   let practice = null;  // { level, seed, retry } of the link's practice; null: plain runs
 
   // The program asks a question (an empty one: the field goes away); the status line, and so the
@@ -44,11 +45,11 @@
     return bytes;
   }
 
-  // practice=1 in the link: level= (1 to 4, 2 by default) and seed= (a number; one of its own
+  // practice=1 in the link: level= (1 to 4, 5 with syntax=full; 2 by default) and seed= (a number; one of its own
   // otherwise) make the equation unless eq= gives one; retry=1 allows a second try.
   function practiceFromLink(query, text) {
     if (!(query.has('practice') && text('practice') === '1') && !query.has('test')) return null;
-    const level = query.has('level') ? Math.min(4, Math.max(1, parseInt(text('level'), 10) || 2)) : 2;
+    const level = query.has('level') ? Math.min(fullSyntax ? 5 : 4, Math.max(1, parseInt(text('level'), 10) || 2)) : 2;
     const seed = query.has('seed') && /^[0-9]{1,19}$/.test(text('seed')) ? text('seed')
       : String(Math.floor(Math.random() * 1000000));
     // student= names the learner in the report; test=N asks N made equations, feedback held.

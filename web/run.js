@@ -164,6 +164,7 @@
     if (run.speed) query += '&speed=' + encodeURIComponent(run.speed);
     if (linkKeysNone) query += '&keys=none';
     if (linkLanguage) query += '&lang=' + encodeURIComponent(linkLanguage);
+    if (fullSyntax) query += '&syntax=full';
     link.href = query;
   }
 

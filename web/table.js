@@ -50,6 +50,7 @@
         id = message.id;
         rows = [];
         if (message.language !== language) language = useLanguage(program, message.language, []);
+        program._onp_use_syntax(message.fullSyntax ? 1 : 0);
         const bytes = message.equation;
         if (bytes.length > limit) {
           post({ type: 'table', id, count: -1 });
@@ -136,7 +137,7 @@
     if (table && !table.failed && sameBytes(table.equation, equation)) return;
     table = { id: ++tableIds, equation, count: null, failed: false, outcomes: new Map(),
       chunks: new Map(), asked: new Set() };
-    lastExplain = { type: 'explain', id: table.id, equation, language: pageLanguage };
+    lastExplain = { type: 'explain', id: table.id, equation, language: pageLanguage, fullSyntax };
     post(lastExplain);
   }
 

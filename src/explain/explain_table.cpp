@@ -46,10 +46,10 @@ std::string stackCell(const ExplainedStep& step, const TableShape& shape) {
 }
 
 Row cellsOf(const ExplainedStep& step, const TableShape& shape) {
-  std::string character;
-  if (step.character == ' ') {
+  std::string character = step.symbol;
+  if (character.empty() && step.character == ' ') {
     character = "' '";
-  } else if (step.character != 0) {
+  } else if (character.empty() && step.character != 0) {
     character = displayByte(step.character);
   }
   return {step.step > 0 ? std::to_string(step.step) : tr("end"),
@@ -204,6 +204,10 @@ void appendJsonRow(std::string& out, const ExplainedStep& step, bool first) {
     appendJsonString(out, std::string(1, step.character));
   } else {
     out += "null";
+  }
+  if (!step.symbol.empty()) {
+    out += ", \"symbol\": ";
+    appendJsonString(out, step.symbol);
   }
   out += ", \"explanation\": ";
   appendJsonString(out, step.explanation);

@@ -5,6 +5,8 @@
 #include "console/console.h"
 #include "devices/memory/memory_device.h"
 #include "run/driver.h"
+#include "steps/explanation.h"
+#include "steps/full_syntax.h"
 #include "steps/run_stack.h"
 
 std::string ExplainedStep::stackText() const {
@@ -22,8 +24,9 @@ namespace {
 // the next one names its stage (or the run ends), so that it knows whether it ends its stage.
 class StepTableDevice : public MemoryDevice {
  public:
-  explicit StepTableDevice(const std::function<void(const ExplainedStep&)>& onStep)
-      : onStep_(onStep) {}
+  StepTableDevice(const std::function<void(const ExplainedStep&)>& onStep,
+                  const RunOptions& options)
+      : onStep_(onStep), options_(options) {}
 
   void nameStep(const StepLabel& label) override {
     if (kept_) handOn(label.stage);
@@ -31,6 +34,7 @@ class StepTableDevice : public MemoryDevice {
     row_.stage = label.stage;
     row_.position = label.position;
     row_.character = label.character;
+    row_.symbol = symbolAt(label);
     row_.explanation = label.explanation;
     followStack(label);
     row_.valueStack = label.valueStack;
@@ -47,10 +51,33 @@ class StepTableDevice : public MemoryDevice {
   }
 
  private:
+  // The blanks the full syntax puts before a symbol written at `index` of the ONP string.
+  void partTo(int index) {
+    const std::size_t at = row_.onp.size() + row_.appended.size();
+    if (index > 0 && static_cast<std::size_t>(index) > at)
+      row_.appended.append(static_cast<std::size_t>(index) - at, ' ');
+  }
+  // The full syntax's number whose first digit is the step's: the digits from there on, in the
+  // equation or in the ONP string; empty for a step of one character.
+  std::string symbolAt(const StepLabel& label) const {
+    if (options_.syntax != Syntax::Full || !isDigit(label.character) || label.position < 1 ||
+        std::string_view(label.stage) == "validation")
+      return {};
+    const std::string& text =
+        std::string_view(label.stage) == "evaluation" ? row_.onp : *options_.equation;
+    const auto from = static_cast<std::size_t>(label.position - 1);
+    std::size_t to = from;
+    while (to < text.size() && isDigit(text[to])) ++to;
+    return to - from > 1 ? text.substr(from, to - from) : std::string();
+  }
   void follow(const StepAction& action) {
     if (const auto* written = std::get_if<WrittenToOnp>(&action)) {
       row_.appended += written->character;
+    } else if (const auto* number = std::get_if<NumberWritten>(&action)) {
+      partTo(number->index);
+      row_.appended += numberText(*number);
     } else if (const auto* popped = std::get_if<Popped>(&action)) {
+      partTo(popped->index);
       row_.appended += popped->character;
     } else if (const auto* rejected = std::get_if<Rejected>(&action)) {
       row_.faultPosition = rejected->position;
@@ -88,6 +115,7 @@ class StepTableDevice : public MemoryDevice {
     row_.stage.clear();
     row_.position = 0;
     row_.character = 0;
+    row_.symbol.clear();
     row_.explanation.clear();
     row_.faultPosition = 0;
     row_.fault.reset();
@@ -100,6 +128,7 @@ class StepTableDevice : public MemoryDevice {
   }
 
   const std::function<void(const ExplainedStep&)>& onStep_;
+  const RunOptions& options_;
   int steps_ = 0;
   ExplainedStep row_;
   bool named_ = false;  // the row being made has been named
@@ -110,7 +139,7 @@ class StepTableDevice : public MemoryDevice {
 void explainRun(RunOptions options, const std::function<void(const ExplainedStep&)>& onStep) {
   if (!options.equation) options.equation.emplace();
   options.validationDelay = options.conversionDelay = options.evaluationDelay = 0;
-  StepTableDevice device(onStep);
+  StepTableDevice device(onStep, options);
   UseDevice use(device);
   runEquation(options);
 }

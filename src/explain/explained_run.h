@@ -16,6 +16,9 @@ struct ExplainedStep {
   std::string stage;  // "validation", "conversion" or "evaluation"
   int position = 0;   // of its character in the stage's input, from 1; 0: none
   char character = 0;
+  // The whole symbol where it is longer than its first character (a number of several digits
+  // in the full syntax); empty otherwise.
+  std::string symbol;
   std::string explanation;
   std::vector<int> stack;   // the operator or value stack after it, bottom first
   bool valueStack = false;  // values; otherwise operators as their characters

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "explain/explained_run.h"
+#include "practice/full_syntax_generator.h"
 #include "steps/characters.h"
 
 namespace {
@@ -221,6 +222,7 @@ bool endsAsIntended(const std::string& equation, Intent intent) {
 }  // namespace
 
 std::string generateEquation(int level, RandomStream& stream) {
+  if (level == kFullSyntaxLevel) return generateFullSyntaxEquation(stream);
   level = std::clamp(level, kLowestLevel, kHighestLevel);
   const LevelShape& shape = kShapes[level - 1];
   // Drawn again until one fits; a level's marks come within a few draws.

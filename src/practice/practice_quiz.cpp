@@ -6,6 +6,8 @@
 
 #include "language/messages.h"
 #include "steps/characters.h"
+#include "steps/full_syntax.h"
+#include "text/json_string.h"
 #include "text/shown_text.h"
 
 namespace {
@@ -42,7 +44,7 @@ void addStageQuestions(std::vector<PracticeQuestion>& questions,
     const ExplainedStep& last = steps[after - 1];
     const bool conversion = first.stage == "conversion" && first.position > 0;
     const bool evaluation =
-        first.stage == "evaluation" && first.position > 0 && isOperator(first.character);
+        first.stage == "evaluation" && first.position > 0 && isFullOperator(first.character);
     if (conversion || evaluation) {
       PracticeQuestion q;
       q.kind = conversion ? QuestionKind::Conversion : QuestionKind::Evaluation;
@@ -53,10 +55,12 @@ void addStageQuestions(std::vector<PracticeQuestion>& questions,
       const std::string before = i > 0 ? steps[i - 1].onp : std::string();
       bool failed = false;
       for (std::size_t k = i; k < after; ++k) failed = failed || steps[k].operationFailed;
-      if (conversion)
+      if (conversion) {
         q.answer = last.onp.substr(std::min(before.size(), last.onp.size()));
-      else
+        q.answer.erase(0, q.answer.find_first_not_of(' '));  // the full syntax's parting blank
+      } else {
         q.answer = failed || last.stack.empty() ? "!" : std::to_string(last.stack.back());
+      }
       questions.push_back(q);
     }
     i = after;
@@ -102,7 +106,8 @@ std::optional<bool> yesOrNo(const std::string& typed) {
 
 bool answers(const PracticeQuestion& question, const std::string& typed) {
   const std::string given = withoutBlanks(typed);
-  if (question.kind == QuestionKind::Conversion) return given == question.answer;
+  // The full syntax parts its ONP symbols by blanks, which an answer may leave out.
+  if (question.kind == QuestionKind::Conversion) return given == withoutBlanks(question.answer);
   if (question.kind == QuestionKind::Validity) {
     // "no" answers an invalid equation as rightly as the position of its fault does.
     if (const std::optional<bool> said = yesOrNo(given)) return *said == (question.answer == "y");
@@ -318,7 +323,7 @@ PracticeQuiz::PracticeQuiz(PracticeSetting setting) : setting_(std::move(setting
 
 void PracticeQuiz::takeEquation(const std::string& equation) {
   setting_.equation = equation;
-  questions_ = practiceQuestions(explainRun(RunOptions{equation, 0, 0, 0}));
+  questions_ = practiceQuestions(explainRun(RunOptions{equation, 0, 0, 0, 0, setting_.syntax}));
 }
 
 std::string PracticeQuiz::title() const {

@@ -51,6 +51,7 @@ struct PracticeSetting {
   std::optional<int> level;  // none: the equation was given
   std::optional<unsigned long long> seed;
   bool retry = false;
+  Syntax syntax = Syntax::Digits;  // --syntax: the language the equation is read in
   int number = 1;  // of a made equation: its place among those drawn from the seed
   int test = 0;    // --test=N: the equations of the test, feedback held to its end; 0: practice
   std::optional<std::string> student = std::nullopt;  // --student=NAME, shown in the title

@@ -145,11 +145,11 @@ Table evaluationTable(const std::string& equation, const Key* key) {
   return t;
 }
 
-Exercise exerciseOf(const std::string& equation, bool answered) {
+Exercise exerciseOf(const std::string& equation, bool answered, Syntax syntax) {
   std::optional<Key> key;
   std::vector<ExplainedStep> steps;
   if (answered) {
-    steps = explainRun(RunOptions{equation, 0, 0, 0});
+    steps = explainRun(RunOptions{equation, 0, 0, 0, 0, syntax});
     key = keyOf(equation, steps);
   }
   const Key* k = key ? &*key : nullptr;
@@ -363,9 +363,9 @@ std::string worksheet(const WorksheetRequest& request) {
   out += paragraph(nameLine(format), format);
   out += paragraph(format == WorksheetFormat::Html ? escaped(task()) : task(), format);
   for (std::size_t i = 0; i < equations.size(); ++i)
-    out += exercise(static_cast<int>(i) + 1, exerciseOf(equations[i], false), format);
+    out += exercise(static_cast<int>(i) + 1, exerciseOf(equations[i], false, request.syntax), format);
   out += heading(tr("Answers"), format, true);
   for (std::size_t i = 0; i < equations.size(); ++i)
-    out += exercise(static_cast<int>(i) + 1, exerciseOf(equations[i], true), format);
+    out += exercise(static_cast<int>(i) + 1, exerciseOf(equations[i], true, request.syntax), format);
   return format == WorksheetFormat::Html ? htmlPage(title, out) : out;
 }

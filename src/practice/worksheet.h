@@ -13,6 +13,7 @@ struct WorksheetRequest {
   int level = 2;
   std::uint64_t seed = 0;
   WorksheetFormat format = WorksheetFormat::Text;
+  Syntax syntax = Syntax::Digits;  // the answers' runs read the equations so
 };
 
 // The whole worksheet: plain text within 80 columns (a form feed before the answers), Markdown

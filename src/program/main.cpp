@@ -54,6 +54,7 @@ int printWorksheet(const CommandLine& line) {
   request.level = line.level.value_or(kDefaultLevel);
   request.seed = line.seed ? *line.seed : freshSeed();
   request.format = line.format.value_or(WorksheetFormat::Text);
+  request.syntax = line.options.syntax;
   writeStandardOutput(worksheet(request));
   return standardOutputWritten() ? 0 : 1;
 }
@@ -105,6 +106,7 @@ PracticeSetting firstSetting(const CommandLine& line) {
   setting.retry = line.retry;
   setting.test = line.test.value_or(0);
   setting.student = line.student;
+  setting.syntax = line.options.syntax;
   if (line.options.equation) {
     setting.equation = *line.options.equation;
   } else if (line.equationFromInput) {

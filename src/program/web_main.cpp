@@ -25,6 +25,7 @@
 namespace {
 WebDevice* running = nullptr;        // the device of the run going on
 PracticeQuiz* practising = nullptr;  // the quiz of the practice going on
+Syntax pageSyntax = Syntax::Digits;  // the link's syntax=, for every run, table and practice
 std::string translated;              // the last message onp_translate gave, until the next
 
 // `text` in a buffer of the program's that stays until the next call: the page copies it at once.
@@ -90,6 +91,7 @@ EMSCRIPTEN_KEEPALIVE void onp_run(const char* equation, int length, const char* 
   options.validationDelay = parseDelay(std::string(validationDelay));
   options.conversionDelay = parseDelay(std::string(conversionDelay));
   options.evaluationDelay = parseDelay(std::string(evaluationDelay));
+  options.syntax = pageSyntax;
   WebDevice device(keysPressed != 0);
   device.startAtSpeed(parseSpeed(speed).value_or(0));
   running = &device;
@@ -125,10 +127,12 @@ EMSCRIPTEN_KEEPALIVE void onp_practise(const char* equation, int length,
   setting.test = level > 0 && test > 0 ? test : 0;
   ReportHeader header{std::string(programVersion()), std::nullopt, std::string(languageInUse())};
   if (*student) header.student = setting.student = student;
+  setting.syntax = pageSyntax;
   RunOptions options;
   options.validationDelay = parseDelay(std::string(validationDelay));
   options.conversionDelay = parseDelay(std::string(conversionDelay));
   options.evaluationDelay = parseDelay(std::string(evaluationDelay));
+  options.syntax = pageSyntax;
   int code = 0;
   for (;; ++setting.number) {
     // The first equation is the page's, which it made as this does; the next ones follow it.
@@ -166,6 +170,12 @@ EMSCRIPTEN_KEEPALIVE int onp_key(const char* name) {
   if (key.empty()) return 0;
   if (running) running->pushKey(std::move(key));
   return 1;
+}
+
+// The syntax of every later run, table and made equation: the full one when `full` is not 0
+// (the link's syntax=full), the digits one otherwise.
+EMSCRIPTEN_KEEPALIVE void onp_use_syntax(int full) {
+  pageSyntax = full != 0 ? Syntax::Full : Syntax::Digits;
 }
 
 // Ends the run going on quickly: its waits return at once.
@@ -211,6 +221,7 @@ EMSCRIPTEN_KEEPALIVE const char* onp_translate_plural(const char* singular, cons
 EMSCRIPTEN_KEEPALIVE char* onp_explain(const char* equation, int length) {
   RunOptions options;
   options.equation = std::string(equation, static_cast<std::size_t>(length));
+  options.syntax = pageSyntax;
   // Written a row at a time, each with what its step changed: the page rebuilds its cells.
   std::string table;
   writeJsonExplanation(options, [&](std::string_view piece) { table += piece; });

@@ -100,7 +100,10 @@ bool summaryAgrees(CommandLine& line, const std::vector<std::string>& arguments,
 bool optionsAgree(CommandLine& line, const std::vector<std::string>& arguments,
                   std::size_t equation) {
   const auto fail = failOption;
-  if (line.explain && line.recordFile) {
+  if (line.level == 5 && line.options.syntax != Syntax::Full) {
+    // Level 5 draws equations of the full syntax; the digits syntax has levels 1 to 4.
+    fail(line, tr("option '--level' needs a level from 1 to 4, such as --level=2"));
+  } else if (line.explain && line.recordFile) {
     fail(line, tr("options '--explain' and '--record' do not go together"));
   } else if (line.width && !line.explain) {
     fail(line, tr("option '--width' goes with '--explain'"));

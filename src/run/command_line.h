@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "steps/full_syntax.h"
+
 // The delay a stage gets when its argument is missing or does not begin with a number.
 inline constexpr int kDefaultDelay = 250;
 
@@ -26,6 +28,7 @@ struct RunOptions {
   int conversionDelay = kDefaultDelay;
   int evaluationDelay = kDefaultDelay;
   int speed = 0;  // --speed: the doublings of x1 the run starts at; the device plays it so
+  Syntax syntax = Syntax::Digits;  // --syntax: the language the equation is read in
 };
 
 enum class Command { Run, Help, Version, Worksheet, Error };

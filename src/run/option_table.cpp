@@ -143,7 +143,7 @@ OptionRead worksheet(CommandLine& line, const Value& value) {
 }
 
 OptionRead level(CommandLine& line, const Value& value) {
-  line.level = numberIn(value, 1, 4);
+  line.level = numberIn(value, 1, 5);  // 5 only with --syntax=full, checked with the rest
   if (!line.level)
     return failOption(line, tr("option '--level' needs a level from 1 to 4, such as --level=2"));
   return OptionRead::Taken;
@@ -154,6 +154,16 @@ OptionRead seed(CommandLine& line, const Value& value) {
   if (!line.seed)
     return failOption(line, tr("option '--seed' needs a whole number from 0 to "
                                "18446744073709551615, such as --seed=7"));
+  return OptionRead::Taken;
+}
+
+OptionRead syntax(CommandLine& line, const Value& value) {
+  if (value != "digits" && value != "full")
+    // TRANSLATORS: {1} is the option as given ("--syntax=c"); digits and full are the values it
+    // takes, not to be translated.
+    return failOption(line, fill(tr("unknown syntax in '{1}': digits or full"),
+                                 {shownName("--syntax=" + value.value_or(""))}));
+  line.options.syntax = value == "full" ? Syntax::Full : Syntax::Digits;
   return OptionRead::Taken;
 }
 
@@ -242,8 +252,9 @@ const std::vector<OptionSpec>& optionTable() {
                    "faults); 2 by default"),
        "With `--worksheet` or `--practice`: how hard the equations are, from 1 (two or three "
        "operators of one priority) to 4 (brackets up to three deep, chains such as 8-2+3, "
-       "sometimes a fault or a division by zero); 2 by default. See the guide's \"How the "
-       "equations are made\".",
+       "sometimes a fault or a division by zero); 2 by default. Level 5, with `--syntax=full` "
+       "only, draws equations of the full syntax (numbers below 100, unary minus, `^` chains). "
+       "See the guide's \"How the equations are made\".",
        "how hard made equations are"},
       {"--seed", "", Required, "S", seed,
        toTranslate("draw them from S: the same S gives the same equations"),
@@ -251,6 +262,18 @@ const std::vector<OptionSpec>& optionTable() {
        "seed gives the same equations on every machine. Without it a seed is drawn and said in "
        "the title.",
        "the equations drawn from a seed"},
+      {"--syntax", "", Required, toTranslate("SYNTAX"), syntax,
+       toTranslate("digits (the default: single digits, + - * /) or full: numbers of several "
+                   "digits, a unary minus, ^ and blanks; --level=5 makes new equations of it"),
+       "`digits` (the default): single digits, `+ - * /` and brackets, as described above. "
+       "`full`: numbers of several digits (at most 2147483647), a unary minus (a `-` at the "
+       "start, after `(` or after an operator, written `~` in ONP, priority 3, pushed without "
+       "popping), `^` (priority 4, right-associative, by repeated multiplication; a negative "
+       "exponent fails like a division by zero) and blanks between symbols; the ONP string has "
+       "one blank between symbols. New faults: a number too large, an operator with nothing "
+       "after it, `^` with no left operand, two numbers with only blanks between them. Every "
+       "stage, `--explain`, practice and worksheets follow it.",
+       "numbers, unary minus, ^ and blanks"},
       {"--format", "", Required, toTranslate("FORMAT"), format,
        toTranslate("the worksheet as text (the default), markdown or html; the summary as "
                    "text, markdown or csv"),

@@ -4,6 +4,7 @@
 
 #include "console/console.h"
 #include "console/screen_layout.h"
+#include "stages/validation_drawing.h"
 #include "steps/characters.h"
 
 namespace {
@@ -19,6 +20,14 @@ const char* reasonOf(Fault fault) {
       return " (cannot use operator as element)";
     case Fault::UnmatchedBracket:
       return " (brackets do not match)";
+    case Fault::NumberTooLarge:
+      return " (number too large)";
+    case Fault::NothingAfterOperator:
+      return " (operator with nothing after it)";
+    case Fault::NoLeftOperand:
+      return " (power with no left operand)";
+    case Fault::NumbersApart:
+      return " (two numbers with only blanks between them)";
     default:
       return " (missing equation mark '=')";
   }
@@ -28,6 +37,7 @@ const char* reasonOf(Fault fault) {
 char before(std::string_view equation, int i) {
   return i >= 1 ? equation[i - 1] : 0;
 }
+}  // namespace
 
 void drawAccepted(char c, int i) {
   gotoxy(kEquationColumn + i, kEquationRow);
@@ -53,8 +63,11 @@ bool reportTooShort(std::string_view equation) {
   return false;
 }
 
-// The failures that name the character at index i.
 bool reportFailure(std::string_view equation, int i, Fault fault) {
+  return reportFailure(equation, i, fault, before(equation, i));
+}
+
+bool reportFailure(std::string_view equation, int i, Fault fault, char previous) {
   const char c = equation[i];
   const char* reason = reasonOf(fault);
   gotoxy(statusColumn(static_cast<int>(equation.size())), kEquationRow);
@@ -79,12 +92,11 @@ bool reportFailure(std::string_view equation, int i, Fault fault) {
   color(kWhite, kBlack);
   const std::string message = kInvalidCharacter + std::string(1, displayByte(c)) + kAtPosition +
                               std::to_string(i + 1) + reason;
-  report(Rejected{fault, c, i + 1, before(equation, i), message});
+  report(Rejected{fault, c, i + 1, previous, message});
   nameStep(Stage::Validation, i + 1, c);
   return false;
 }
 
-// The last caret is blanked and the label says "(success)", in green, which stays in force.
 bool reportSuccess(std::string_view equation) {
   const int length = static_cast<int>(equation.size());
   gotoxy(kEquationColumn + length - 1, kCaretRow);
@@ -95,7 +107,6 @@ bool reportSuccess(std::string_view equation) {
   report(Valid{});
   return true;
 }
-}  // namespace
 
 bool validate(std::string_view equation, int validationDelay) {
   const int length = static_cast<int>(equation.size());

@@ -9,6 +9,7 @@
 
 #include "language/messages.h"
 #include "steps/characters.h"
+#include "steps/full_syntax.h"
 #include "text/shown_text.h"
 
 namespace {
@@ -41,8 +42,47 @@ struct Sentence {
   }
 };
 
+// Why the full syntax lets `a.character` come where it does, by a rule of its own.
+std::string fullSyntaxClause(const Accepted& a) {
+  const std::string c = named(a.character);
+  const std::string before = named(a.before);
+  const bool first = a.before == 0;
+  switch (a.rule) {
+    case AcceptRule::Blank:
+      // TRANSLATORS: {1} is "a blank": the full syntax skips blanks between numbers and operators.
+      return fill(tr("{1} may come between symbols: it is skipped"), {c});
+    case AcceptRule::NumberStarts:
+      // TRANSLATORS: {1} a digit that starts a number; a number may stand anywhere but after
+      // another number with only blanks between them.
+      return first ? fill(tr("{1} may come first: a number may start anywhere but after a number"),
+                          {c})
+                   // TRANSLATORS: {1} a digit that starts a number, {2} the character before it.
+                   : fill(tr("{1} may come after {2}: a number may start anywhere but after a "
+                             "number"),
+                          {c, before});
+    case AcceptRule::NumberGoesOn:
+      // TRANSLATORS: {1} a digit, {2} the digit before it: both belong to one number.
+      return fill(tr("{1} may come after {2}: the number goes on"), {c, before});
+    case AcceptRule::UnaryMinus:
+      // TRANSLATORS: {1} is "-", the first character: there it is the unary minus, which ONP
+      // writes as ~.
+      return first ? fill(tr("{1} may come first: at the start it is the unary minus ~"), {c})
+                   // TRANSLATORS: {1} is "-", {2} the "(" or the operator before it: there - is the
+                   // unary minus, which ONP writes as ~.
+                   : fill(tr("{1} may come after {2}: after ( or an operator it is the unary "
+                             "minus ~"),
+                          {c, before});
+    case AcceptRule::Power:
+    case AcceptRule::Digits:
+      break;
+  }
+  // TRANSLATORS: {1} is "^" (the power), {2} the character before it, which ends its left operand.
+  return fill(tr("{1} may come after {2}: {2} ends the operand of the power"), {c, before});
+}
+
 // Why `a.character` may come where it does: first, or after `a.before`.
 std::string acceptedClause(const Accepted& a) {
+  if (a.rule != AcceptRule::Digits) return fullSyntaxClause(a);
   const std::string c = named(a.character);
   const std::string before = named(a.before);
   const std::string open = number(a.open);
@@ -117,6 +157,23 @@ std::string drawingMessage(const Rejected& r) {
     case Fault::UnmatchedBracket:
       // TRANSLATORS: the drawing's message: a ) closes no open bracket.
       return fill(tr("Invalid character '{1}' at position {2} (brackets do not match)"), {c, at});
+    case Fault::NumberTooLarge:
+      // TRANSLATORS: the drawing's message: the number that starts here does not fit in 32 bits.
+      return fill(tr("Invalid character '{1}' at position {2} (number too large)"), {c, at});
+    case Fault::NothingAfterOperator:
+      // TRANSLATORS: the drawing's message: an operator is followed by ) or = and has no right
+      // operand.
+      return fill(tr("Invalid character '{1}' at position {2} (operator with nothing after it)"),
+                  {c, at});
+    case Fault::NoLeftOperand:
+      // TRANSLATORS: the drawing's message: ^ stands where no operand comes before it.
+      return fill(tr("Invalid character '{1}' at position {2} (power with no left operand)"),
+                  {c, at});
+    case Fault::NumbersApart:
+      // TRANSLATORS: the drawing's message: a number follows another one with only blanks between.
+      return fill(tr("Invalid character '{1}' at position {2} (two numbers with only blanks "
+                     "between them)"),
+                  {c, at});
     case Fault::NoEqualsMark:
       break;
   }
@@ -124,8 +181,45 @@ std::string drawingMessage(const Rejected& r) {
   return fill(tr("Invalid character '{1}' at position {2} (missing equation mark '=')"), {c, at});
 }
 
+// The sentence of a fault of the full syntax; empty for the others.
+std::string fullSyntaxFault(const Rejected& r) {
+  const std::string c = named(r.character);
+  const std::string before = named(r.before);
+  switch (r.fault) {
+    case Fault::NumberTooLarge:
+      // TRANSLATORS: {1} the first digit of a number greater than 2147483647.
+      return fill(tr("the number that starts with {1} does not fit in 32 bits: the largest is "
+                     "2147483647"),
+                  {c});
+    case Fault::NothingAfterOperator:
+      // TRANSLATORS: {1} is ")" or "=", {2} the operator before it, which needs a right operand.
+      return fill(tr("{1} may not come after {2}: the operator {2} has nothing after it"),
+                  {c, before});
+    case Fault::NoLeftOperand:
+      return r.before == 0
+                 // TRANSLATORS: {1} is "^", the first character of the equation.
+                 ? fill(tr("{1} may not come first: the power needs an operand before it"), {c})
+                 // TRANSLATORS: {1} is "^", {2} the "(" or operator before it.
+                 : fill(tr("{1} may not come after {2}: the power needs an operand before it"),
+                        {c, before});
+    case Fault::NumbersApart:
+      // TRANSLATORS: {1} the first digit of a number that follows another number with only
+      // blanks between them.
+      return fill(tr("{1} starts a second number after blanks: two numbers need an operator "
+                     "between them"),
+                  {c});
+    default:
+      return {};
+  }
+}
+
 void explain(Sentence& s, const Rejected& r) {
   const std::string c = named(r.character);
+  if (const std::string full = fullSyntaxFault(r); !full.empty()) {
+    s.add(full);
+    s.add(drawingMessage(r));
+    return;
+  }
   switch (r.fault) {
     case Fault::TooShort:
       // TRANSLATORS: {1} the equation's length in characters, 0 or 1 (the plural's number).
@@ -147,7 +241,7 @@ void explain(Sentence& s, const Rejected& r) {
       // TRANSLATORS: {1} is ")".
       s.add(fill(tr("{1} closes no bracket: none is open"), {c}));
       break;
-    case Fault::NoEqualsMark:
+    default:
       // TRANSLATORS: {1} names the last character of the equation, which is not =.
       s.add(fill(tr("{1} may not come last: the last character must be ="), {c}));
       break;
@@ -165,14 +259,21 @@ void explain(Sentence& s, const Pushed& p) {
   if (p.character == '(') {
     // TRANSLATORS: {1} "(" or a value, put on top of the stack, "push" meaning just that.
     s.add(fill(tr("push {1}"), {c}));
+  } else if (p.character == '~') {
+    // TRANSLATORS: {1} is "~", the unary minus, put on the operator stack.
+    s.add(fill(tr("push {1}: a unary minus pops nothing, since it has no left operand"), {c}));
+  } else if (isRightAssociative(p.character) && p.below == p.character) {
+    // TRANSLATORS: {1} is "^", pushed onto another "^" of the same priority.
+    s.add(fill(tr("push {1}: {1} is right-associative, so the {1} below stays"), {c}));
   } else if (p.below == 0) {
     // TRANSLATORS: {1} the operator put on the operator stack, which was empty.
     s.add(fill(tr("push {1}: stack empty"), {c}));
   } else {
     // TRANSLATORS: {1} is the operator pushed, {2} its priority; {4} the operator on top of the
     // stack (or "("), {3} that one's priority. "push": onto the operator stack.
-    s.add(fill(tr("push {1}: priority {2} of {1} > {3} of {4}"),
-               {c, number(priority(p.character)), number(priority(p.below)), named(p.below)}));
+    s.add(fill(
+        tr("push {1}: priority {2} of {1} > {3} of {4}"),
+        {c, number(fullPriority(p.character)), number(fullPriority(p.below)), named(p.below)}));
   }
 }
 
@@ -184,7 +285,8 @@ void explain(Sentence& s, const Popped& p) {
           // TRANSLATORS: {1} is the operator taken from the stack to the ONP string, {2} its
           // priority; {4} the operator just read, {3} that one's priority.
           tr("pop {1} to ONP: priority {2} of {1} >= {3} of {4}"),
-          {c, number(priority(p.character)), number(priority(p.compared)), named(p.compared)}));
+          {c, number(fullPriority(p.character)), number(fullPriority(p.compared)),
+           named(p.compared)}));
       break;
     case PopCause::Bracket:
       // ) sends out what stands above its ( top first, then removes the (.
@@ -285,6 +387,40 @@ void explain(Sentence& s, const Applied& a) {
   s.add(fill(tr("push {1}"), {number(a.result)}));
 }
 
+void explain(Sentence& s, const NumberWritten& w) {
+  s.add(fill(tr("{1} to ONP"), {numberText(w)}));
+}
+
+void explain(Sentence& s, const Negated& n) {
+  // TRANSLATORS: {1} a value taken from the stack for the unary minus.
+  s.add(fill(tr("pop {1}"), {number(n.value)}));
+  s.add(n.result == n.value && n.value != 0
+            // TRANSLATORS: {1} is -2147483648, whose negation does not fit in 32 bits.
+            ? fill(tr("~ {1} = {1} (the negation wrapped around in 32 bits)"), {number(n.value)})
+            // TRANSLATORS: {1} a value, {2} its negation: ~ is the unary minus.
+            : fill(tr("~ {1} = {2}"), {number(n.value), number(n.result)}));
+  s.add(fill(tr("push {1}"), {number(n.result)}));
+}
+
+void explain(Sentence& s, const Raised& r) {
+  const std::string base = number(r.base), exponent = number(r.exponent), result = number(r.result);
+  s.add(fill(tr("pop {1} and {2}"), {exponent, base}));
+  if (r.exponent == 0) {
+    // TRANSLATORS: {1} the base, {2} the result 1: no multiplication at all, so 0 ^ 0 is 1 too.
+    s.add(fill(tr("{1} ^ 0 = {2}: the exponent 0 multiplies nothing, so it gives 1"),
+               {base, result}));
+  } else if (r.wrapped) {
+    // TRANSLATORS: {1} the base (it reached the stack first), {2} the exponent, {3} the power in
+    // 32 bits, which wrapped around.
+    s.add(fill(tr("{1} was pushed first, so {1} ^ {2} = {3} ({1} multiplied {2} times, wrapped "
+                  "around in 32 bits)"),
+               {base, exponent, result}));
+  } else {
+    s.add(fill(tr("{1} was pushed first, so {1} {2} {3} = {4}"), {base, "^", exponent, result}));
+  }
+  s.add(fill(tr("push {1}"), {result}));
+}
+
 void explain(Sentence& s, const Skipped& k) {
   // TRANSLATORS: {1} names a character the evaluation passes over.
   s.add(fill(tr("skip {1}: no digit and no operator"), {named(k.character)}));
@@ -295,6 +431,10 @@ void explain(Sentence& s, const OperationFailed& f) {
   if (f.failure == Failure::DivisionByZero) {
     // TRANSLATORS: {1} the left operand, a number.
     s.add(fill(tr("{1} / 0: division by zero"), {number(f.left)}));
+  } else if (f.failure == Failure::NegativeExponent) {
+    // TRANSLATORS: {1} the base, {2} the exponent, a negative number: no whole power exists.
+    s.add(fill(tr("{1} ^ {2}: a negative exponent, which no multiplication gives"),
+               {number(f.left), number(f.right)}));
   } else {
     // TRANSLATORS: {1} the operator, {2} the number of values on the stack, 0 or 1 (the plural's
     // number).
@@ -316,6 +456,7 @@ void explain(Sentence& s, const OperationFailed& f) {
 // empty when no two do.
 std::string adjacentDigits(const OnpSources& onp) {
   std::string run;
+  if (onp.numbers) return run;          // the full syntax: digits together are one number
   std::optional<std::size_t> previous;  // the ONP string's last digit so far
   for (std::size_t i = 0; i < onp.characters.size(); ++i) {
     if (!isDigit(onp.characters[i])) continue;
@@ -403,15 +544,30 @@ void explainAction(Sentence& s, const StepAction& action) {
 }
 }  // namespace
 
+std::string numberText(const NumberWritten& number) {
+  const std::string digits = std::to_string(number.value);
+  const auto length = static_cast<std::size_t>(number.length > 0 ? number.length : 0);
+  return std::string(length > digits.size() ? length - digits.size() : 0, '0') + digits;
+}
+
 void noteAction(RunNotes& notes, const StepAction& action) {
   notes.actions.push_back(action);
+  // A symbol written past the end comes after a blank, which comes from nowhere.
   const auto remember = [&](char character, int position, int index) {
     if (index < 0) return;
-    notes.onp.characters.resize(static_cast<std::size_t>(index));
-    notes.onp.positions.resize(static_cast<std::size_t>(index));
+    notes.onp.characters.resize(static_cast<std::size_t>(index), ' ');
+    notes.onp.positions.resize(static_cast<std::size_t>(index), 0);
     notes.onp.characters += character;
     notes.onp.positions.push_back(position);
   };
+  if (const auto* number = std::get_if<NumberWritten>(&action)) {
+    notes.onp.numbers = true;
+    const std::string digits = numberText(*number);
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+      const int offset = static_cast<int>(i);
+      remember(digits[i], number->position + offset, number->index + offset);
+    }
+  }
   if (const auto* written = std::get_if<WrittenToOnp>(&action))
     remember(written->character, written->position, written->index);
   if (const auto* popped = std::get_if<Popped>(&action))

@@ -13,11 +13,12 @@
 #include "steps/step_actions.h"
 
 // Where the ONP string's characters came from: characters[i] is character positions[i]
-// (1-based) of the equation. Two arrays rather than one of pairs: 5 bytes a character of a long
-// run's ONP string instead of 8.
+// (1-based) of the equation (0 for a blank between the full syntax's symbols). Two arrays rather
+// than one of pairs: 5 bytes a character of a long run's ONP string instead of 8.
 struct OnpSources {
   std::string characters;
   std::vector<int> positions;
+  bool numbers = false;  // the full syntax wrote it: its numbers stand between blanks
 };
 
 // What the explanations of a run remember: the actions reported since the last step was
@@ -28,6 +29,9 @@ struct RunNotes {
   std::optional<Stage> stage;  // the stage of the step named last, whose stack `stack` is
   RunStack stack;
 };
+
+// The digits of a number the full syntax wrote, its leading zeros kept ("007").
+std::string numberText(const NumberWritten& number);
 
 // Keeps the action for the step's explanation; a character written to the ONP string is
 // remembered with its source.

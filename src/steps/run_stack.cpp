@@ -23,6 +23,17 @@ std::size_t followStack(RunStack& stack, const StepAction& action) {
     const std::size_t lowest = stack.entries.size();
     stack.entries.push_back(applied->result);
     return lowest;
+  } else if (const auto* raised = std::get_if<Raised>(&action)) {
+    pop(stack);
+    pop(stack);
+    const std::size_t lowest = stack.entries.size();
+    stack.entries.push_back(raised->result);
+    return lowest;
+  } else if (const auto* negated = std::get_if<Negated>(&action)) {
+    pop(stack);
+    const std::size_t lowest = stack.entries.size();
+    stack.entries.push_back(negated->result);
+    return lowest;
   }
   return std::holds_alternative<Pushed>(action) || std::holds_alternative<ValuePushed>(action)
              ? stack.entries.size() - 1

@@ -10,18 +10,41 @@
 #include <type_traits>
 #include <variant>
 
+// Why the full syntax lets a character pass where the digits syntax has no rule of its own.
+enum class AcceptRule {
+  Digits,        // the rules both syntaxes share
+  Blank,         // a blank between symbols, skipped
+  NumberStarts,  // a digit that starts a number: not after a number and blanks
+  NumberGoesOn,  // a digit right after a digit: the same number
+  UnaryMinus,    // a '-' at the start, after '(' or after an operator
+  Power,         // a '^' after an operand
+};
+
 // The validation let `character` pass; `before` is the character it follows (0: it is the
 // first), `open` the brackets open after it.
 struct Accepted {
   char character;
   char before;
   int open;
+  AcceptRule rule = AcceptRule::Digits;
 };
 
 // Every character passed and the last one is '=': the equation is valid.
 struct Valid {};
 
-enum class Fault { TooShort, NotInCharset, OperatorAfterOperator, UnmatchedBracket, NoEqualsMark };
+enum class Fault {
+  TooShort,
+  NotInCharset,
+  OperatorAfterOperator,
+  UnmatchedBracket,
+  NoEqualsMark,
+  // The full syntax's: a literal beyond 32 bits (at its first digit), an operator followed by
+  // ')' or '=', a '^' with no operand before it, a number after a number and blanks.
+  NumberTooLarge,
+  NothingAfterOperator,
+  NoLeftOperand,
+  NumbersApart,
+};
 
 // The validation stops at `character`, at `position` (1-based) after `before`; `message` is the
 // one the screen shows, a byte that is not printable ASCII in it as '?'. A TooShort equation
@@ -40,6 +63,16 @@ struct WrittenToOnp {
   char character;
   int position;
   int index;
+};
+
+// The full syntax's conversion writes the number `value`, whose `length` digits start at
+// character `position` of the equation, to index `index` of the ONP string (a blank before it
+// when the index is past the string's end).
+struct NumberWritten {
+  int value;
+  int position;
+  int index;
+  int length;
 };
 
 // The conversion pushes `character`; `below` is the entry it lands on (0: the stack was empty).
@@ -96,21 +129,39 @@ struct Applied {
   long long exact;
 };
 
+// The full syntax's evaluation pops `value` and pushes its negation, `result` in 32 bits (the
+// most negative int stays itself).
+struct Negated {
+  int value;
+  int result;
+};
+
+// The full syntax's evaluation pops `exponent` and then `base` and pushes `base` multiplied
+// `exponent` times, `result` in 32 bits; `wrapped`: the exact power does not fit.
+struct Raised {
+  int base;
+  int exponent;
+  int result;
+  bool wrapped;
+};
+
 // The evaluation passes over `character` (a '(' written into the ONP string).
 struct Skipped {
   char character;
 };
 
-enum class Failure { DivisionByZero, MissingOperand };
+enum class Failure { DivisionByZero, MissingOperand, NegativeExponent };
 
 // The evaluation stops at the operator `op` at `position` (1-based) of the ONP string; `left`
-// is the dividend of a division by zero, `depth` the values the stack holds.
+// is the dividend of a division by zero or the base of a negative exponent, `depth` the values
+// the stack holds; `right` is the negative exponent.
 struct OperationFailed {
   Failure failure;
   char op;
   int position;
   int left;
   int depth;
+  int right = 0;
 };
 
 // The evaluation ends: `result` is the top value (none: the stack is empty), `beneath` the
@@ -120,8 +171,9 @@ struct Finished {
   std::span<const int> beneath;
 };
 
-using StepAction = std::variant<Accepted, Valid, Rejected, WrittenToOnp, Pushed, Popped,
-                                BracketRemoved, Dropped, ConversionEnded, OnpComplete, ValuePushed,
-                                Applied, Skipped, OperationFailed, Finished>;
+using StepAction =
+    std::variant<Accepted, Valid, Rejected, WrittenToOnp, Pushed, Popped, BracketRemoved, Dropped,
+                 ConversionEnded, OnpComplete, ValuePushed, Applied, Skipped, OperationFailed,
+                 Finished, NumberWritten, Negated, Raised>;
 // Plain data, so that noting an action copies bytes and nothing more.
 static_assert(std::is_trivially_copyable_v<StepAction>);

@@ -48,6 +48,14 @@ std::string validationRule(const std::vector<ExplainedStep>& steps) {
       return tr("an operator right after an operator: a fault at the second");
     case Fault::UnmatchedBracket:
       return tr("a ) with no ( open: a fault at it");
+    case Fault::NumberTooLarge:
+      return tr("a number beyond 32 bits: a fault at its first digit");
+    case Fault::NothingAfterOperator:
+      return tr("an operator with nothing after it: a fault after it");
+    case Fault::NoLeftOperand:
+      return tr("a ^ with nothing before it: a fault at it");
+    case Fault::NumbersApart:
+      return tr("two numbers with only blanks between them: a fault at the second");
     case Fault::NoEqualsMark:
       break;
   }

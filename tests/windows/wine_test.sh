@@ -337,6 +337,7 @@ check outcome '(failure)' --speed=64 '2++3=' 0 0 0
 check outcome 'RESULT: 20' --speed=64 '(2+3)*4=' 0 0 0
 check outcome 'division by zero' --speed=64 '8/(2-2)=' 0 0 0
 check outcome 'missing operand' --speed=64 '2+=' 0 0 0
+check outcome 'RESULT: 104' --speed=64 --syntax=full '-2^2+3*(10-4)^2=' 0 0 0
 check interrupt
 check controls
 check deep_stack
