@@ -21,6 +21,10 @@ struct LevelShape {
   int bracketOneIn;  // an operand is a bracketed group once in this many, where one may be
 };
 
+// The longest equation the drawing's first row shows whole on a terminal of 80 columns: the row
+// ends 10 columns after it, with " (success)", and begins at column 51.
+constexpr std::size_t kWidestEquation = 19;
+
 constexpr LevelShape kShapes[] = {
     {2, 3, 0, 0, 1}, {3, 4, 1, 0, 3}, {4, 6, 2, 1, 2}, {5, 8, 3, 2, 2}};
 
@@ -233,7 +237,9 @@ std::string generateEquation(int level, RandomStream& stream) {
     std::string equation = drawExpression(d, operators, shape.depth) + '=';
     if (!fitsLevel(d, equation)) continue;
     Intent intent = Intent::Sound;
-    if (spoil(d, equation, intent) && endsAsIntended(equation, intent)) return equation;
+    if (spoil(d, equation, intent) && equation.size() <= kWidestEquation &&
+        endsAsIntended(equation, intent))
+      return equation;
   }
 }
 

@@ -225,7 +225,7 @@ std::string reportLine(const ReportHeader& header, const PracticeQuiz& quiz, boo
   appendKey(out, "language");
   appendJsonString(out, header.language);
   appendKey(out, "syntax");
-  appendJsonString(out, header.syntax);
+  appendName(out, setting.syntax == Syntax::Full ? "full" : "digits");
   appendKey(out, "level");
   appendNumberOrNull(out, setting.level.has_value(), setting.level.value_or(0));
   appendKey(out, "seed");

@@ -14,7 +14,6 @@ struct ReportHeader {
   std::string version;                 // the program's
   std::optional<std::string> student;  // --student=NAME, the page's student=
   std::string language;                // the catalog in use: "en", "pl"
-  std::string syntax = "digits";
 };
 
 // The counts of one kind of question.

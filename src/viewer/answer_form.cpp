@@ -30,7 +30,8 @@ bool isPosition(const std::string& text, int largest) {
 }
 
 bool isEquationSymbol(char c) {
-  return isDigit(c) || isOperator(c) || c == '(' || c == ')' || c == '=';
+  return isDigit(c) || isOperator(c) || c == '(' || c == ')' || c == '=' || c == '~' || c == '^' ||
+         c == ' ';  // the full syntax's symbols, and the blank between them
 }
 
 bool fitsForm(AnswerForm form, int largest, const std::string& word) {
