@@ -265,9 +265,9 @@ std::string reviewName(const PracticeQuestion& q) {
       // equation, {2} the character.
       return fill(tr("conversion {1}: {2}"), {position, character});
     case QuestionKind::Evaluation:
-      // TRANSLATORS: a question in a test's review; {1} is the operator's position in the ONP
-      // string, {2} the operator.
-      return fill(tr("evaluation {1}: {2}"), {position, character});
+      // TRANSLATORS: a question in a test's review, named as the question names it; {1} is the
+      // operator's position in the ONP string, {2} the operator.
+      return fill(tr("ONP {1}: {2}"), {position, character});
     case QuestionKind::Result:
       return tr("the end");
   }
