@@ -134,7 +134,7 @@ window.${edition === '2004' ? 'API_1484_11 = new Scorm2004API' : 'API = new Scor
         assert.deepEqual(interactions.map((i) => [i.learner_response, i.result === 'incorrect' ? 'wrong' : i.result,
           i.correct_responses[0].pattern]), expected);
         assert.deepEqual(interactions.map((i) => [i.id, i.latency]),
-            line.questions.map((q, i) => [`urn:onp:level:2:seed:7:equation:(5*5)-0%2B0%3D:question:${i + 1}`,
+            line.questions.map((q, i) => [`urn:onp:level:2:seed:190:equation:(5-3)*6-0%3D:question:${i + 1}`,
               `PT${Math.round(q.ms / 10) / 100}S`]));
       }
     }
@@ -178,7 +178,7 @@ window.${edition === '2004' ? 'API_1484_11 = new Scorm2004API' : 'API = new Scor
       await frame.waitForSelector('body[data-state="start"]', { state: 'attached', timeout: 30000 });
       await keepLines(frame);
       await frame.press('#screen', 'Enter');
-      await answerAll(frame, 'y');
+      await answerAll(frame);
       // The key at the final wait ends the equation.
       await frame.press('#screen', key);
       await frame.waitForFunction(() => window.handed.some(([event]) => event === 'completed'), null, { timeout: 30000 });
@@ -187,7 +187,7 @@ window.${edition === '2004' ? 'API_1484_11 = new Scorm2004API' : 'API = new Scor
         const during = await cmi();
         assert.deepEqual([during.state, during.completion_status], [1, 'incomplete'], 'the test goes on');
         await frame.press('#screen', 'Enter');
-        await answerAll(frame, 'y');
+        await answerAll(frame);
         await frame.press('#screen', 'Enter');
       }
       await frame.waitForSelector('body[data-state="ended"]', { state: 'attached', timeout: 30000 });
@@ -202,7 +202,7 @@ window.${edition === '2004' ? 'API_1484_11 = new Scorm2004API' : 'API = new Scor
       assert.deepEqual(ended.score, { scaled: String(raw / max), raw: String(raw), min: '0', max: String(max) });
       assert.equal(ended.completion_status, status);
       const questions = lines.flatMap((l) => l.questions.map((q, i) => `${l.equation}:question:${i + 1}`));
-      assert.deepEqual(Object.values(ended.interactions).map((i) => decodeURIComponent(i.id.replace(/^urn:onp:level:2:seed:7:equation:/, ''))),
+      assert.deepEqual(Object.values(ended.interactions).map((i) => decodeURIComponent(i.id.replace(/^urn:onp:level:2:seed:190:equation:/, ''))),
           questions);
     }
   });

@@ -46,8 +46,8 @@ export async function serve(context, origin, files) {
 
 // Level 2 from seed 7 is (5*5)-0+0=: the learner's answers to its questions in order ('s':
 // the step shown without an answer), a hint asked before the fifth.
-export const kPractice = { link: 'practice=1&level=2&seed=7&delays=0,0,0', equation: '(5*5)-0+0=' };
-export const kAnswers = ['y', '', '5', '', '5', '*', 's', '0', '-', '0', '+', '25', '25', '25', '25'];
+export const kPractice = { link: 'practice=1&level=2&seed=190&delays=0,0,0', equation: '(5-3)*6-0=' };
+export const kAnswers = ['y', '', '5', '', '3', '-', 's', '6', '*', '0', '-', '2', '12', '12', '12'];
 
 // Keeps every report line the program hands to the page's script, as [event, line, index].
 export function keepLines(frame) {
@@ -91,15 +91,16 @@ export async function answerPractice(frame) {
   return frame.evaluate(() => window.handed);
 }
 
-// Every question of the equation under way in `frame` answered `answer`, up to its final wait.
-export async function answerAll(frame, answer) {
+// Every question of the equation under way in `frame` answered, up to its final wait: y to
+// whether it is valid, 0 to the others, each of its question's form (a slip would be asked again).
+export async function answerAll(frame) {
   let question = null;
   for (;;) {
     await frame.waitForFunction((q) => document.body.dataset.state === 'wait' || (!document.getElementById('answer').hidden &&
         document.getElementById('question').textContent !== q), question, { timeout: 30000 });
     if (await frame.isHidden('#answer')) return;
     question = await frame.textContent('#question');
-    await frame.fill('#answer-field', answer);
+    await frame.fill('#answer-field', / valid\? /.test(question) ? 'y' : '0');
     await frame.press('#answer-field', 'Enter');
   }
 }

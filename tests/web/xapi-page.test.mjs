@@ -33,7 +33,7 @@ describe('xAPI statements to the host page', () => {
     const statements = await page.evaluate(() => window.statements);
     for (const statement of statements) assert.deepEqual(xapiValidation.default(statement), []);
     // An answered statement for each answer typed, right but the step shown; then the equation.
-    const equation = 'urn:onp:level:2:seed:7:equation:(5*5)-0%2B0%3D';
+    const equation = 'urn:onp:level:2:seed:190:equation:(5-3)*6-0%3D';
     assert.deepEqual(statements.map((s) => [s.verb.display['en-US'], s.object.id, s.result.response, s.result.success]), [
       ...kAnswers.map((answer, i) => ['answered', `${equation}:question:${i + 1}`, answer === 's' ? '' : answer, answer !== 's']),
       ['completed', equation, undefined, true],
@@ -58,15 +58,15 @@ describe('xAPI statements to the host page', () => {
     const frame = page.frame({ url: /onp\.html/ });
     await frame.waitForSelector('body[data-state="start"]', { state: 'attached', timeout: 30000 });
     await frame.press('#screen', 'Enter');
-    await answerAll(frame, 'y');
+    await answerAll(frame);
     await frame.press('#screen', 'Enter');  // not n: the test ends here
     await page.waitForFunction(() => window.statements.some((s) => s.verb.display['en-US'] === 'exited'), null, { timeout: 30000 });
     const statements = await page.evaluate(() => window.statements);
     for (const statement of statements) assert.deepEqual(xapiValidation.default(statement), []);
-    const kTest = 'urn:onp:test:level:2:seed:7:equations:2';
+    const kTest = 'urn:onp:test:level:2:seed:190:equations:2';
     const [equation, test] = statements.slice(-2);
     assert.deepEqual([equation.verb.display['en-US'], equation.object.id, equation.context.contextActivities.parent],
-        ['completed', 'urn:onp:level:2:seed:7:equation:(5*5)-0%2B0%3D', [{ id: kTest }]]);
+        ['completed', 'urn:onp:level:2:seed:190:equation:(5-3)*6-0%3D', [{ id: kTest }]]);
     assert.deepEqual([test.verb.display['en-US'], test.object.id, test.result.completion], ['exited', kTest, false]);
     assert.deepEqual(test.result.score, equation.result.score);
     await context.close();
