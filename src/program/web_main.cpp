@@ -2,8 +2,10 @@
 // it the keys pressed on the page.
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "console/console.h"
@@ -26,9 +28,26 @@ const char* handedOver(std::string text) {
   translated = std::move(text);
   return translated.c_str();
 }
+
+// An equation of a teacher's list with more after it: `n` at the end offers the next one.
+struct ListedQuiz : PracticeQuiz {
+  using PracticeQuiz::PracticeQuiz;
+  bool offersNext() const override { return true; }
+};
+
+// The answers of `quiz` that were right.
+int rightAnswers(const PracticeQuiz& quiz) {
+  int right = 0;
+  for (const PracticeQuestion& q : quiz.questions())
+    right += q.settled && q.given && answers(q, *q.given) ? 1 : 0;
+  return right;
+}
 }  // namespace
 
-EM_JS(void, pageRunDone, (int code), { Module.onpPage.done(code); });
+// The run has ended with `code`; a practice tells whether `n` asked for the next equation and
+// how many of its answers were right.
+EM_JS(void, pageRunDone, (int code, int next, int right, int asked),
+      { Module.onpPage.done(code, next != 0, right, asked); });
 
 extern "C" {
 // Runs the equation (`length` bytes) with the three delays read as the command line reads them,
@@ -52,25 +71,29 @@ EMSCRIPTEN_KEEPALIVE void onp_run(const char* equation, int length, const char* 
     code = runEquation(options);
   }
   running = nullptr;
-  pageRunDone(code);
+  pageRunDone(code, 0, 0, 0);
 }
 
 // Practice on the equation (`length` bytes) with the three delays, starting at `speed` as
 // onp_run does: the learner answers in the page's field (onp_answer). `level` above 0: the
-// equation was made from it and `seed`, which the report and the first line name; `retry`: a
-// wrong answer may be tried once more.
+// equation was made from it and `seed`, the `number`-th drawn from it, which the report and the
+// first line name; `retry`: a wrong answer may be tried once more; `more`: a teacher's list
+// has equations after this one.
 EMSCRIPTEN_KEEPALIVE void onp_practise(const char* equation, int length,
                                        const char* validationDelay, const char* conversionDelay,
                                        const char* evaluationDelay, int level, const char* seed,
-                                       int retry, const char* speed) {
+                                       int number, int retry, int more, const char* speed) {
   PracticeSetting setting;
   setting.equation = std::string(equation, static_cast<std::size_t>(length));
   if (level > 0) {
     setting.level = level;
     setting.seed = std::strtoull(seed, nullptr, 10);
+    setting.number = number;
   }
   setting.retry = retry != 0;
-  PracticeQuiz quiz(setting);
+  const auto made =
+      more != 0 ? std::make_unique<ListedQuiz>(setting) : std::make_unique<PracticeQuiz>(setting);
+  PracticeQuiz& quiz = *made;
   RunOptions options;
   options.equation = setting.equation;
   options.validationDelay = parseDelay(std::string(validationDelay));
@@ -86,7 +109,8 @@ EMSCRIPTEN_KEEPALIVE void onp_practise(const char* equation, int length,
     code = runEquation(options);
   }
   running = nullptr;
-  pageRunDone(code);
+  pageRunDone(code, quiz.nextTaken() ? 1 : 0, rightAnswers(quiz),
+              static_cast<int>(quiz.questions().size()));
 }
 
 // The answer typed in the page's field, for the practice run going on.
@@ -94,11 +118,12 @@ EMSCRIPTEN_KEEPALIVE void onp_answer(const char* answer) {
   if (running) running->giveAnswer(answer);
 }
 
-// The equation of `level` made from `seed` (decimal), as --practice and --worksheet make it, in
-// a buffer the page frees with _free.
-EMSCRIPTEN_KEEPALIVE char* onp_make_equation(int level, const char* seed) {
+// The `number`-th equation of `level` made from `seed` (decimal), as --practice and
+// --worksheet make them one after another, in a buffer the page frees with _free.
+EMSCRIPTEN_KEEPALIVE char* onp_make_equation(int level, const char* seed, int number) {
   RandomStream stream{std::strtoull(seed, nullptr, 10)};
-  const std::string made = generateEquation(level, stream);
+  std::string made;
+  for (int i = 0; i < std::max(1, number); ++i) made = generateEquation(level, stream);
   char* copy = static_cast<char*>(std::malloc(made.size() + 1));
   if (copy) std::memcpy(copy, made.c_str(), made.size() + 1);
   return copy;

@@ -1,0 +1,101 @@
+// The page in a course page: a host page that holds it in the guide's responsive frame, at the
+// sizes of a laptop and of phones, from its own origin and from another.
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import { root, pageFile, openPage, closePage, launchBrowser, closeBrowser } from './helpers.mjs';
+
+before(launchBrowser);
+after(closeBrowser);
+
+const pageHtml = fs.readFileSync(pageFile, 'utf8');
+const guide = fs.readFileSync(path.join(root, 'doc', 'guide.md'), 'utf8');
+// The guide's snippet: the frame and the script that sizes it.
+const snippet = /```html\n(<iframe src="onp\.html\?[^"]*embed=1[^]*?<\/script>)\n```/.exec(guide)?.[1];
+export const kSizes = [[1366, 768], [1280, 720], [390, 844], [320, 568]];
+
+// A long lesson with the guide's frame 900 px down, showing `search` from `origin`; the host
+// keeps every scroll position it takes.
+export function hostPage(search, { origin = 'http://lesson.test', top = 900 } = {}) {
+  const frame = snippet.replace(/src="onp\.html\?[^"]*"/, `src="${origin}/onp.html${search.replaceAll('&', '&amp;')}"`);
+  const host = '<!doctype html><html lang="en"><title>lesson</title><main>' +
+      `<p style="height: ${top}px; margin: 0">A long lesson.</p>${frame}<p id="more" style="height: 3000px">More of it.</p></main>` +
+      '<script>window.moves = []; addEventListener("scroll", () => moves.push(scrollY));</script>';
+  return { url: 'http://lesson.test/lesson.html',
+    routes: { 'http://lesson.test/lesson.html': host, [`${origin}/onp.html`]: pageHtml } };
+}
+
+export function frameState(frame, state) {
+  return frame.locator(`body[data-state="${state}"]`).waitFor({ state: 'attached', timeout: 30000 });
+}
+
+// The reader scrolls the lesson to `to`; its scroll event has come when this returns.
+function scrollHost(page, to) {
+  return page.evaluate((to) => new Promise((resolve) => {
+    scrollTo(0, to);
+    requestAnimationFrame(() => requestAnimationFrame(resolve));
+  }), to);
+}
+
+// A tap (a click where there is no touch) at the middle of an element, where it is now.
+async function tap(page, locator) {
+  const box = await locator.boundingBox();
+  await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
+}
+
+describe('a course page never moves', () => {
+  for (const [width, height] of kSizes) {
+    for (const origin of ['http://lesson.test', 'http://other.test']) {
+      const kind = origin.includes('other') ? 'another origin' : 'its own origin';
+      test(`${width}x${height}, the page from ${kind}`, async () => {
+        const { url, routes } = hostPage('?embed=1&eq=(2%2B3)*4%3D&delays=40,40,40', { origin });
+        const record = await openPage('', { url, routes, viewport: { width, height } });
+        const { page } = record;
+        const iframe = page.locator('iframe');
+        const frame = page.frameLocator('iframe');
+        const scrollY = () => page.evaluate(() => window.scrollY);
+        const moves = () => page.evaluate(() => window.moves.splice(0));
+        // The reader scrolls the lesson to the frame.
+        const y = await page.evaluate(() => document.querySelector('iframe').getBoundingClientRect().top - 10);
+        await scrollHost(page, y);
+        await moves();
+        await frameState(frame, 'start');
+        // The frame is as high as the page in it, which has nothing to scroll, and the lesson
+        // nothing sideways.
+        await page.waitForFunction(() => {
+          const f = document.querySelector('iframe');
+          return Math.abs(f.getBoundingClientRect().height - parseFloat(f.style.height)) < 1 &&
+              f.style.height !== '640px';
+        }, null, { timeout: 10000 });
+        const inner = page.frames().find((f) => f !== page.mainFrame());
+        await inner.waitForFunction(() => document.documentElement.scrollHeight <= innerHeight + 1, null, { timeout: 10000 });
+        assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= innerWidth), 'no sideways scroll');
+        await tap(page, frame.locator('#screen'));
+        await frameState(frame, 'running');
+        // Away from the frame while it plays: at the end the lesson's text in view stays where it
+        // is (a frame above it that grows moves scrollY by as much, the host's scroll anchoring).
+        const away = () => page.evaluate(() => document.getElementById('more').getBoundingClientRect().top);
+        await scrollHost(page, y + 1500);
+        const text = await away();
+        // A frame of another origin out of view is not drawn: its screen model tells of the end.
+        await inner.waitForFunction(() => Module.onpScreen().some((row) =>
+          row.map(([ch]) => String.fromCharCode(ch)).join('').includes('RESULT')), null, { timeout: 30000, polling: 100 });
+        if (origin === 'http://lesson.test') await frameState(frame, 'wait');
+        await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+        assert.equal(await away(), text, 'the lesson in view after the end');
+        await scrollHost(page, y);
+        await frameState(frame, 'wait');
+        await moves();
+        // Back at the frame: the buttons, a step shown and the run going on to its end.
+        await tap(page, frame.locator('button[data-key=","]'));
+        await frame.locator('#spoken').filter({ hasText: /Step 23 of 23, evaluation/ }).waitFor({ state: 'attached', timeout: 10000 });
+        await tap(page, frame.locator('button[data-key=" "]'));
+        await frame.locator('#spoken').filter({ hasText: /Evaluation: result 20/ }).waitFor({ state: 'attached', timeout: 10000 });
+        assert.deepEqual(await moves(), [], 'the lesson took no scroll of its own');
+        assert.equal(await scrollY(), y);
+        await closePage(record);
+      });
+    }
+  }
+});
