@@ -133,7 +133,10 @@
       fitTableBox();
       requestFrame();  // the cells in view, and the column width, may have changed
       // Only while the person is on the page; the page's own window scrolls, never a host.
-      if (current && document.hasFocus() && stageEl.contains(document.activeElement)) bringIntoView(stageEl);
+      if (current && document.hasFocus() && stageEl.contains(document.activeElement) &&
+          stageEl.getBoundingClientRect().top >= 0) {
+        bringIntoView(stageEl);
+      }
     };
     window.addEventListener('resize', refit);
     const observer = new ResizeObserver(refit);

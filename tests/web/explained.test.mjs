@@ -233,7 +233,7 @@ describe('every step explained', () => {
         .catch(async () => assert.fail(`${what}: "${await page.evaluate(() => window.said.at(-1))}"`));
     for (let k = first; k <= last; ++k) {
       if (k > first) await page.keyboard.press('.');
-      await expectSaid(`step ${k}`, [`step ${k} of ${table.length - 1}`, table[k - 1].explanation]);
+      await expectSaid(`step ${k}`, [`Step ${k} of ${table.length - 1}`, table[k - 1].explanation.replace(/\.$/, '')]);
     }
     await page.keyboard.press('.');
     await expectSaid('the conversion\'s outcome', ['Conversion: ONP string complete: 2 3 + 4 *.']);
@@ -246,10 +246,10 @@ describe('every step explained', () => {
     const { page } = record;
     await waitForState(page, 'start');
     await page.keyboard.press('Enter');
-    await page.waitForFunction(() => (window.said.at(-1) ?? '').includes('step 1 of'), null, { timeout: 10000 });
+    await page.waitForFunction(() => (window.said.at(-1) ?? '').includes('Step 1 of'), null, { timeout: 10000 });
     const before = await page.evaluate(() => window.said.length);
     for (let i = 0; i < 30; ++i) await page.keyboard.press('.', { delay: 0 });
-    await page.waitForFunction(() => (window.said.at(-1) ?? '').includes('step 31 of'), null, { timeout: 10000 });
+    await page.waitForFunction(() => (window.said.at(-1) ?? '').includes('Step 31 of'), null, { timeout: 10000 });
     const burst = await page.evaluate((n) => window.said.slice(n), before);
     assert.equal(burst.length, 1, JSON.stringify(burst));
     assert.ok(!burst[0].includes('(? keys)') && !/  x1  /.test(burst[0]), burst[0]);

@@ -23,16 +23,24 @@ describe('practice', () => {
     assert.equal(await page.isHidden('#steps'), true, 'the table of every step is hidden');
     await page.keyboard.press('Enter');
     const questions = [];
+    const notes = [];
     for (let i = 0; i < kAnswers.length; ++i) {
       await page.waitForSelector('#answer:not([hidden])');
       const question = await page.textContent('#question');
+      const note = await page.textContent('#question-note');
       questions.push(question);
-      // The question is said in the live region.
-      await page.waitForFunction((q) => document.getElementById('spoken').textContent
-          .startsWith(q.split(' \u2014 ')[0]), question);
+      notes.push(note);
+      // The field is named by the question. The live region says what was said of the last
+      // answer, then the question.
+      assert.equal(await page.getByRole('textbox', { name: question, exact: true }).count(), 1, question);
+      await page.waitForFunction(([q, n]) => {
+        const said = document.getElementById('spoken').textContent.toLowerCase();
+        const at = said.indexOf(q.split('  ')[0].toLowerCase());
+        return at >= 0 && (!n || said.indexOf(n.split('  ')[0].toLowerCase()) === 0);
+      }, [question, note]);
       if (i === 4) {
         await page.click('#answer button[data-answer="h"]');  // a hint, then the question again
-        await page.waitForFunction(() => document.getElementById('question').textContent.includes('a digit goes'));
+        await page.waitForFunction(() => document.getElementById('question-note').textContent.includes('a digit goes'));
       }
       if (i === 6) {
         await page.click('#answer button[data-answer="s"]');  // shown without an answer
@@ -49,7 +57,7 @@ describe('practice', () => {
     }
     assert.match(questions[0], /^is \(5\*5\)-0\+0= valid\? y, or the position of its first fault/);
     assert.match(questions[1], /^conversion 1: \(  what goes to ONP now\?/);
-    assert.match(questions[2], /right: nothing goes to ONP$/);
+    assert.match(notes[2], /^right: nothing goes to ONP$/);
     await waitForState(page, 'wait');
     await waitForStatus(page, /validation right, conversion 9 of 10, evaluation 3 of 3, result right/);
     assert.equal(await page.isHidden('#steps'), false, 'the table comes at the end');
