@@ -199,7 +199,7 @@
   function stepShown(k, paused) {
     const before = inView.step;
     inView = { step: k, paused };
-    if (paused) {
+    if (paused || (goingTo && k === goingTo)) {  // shown paused, or at the step asked for
       // A jump forward passes the stages between: their outcomes are said too.
       const from = goingTo ? goingFrom : before;
       if (k !== before) passed.push(from > 0 && k > from ? [from + 1, k] : [k, k]);

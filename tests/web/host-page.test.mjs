@@ -4,7 +4,9 @@ import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { root, pageFile, openPage, closePage, launchBrowser, closeBrowser } from './helpers.mjs';
+import {
+  root, pageFile, openPage, closePage, waitForState, waitForStep, launchBrowser, closeBrowser
+} from './helpers.mjs';
 
 before(launchBrowser);
 after(closeBrowser);
@@ -98,4 +100,85 @@ describe('a course page never moves', () => {
       });
     }
   }
+});
+
+describe('a frame that starts when seen, at a step, or in its own tab', () => {
+  test('start=visible below the fold waits until the lesson is scrolled to it', async () => {
+    const { url, routes } = hostPage('?embed=1&eq=(2%2B3)*4%3D&delays=0,0,0&keys=none&speed=64&start=visible');
+    const record = await openPage('', { url, routes, viewport: { width: 390, height: 844 } });
+    const { page } = record;
+    const frame = page.frameLocator('iframe');
+    await frameState(frame, 'start');
+    // Thirty frames of the page drawn, and it still waits.
+    const inner = page.frames().find((f) => f !== page.mainFrame());
+    await inner.evaluate(() => new Promise((resolve) => {
+      let n = 0;
+      const count = () => (++n >= 30 ? resolve() : requestAnimationFrame(count));
+      requestAnimationFrame(count);
+    }));
+    assert.equal(await frame.locator('body').getAttribute('data-state'), 'start');
+    await scrollHost(page, 700);
+    await frameState(frame, 'ended');
+    assert.equal(await page.evaluate(() => window.scrollY), 700);
+    await closePage(record);
+  });
+
+  test('start=k opens the run paused at step k', async () => {
+    const record = await openPage('?eq=(2%2B3)*4%3D&delays=0,0,0&start=12');
+    await waitForStep(record.page, 12);
+    await closePage(record);
+  });
+
+  test('an embed links to the same run in a tab of its own', async () => {
+    const record = await openPage('?embed=1&eq=2%2B3%3D&delays=0,0,0&speed=64', { viewport: { width: 390, height: 844 } });
+    const { page, context } = record;
+    await waitForState(page, 'start');
+    const own = page.locator('#own-tab');
+    assert.ok(await own.isVisible());
+    assert.equal(await own.getAttribute('target'), '_blank');
+    const [tab] = await Promise.all([context.waitForEvent('page'), own.click()]);
+    await tab.waitForSelector('body[data-state="start"]', { state: 'attached', timeout: 30000 });
+    assert.equal(await tab.inputValue('#equation'), '2+3=');
+    assert.equal(await tab.evaluate(() => document.body.classList.contains('embed')), false);
+    await closePage(record);
+  });
+});
+
+describe('practice in view', () => {
+  const kLink = '?practice=1&level=2&seed=7&delays=0,0,0';
+  for (const [width, height] of kSizes) {
+    test(`the answer field is in the window and the first Tab after the screen, at ${width}x${height}`, async () => {
+      const record = await openPage(kLink, { viewport: { width, height } });
+      const { page } = record;
+      await waitForState(page, 'start');
+      await page.keyboard.press('Enter');
+      await page.waitForSelector('#answer:not([hidden])');
+      await page.waitForFunction(() => document.activeElement.id === 'answer-field');
+      const box = await page.evaluate(() => {
+        const { top, bottom } = document.getElementById('answer-field').getBoundingClientRect();
+        return { top, bottom, height: innerHeight };
+      });
+      assert.ok(box.top >= 0 && box.bottom <= box.height, JSON.stringify(box));
+      await page.focus('#screen');
+      await page.keyboard.press('Tab');
+      assert.equal(await page.evaluate(() => document.activeElement.id), 'answer-field');
+      await closePage(record);
+    });
+  }
+
+  test('in a frame at 320 px the answer field is in the lesson\'s window', async () => {
+    const { url, routes } = hostPage('?embed=1&practice=1&level=2&seed=7&delays=0,0,0');
+    const record = await openPage('', { url, routes, viewport: { width: 320, height: 568 } });
+    const { page } = record;
+    const frame = page.frameLocator('iframe');
+    await frameState(frame, 'start');
+    const top = await page.evaluate(() => document.querySelector('iframe').getBoundingClientRect().top);
+    await scrollHost(page, top + 100);
+    await tap(page, frame.locator('#screen'));
+    await frame.locator('#answer:not([hidden])').waitFor({ timeout: 30000 });
+    await page.waitForFunction(() => document.querySelector('iframe').contentDocument.activeElement.id === 'answer-field');
+    const box = await frame.locator('#answer-field').boundingBox();
+    assert.ok(box.y >= 0 && box.y + box.height <= 568, JSON.stringify(box));
+    await closePage(record);
+  });
 });
