@@ -74,6 +74,17 @@
       fitTableBox();
       requestFrame();
     });
+    // A print lists every row of the table that the page holds, open; then the rows around the
+    // step shown again.
+    window.addEventListener('beforeprint', () => {
+      stepsDetails.open = true;
+      if (table && table.count > 0) listing = { from: 0, to: table.count };
+      drawTable();
+    });
+    window.addEventListener('afterprint', () => {
+      if (table && table.count > 0) listing = spanAround(Math.max(0, inView.step - 1));
+      requestFrame();
+    });
     stepsRows.addEventListener('click', (event) => {
       const more = event.target.closest('button[data-to]');
       if (more) {

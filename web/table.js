@@ -146,6 +146,9 @@
     if (message.type === 'table') {
       table.count = message.count;
       table.outcomes = new Map(message.outcomes || []);
+      // A table of up to half the chunks kept is asked for whole, so that a print lists it all.
+      const chunks = Math.ceil(message.count / kChunk);
+      if (chunks <= kKeptChunks / 2) for (let c = 1; c < chunks; ++c) rowAt(c * kChunk);
       // The run is at its end already (keys=none: it may have ended).
       if (state === 'wait' || state === 'ended') follow = endColumn();
     }

@@ -2,10 +2,12 @@
 // sizes of a laptop and of phones, from its own origin and from another.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import {
-  root, pageFile, openPage, closePage, waitForState, waitForStep, launchBrowser, closeBrowser
+  fast, wide, query, explainTable, root, pageFile, openPage, closePage, waitForState, waitForStep,
+  launchBrowser, closeBrowser
 } from './helpers.mjs';
 
 before(launchBrowser);
@@ -180,5 +182,40 @@ describe('practice in view', () => {
     const box = await frame.locator('#answer-field').boundingBox();
     assert.ok(box.y >= 0 && box.y + box.height <= 568, JSON.stringify(box));
     await closePage(record);
+  });
+});
+
+describe('print', () => {
+  // The PDF's text, blanks joined, and its number of pages.
+  async function printed(page) {
+    const file = path.join(path.dirname(pageFile), `print-check-${process.pid}.pdf`);
+    await page.pdf({ path: file });
+    const text = execFileSync('pdftotext', ['-layout', file, '-'], { encoding: 'utf8' });
+    fs.rmSync(file);
+    return { pages: text.split('\f').filter((part) => part.trim()).length, text: text.replace(/\s+/g, ' ') };
+  }
+
+  test('a print holds the drawing, the result and every row of the table, and no control', async () => {
+    const results = [];
+    for (const equation of ['(2+3)*4=', wide(120)]) {
+      const record = await openPage(query(equation, [0, 0, 0], 'none') + fast, { viewport: { width: 1366, height: 768 } });
+      const { page } = record;
+      await waitForState(page, 'ended');
+      await page.waitForSelector('#steps-rows [aria-current]', { timeout: 10000 });
+      const { pages, text } = await printed(page);
+      results.push(pages);
+      assert.match(text, /RESULT: /);
+      assert.ok(!text.includes('Pause / go on') && !text.includes('Link to this run'), 'a control is printed');
+      let at = 0;
+      for (const row of explainTable(equation)) {
+        at = text.indexOf(row.explanation.replace(/\s+/g, ' '), at);
+        assert.ok(at >= 0, `row ${row.step}: ${row.explanation}`);
+      }
+      // The screen prints its colours.
+      await page.emulateMedia({ media: 'print' });
+      assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('screen')).printColorAdjust), 'exact');
+      await closePage(record);
+    }
+    assert.ok(results[1] > results[0], `pages: ${results.join(', ')}`);
   });
 });
