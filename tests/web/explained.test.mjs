@@ -307,6 +307,7 @@ describe('every step explained', () => {
         await page.keyboard.press('Enter');
         await page.keyboard.press('.');
         await waitForStep(page, 2);
+        await page.waitForSelector('#timeline:not([hidden])', { timeout: 10000 });
         await page.evaluate(() => window.said.splice(0));
         await page.focus('#timeline');
         await page.keyboard.press('End');

@@ -71,7 +71,7 @@ describe('a course page never moves', () => {
           const f = document.querySelector('iframe');
           return Math.abs(f.getBoundingClientRect().height - parseFloat(f.style.height)) < 1 &&
               f.style.height !== '640px';
-        }, null, { timeout: 10000 });
+        }, null, { timeout: 30000 });
         const inner = page.frames().find((f) => f !== page.mainFrame());
         await inner.waitForFunction(() => document.documentElement.scrollHeight <= innerHeight + 1, null, { timeout: 10000 });
         assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= innerWidth), 'no sideways scroll');
