@@ -28,6 +28,7 @@
     document.body.classList.toggle('embed', embed);
     // bg= in the link: the page's background (a CSS colour, or transparent for the host's own).
     if (query.has('bg') && CSS.supports('background-color', text('bg'))) setBackground(text('bg'));
+    if (query.has('theme')) setTheme(text('theme'));
     const delays = linkDelays();
     if (delays) fields.slice(1).forEach((f, i) => { f.value = i < delays.length ? delays[i] : ''; });
     if (query.has('eq')) {
@@ -38,8 +39,8 @@
     fullSyntax = query.has('syntax') && text('syntax') === 'full';
     Module._onp_use_syntax(fullSyntax ? 1 : 0);
     practice = practiceFromLink(query, text);
-    if (practice && practice.made) {
-      linkEquation = madeEquation(practice.level, practice.seed);
+    if (practice && (practice.made || practice.list)) {
+      linkEquation = practice.made ? madeEquation(practice.level, practice.seed) : practice.list[0];
       fields[0].value = fieldText(linkEquation);
     }
     wirePractice();
@@ -60,6 +61,7 @@
     document.getElementById('run').addEventListener('submit', (event) => {
       event.preventDefault();
       linkKeysNone = false;
+      total = { right: 0, asked: 0 };  // a series begins anew
       updateLink();
       requestRun(fromFields());
     });
@@ -74,6 +76,17 @@
     stepsDetails.addEventListener('toggle', () => {
       currentRow = null;
       fitTableBox();
+      requestFrame();
+    });
+    // A print lists every row of the table that the page holds, open; then the rows around the
+    // step shown again.
+    window.addEventListener('beforeprint', () => {
+      stepsDetails.open = true;
+      if (table && table.count > 0) listing = { from: 0, to: table.count };
+      drawTable();
+    });
+    window.addEventListener('afterprint', () => {
+      if (table && table.count > 0) listing = spanAround(Math.max(0, inView.step - 1));
       requestFrame();
     });
     stepsRows.addEventListener('click', (event) => {
@@ -130,14 +143,14 @@
     });
     // A status line that wraps onto more lines, or controls that wrap, may push the stage's
     // bottom out of the window: while a run is under way the stage is brought back into view.
-    const refit = () => {
+    const refit = refitAll = () => {
       fitScreen();
       fitTableBox();
       requestFrame();  // the cells in view, and the column width, may have changed
-      // Only while the person is on the page: a frame never scrolls its host.
+      // Only while the person is on the page; the page's own window scrolls, never a host.
       if (current && document.hasFocus() && stageEl.contains(document.activeElement) &&
           stageEl.getBoundingClientRect().top >= 0) {
-        stageEl.scrollIntoView({ block: 'nearest', behavior: smooth() });
+        bringIntoView(stageEl);
       }
     };
     window.addEventListener('resize', refit);
@@ -147,10 +160,70 @@
     }
     fitScreen();
     updateLink();
-    // A link with an equation runs it, and so does an embedded page.
+    wireHost(embed);
+    // A link with an equation runs it, and so does an embedded page; start=k opens it paused
+    // at step k, start=visible starts it when it comes into view.
+    const start = query.has('start') ? text('start') : '';
+    const run = fromFields(linkKeysNone);
+    if (/^[1-9][0-9]{0,8}$/.test(start) && !practice) Object.assign(run, { autoKeys: false, goTo: Number(start) });
+    if (start === 'visible') startWhenSeen(run);
     if (query.has('eq') || practice || embed) {
-      requestRun(fromFields(linkKeysNone), false);
+      requestRun(run, false);
     } else {
       setState('ready');
     }
+  }
+
+  // start=visible: the run's first key wait passes when the page comes into view, in its
+  // host's window too.
+  function startWhenSeen(run) {
+    const seen = new IntersectionObserver((entries) => {
+      if (!entries.some((entry) => entry.isIntersecting)) return;
+      seen.disconnect();
+      run.seen = true;
+      if (active === run && state === 'start') setState('start');
+    });
+    run.pressed.start = true;  // keys=none too waits to be seen
+    seen.observe(stageEl);
+  }
+
+  // A page in a frame: its height to the host whenever it changes, a theme from the host, and
+  // nothing said in the live region until the reader is in it (its focus, a key or a tap).
+  function wireHost(embed) {
+    readerIn = !embed;
+    const arrive = () => {
+      if (readerIn) return;
+      readerIn = true;
+      spokenStatus = null;  // what is shown now is said
+      requestFrame();
+    };
+    for (const name of ['focusin', 'keydown', 'pointerdown']) document.addEventListener(name, arrive, true);
+    window.addEventListener('message', (event) => {
+      if (event.source === window.parent && event.data && event.data.type === 'onp:theme') setTheme(event.data.theme);
+    });
+    if (window.parent === window) return;
+    // Once the host follows the height posted, the page fits its width alone: its stage no
+    // longer gives up height to the frame's, which would shrink it at every post.
+    let posted = 0;
+    new ResizeObserver(() => {
+      if (posted && Math.abs(window.innerHeight - posted) <= 1 && !sizedByHost) {
+        sizedByHost = true;
+        document.documentElement.classList.add('sized');
+        refitAll();
+      }
+      const height = Math.ceil(document.documentElement.getBoundingClientRect().height);
+      if (height === posted) return;
+      posted = height;
+      window.parent.postMessage({ type: 'onp:height', height }, '*');
+    }).observe(document.documentElement);
+  }
+
+  // theme=light|dark|auto, or the host's onp:theme: the page's own colours (auto: the reader's
+  // scheme); the drawing keeps its palettes.
+  function setTheme(theme) {
+    if (!['light', 'dark', 'auto'].includes(theme)) return;
+    linkTheme = theme === 'auto' ? '' : theme;
+    document.documentElement.classList.toggle('on-light', theme === 'light');
+    document.documentElement.classList.toggle('on-dark', theme === 'dark');
+    updateLink();
   }

@@ -5,7 +5,13 @@
   const answerField = document.getElementById('answer-field');
   const questionEl = document.getElementById('question');
   let fullSyntax = false;  // syntax=full in the link, which also allows level=5
-  let practice = null;  // { level, seed, retry } of the link's practice; null: plain runs
+  const noteEl = document.getElementById('question-note');
+  const totalEl = document.getElementById('total');
+  // The link's practice: { level, seed, number, retry, made } of equations made from a seed (the
+  // number-th so far), or { list, at } of a teacher's list (eqs=); null: plain runs.
+  let practice = null;
+  let total = { right: 0, asked: 0 };  // the answers of the series' equations before this one
+  let asked = { question: '', note: '' };  // the question shown, and what is said of the last try
 
   // The program asks a question (an empty one: the field goes away); the status line, and so the
   // live region, says it too. The field takes the focus only if the page has it already.
@@ -18,11 +24,47 @@
       return;
     }
     answerForm.hidden = false;
-    questionEl.textContent = note ? question + ' \u2014 ' + note : question;
+    asked = { question, note };
+    questionEl.textContent = question;
+    noteEl.textContent = note;
     answerField.value = typed || '';  // what was typed ahead while the run played
-    if (document.hasFocus() && stageEl.contains(document.activeElement)) {
+    // The reader is in the stage, or on the page itself (not a frame) with nothing focused.
+    const here = stageEl.contains(document.activeElement) ||
+        (window === window.top && document.activeElement === document.body);
+    if (document.hasFocus() && here) {
       answerField.focus({ preventScroll: true });
+      bringIntoView(answerForm);
     }
+  }
+
+  // What a question says in the live region: the verdict on the last try first, then the
+  // question, each a sentence.
+  function askedText() {
+    return [asked.note, asked.question].map(sentence).filter(Boolean).join(' ');
+  }
+
+  // `n` at the end of a practice: the series' next equation, the next drawn from its seed or the
+  // next of its list, with the answers so far counted.
+  function nextInSeries(p, end) {
+    total = { right: total.right + end.right, asked: total.asked + end.asked };
+    if (p.list) {
+      practice.at = p.at + 1;
+      linkEquation = practice.list[practice.at];
+    } else {
+      practice.number = p.number + 1;
+      linkEquation = madeEquation(p.level, p.seed, practice.number);
+    }
+    fields[0].value = fieldText(linkEquation);
+    updateLink();
+    return fromFields();
+  }
+
+  // The running total of a series, from its second equation on.
+  function showTotal(run) {
+    totalEl.hidden = !run.practice || total.asked === 0;
+    // TRANSLATORS: a series of practice equations: {1} the answers right and {2} the answers
+    // asked in the equations before this one.
+    if (!totalEl.hidden) totalEl.textContent = fill(tr('Before this equation, in this series: {1} of {2} answers right.'), total.right, total.asked);
   }
 
   function giveAnswer(text) {
@@ -32,10 +74,11 @@
     Module._free(s.pointer);
   }
 
-  // The equation of `level` made from `seed`, as onp --practice and --worksheet make it.
-  function madeEquation(level, seed) {
+  // The `number`-th equation of `level` made from `seed`, as onp --practice and --worksheet
+  // make them.
+  function madeEquation(level, seed, number = 1) {
     const s = allocString(String(seed));
-    const pointer = Module._onp_make_equation(level, s.pointer);
+    const pointer = Module._onp_make_equation(level, s.pointer, number);
     Module._free(s.pointer);
     const heap = Module.HEAPU8 || HEAPU8;
     let end = pointer;
@@ -45,8 +88,9 @@
     return bytes;
   }
 
-  // practice=1 in the link: level= (1 to 4, 5 with syntax=full; 2 by default) and seed= (a number; one of its own
-  // otherwise) make the equation unless eq= gives one; retry=1 allows a second try.
+  // practice=1 in the link: level= (1 to 4, 5 with syntax=full; 2 by default) and seed= (a
+  // number; one of its own otherwise) make the equations unless eq= gives one or eqs= a list of
+  // them; retry=1 allows a second try.
   function practiceFromLink(query, text) {
     if (!(query.has('practice') && text('practice') === '1') && !query.has('test')) return null;
     const level = query.has('level') ? Math.min(fullSyntax ? 5 : 4, Math.max(1, parseInt(text('level'), 10) || 2)) : 2;
@@ -54,8 +98,9 @@
       : String(Math.floor(Math.random() * 1000000));
     // student= names the learner in the report; test=N asks N made equations, feedback held.
     const test = query.has('test') && /^[1-9][0-9]{0,2}$/.test(text('test')) ? Number(text('test')) : 0;
-    return { level, seed, retry: query.has('retry') && text('retry') === '1', made: !query.has('eq'),
-             student: query.has('student') ? text('student') : '', test };
+    const list = query.has('eq') ? null : linkList('eqs');
+    return { level, seed, number: 1, retry: query.has('retry') && text('retry') === '1',
+      made: !query.has('eq') && !list, list, at: 0, student: query.has('student') ? text('student') : '', test };
   }
 
   function wirePractice() {

@@ -18,6 +18,11 @@
       run.pressed[s] = true;
       queueMicrotask(() => { if (active === run) sendKey('Enter'); });
     }
+    // start=visible: the first key wait passes once the page has been seen.
+    if (run && run.seen && s === 'start' && !run.pressed.seen) {
+      run.pressed.seen = true;
+      queueMicrotask(() => { if (active === run) sendKey('Enter'); });
+    }
     // A review of an ended run goes to the step asked for from its first key wait.
     if (run && run.goTo && s === 'start') {
       const k = run.goTo;
@@ -35,13 +40,14 @@
     return allocBytes(new TextEncoder().encode(text));
   }
 
-  // One run; resolves when the C++ side has returned from it.
+  // One run; resolves when the C++ side has returned from it, with what a practice tells of
+  // its end: whether `n` asked for the next equation, and the answers right and asked.
   function runOnce(run) {
     return new Promise((resolve) => {
       const strings = [allocBytes(run.equation), ...run.delays.map(allocString)];
-      runDone = () => {
+      runDone = (code, next, right, asked) => {
         strings.forEach((s) => Module._free(s.pointer));
-        resolve();
+        resolve({ next, right, asked });
       };
       active = run;
       lastRun = run;
@@ -51,21 +57,23 @@
       inView = { step: 0, paused: false };
       resetTimeline(run);
       passed = [];
-      goingTo = 0;
+      goingTo = goingFrom = 0;
       spokenStatus = '';
       resetExplanation();
       stepsSection.hidden = Boolean(run.practice);
+      showTotal(run);
       const speed = allocString(run.speed);
       strings.push(speed);
       if (run.practice) {
-        const seed = allocString(run.practice.made ? run.practice.seed : '0');
-        const student = allocString(run.practice.student || '');
+        const p = run.practice;
+        const seed = allocString(p.made ? p.seed : '0');
+        const student = allocString(p.student || '');
         strings.push(seed, student);
+        const more = p.list && p.at < p.list.length - 1 ? 1 : 0;
         Module._onp_practise(strings[0].pointer, strings[0].length, strings[1].pointer,
-                             strings[2].pointer, strings[3].pointer,
-                             run.practice.made ? run.practice.level : 0, seed.pointer,
-                             run.practice.retry ? 1 : 0, speed.pointer, student.pointer,
-                             run.practice.made ? run.practice.test || 0 : 0);
+                             strings[2].pointer, strings[3].pointer, p.made ? p.level : 0,
+                             seed.pointer, p.number, p.retry ? 1 : 0, more, speed.pointer,
+                             student.pointer, p.made ? p.test || 0 : 0);
         return;
       }
       askTable(run.equation);
@@ -82,7 +90,7 @@
     line = '';
     if (byPerson) {
       screenEl.focus({ preventScroll: true });
-      stageEl.scrollIntoView({ block: 'nearest', behavior: smooth() });
+      bringIntoView(stageEl);
     }
     if (current) {
       Module._onp_cancel();
@@ -92,9 +100,10 @@
       const run = next;
       next = null;
       current = runOnce(run);
-      await current;
+      const end = await current;
       current = null;
       active = null;
+      if (end.next && !next && run.practice) next = nextInSeries(run.practice, end);
     }
   }
 
@@ -135,8 +144,10 @@
       speed: linkSpeed(),
       autoKeys,
       pressed: {},
-      // A made equation stays made while the field holds it; an edited one is given.
-      practice: practice && { ...practice, made: practice.made && linkEquation !== null },
+      // A made equation, or one of a list, stays so while the field holds it; an edited one is
+      // given.
+      practice: practice && { ...practice, made: practice.made && linkEquation !== null,
+        list: linkEquation !== null ? practice.list : null },
     };
   }
 
@@ -155,7 +166,8 @@
     const run = fromFields();
     let query = run.practice && run.practice.made
       ? '?practice=1&level=' + run.practice.level + '&seed=' + run.practice.seed
-      : '?eq=' + percentEncode(run.equation) + (run.practice ? '&practice=1' : '');
+      : run.practice && run.practice.list ? '?practice=1&eqs=' + run.practice.list.map(percentEncode).join(',')
+        : '?eq=' + percentEncode(run.equation) + (run.practice ? '&practice=1' : '');
     query += '&delays=' + run.delays.map(encodeURIComponent).join(',');
     if (run.practice && run.practice.retry) query += '&retry=1';
     if (run.practice && run.practice.student) query += '&student=' + encodeURIComponent(run.practice.student);
@@ -165,7 +177,8 @@
     if (linkKeysNone) query += '&keys=none';
     if (linkLanguage) query += '&lang=' + encodeURIComponent(linkLanguage);
     if (fullSyntax) query += '&syntax=full';
-    link.href = query;
+    if (linkTheme) query += '&theme=' + linkTheme;
+    link.href = ownTab.href = query;
   }
 
   // A query value as bytes: %XX is that byte, any other character its UTF-8 bytes ('+' stays a
@@ -187,14 +200,19 @@
     return new Uint8Array(bytes);
   }
 
-  // The delays of the link, each as given: the raw value is cut at its commas before it is
-  // decoded, so that a delay holding a comma (%2C) stays whole.
-  function linkDelays() {
+  // The values of the link's `name`= list, each as bytes: the raw value is cut at its commas
+  // before it is decoded, so that a value holding a comma (%2C) stays whole.
+  function linkList(name) {
     for (const part of location.search.slice(1).split('&')) {
-      if (!part.startsWith('delays=')) continue;
-      return part.slice(7).split(',').map((value) => new TextDecoder().decode(queryBytes(value)));
+      if (part.startsWith(name + '=')) return part.slice(name.length + 1).split(',').map(queryBytes);
     }
     return null;
+  }
+
+  // The delays of the link, each as given.
+  function linkDelays() {
+    const list = linkList('delays');
+    return list && list.map((bytes) => new TextDecoder().decode(bytes));
   }
 
   // The link's speed= as given, which the program reads as --speed (any other text: x1); ''

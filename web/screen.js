@@ -15,6 +15,7 @@
   const fields = ['equation', 'vdelay', 'cdelay', 'edelay'].map((id) => document.getElementById(id));
   const paletteEl = document.getElementById('palette');
   const link = document.getElementById('link');
+  const ownTab = document.getElementById('own-tab');
   // The page's own status lines, in its language when it is shown.
   const messages = {
     loading: () => tr('Loading\u2026'),
@@ -67,6 +68,10 @@
   // for keys=none, which holds for its own run only.
   let linkEquation = null;
   let linkKeysNone = false;
+  let linkTheme = '';    // the link's or the host's theme=, which the link to a run keeps
+  let readerIn = true;   // the reader is in the page: an embed is silent until then
+  let sizedByHost = false;  // a frame as high as the page says: the page fits its width alone
+  let refitAll = () => {};
 
   function requestFrame() {
     if (frameRequested) return;
@@ -357,6 +362,14 @@
     return matchMedia('(prefers-reduced-motion: no-preference)').matches ? 'smooth' : 'auto';
   }
 
+  // Scrolls the page's own window so that `part` is in view as far as it fits, its top first;
+  // never scrollIntoView, which would scroll a host page around the page's frame as well.
+  function bringIntoView(part) {
+    const box = part.getBoundingClientRect();
+    const by = box.top < 0 ? box.top : Math.max(0, Math.min(box.bottom - window.innerHeight, box.top));
+    if (Math.abs(by) >= 1) window.scrollBy({ top: by, behavior: smooth() });
+  }
+
   // The width of one column of the screen at a font size of 1px, measured once.
   let columnWidth = 0;
   function measureColumn() {
@@ -404,7 +417,7 @@
         parseFloat(style.borderTopWidth) + parseFloat(style.borderBottomWidth);
     const width = stageEl.clientWidth - across;
     const rest = stageEl.getBoundingClientRect().height - screenEl.getBoundingClientRect().height;
-    const height = window.innerHeight - rest - down;
+    const height = sizedByHost ? Infinity : window.innerHeight - rest - down;
     const size = Math.min(width / (kColumns * measureColumn()), height / (kRows * 1.2));
     const fitted = Math.max(12, Math.min(24, Math.floor(size * 4) / 4));
     if (parseFloat(style.fontSize) !== fitted) screenEl.style.fontSize = fitted + 'px';

@@ -147,7 +147,11 @@
     if (message.type === 'table') {
       table.count = message.count;
       table.outcomes = new Map(message.outcomes || []);
-      if (state === 'wait') follow = endColumn();  // the run waits at its end already
+      // A table of up to half the chunks kept is asked for whole, so that a print lists it all.
+      const chunks = Math.ceil(message.count / kChunk);
+      if (chunks <= kKeptChunks / 2) for (let c = 1; c < chunks; ++c) rowAt(c * kChunk);
+      // The run is at its end already (keys=none: it may have ended).
+      if (state === 'wait' || state === 'ended') follow = endColumn();
     }
     if (message.rows) {
       table.chunks.set(message.chunk, message.rows);
@@ -194,13 +198,16 @@
   let inView = { step: 0, paused: false };
   let passed = [];
   let goingTo = 0;
+  let goingFrom = 0;  // the step shown when the way to goingTo began
 
   function stepShown(k, paused) {
     const before = inView.step;
     inView = { step: k, paused };
-    if (paused) {
+    if (paused || (goingTo && k === goingTo)) {  // shown paused, or at the step asked for
+      // A jump forward passes the stages between: their outcomes are said too.
+      const from = goingTo ? goingFrom : before;
+      if (k !== before) passed.push(from > 0 && k > from ? [from + 1, k] : [k, k]);
       goingTo = 0;
-      if (k !== before) passed.push([k, k]);
     } else if (!goingTo && k > before) {
       const last = passed[passed.length - 1];
       if (last && last[1] === before) {
@@ -246,18 +253,52 @@
   let settleTimer = 0;
   const kSettle = 300;  // ms without a change before it is said
 
-  // The status line as it is said: without the keys' hint and the speed, which a reader hears
-  // enough of from the buttons.
+  // `text` as a sentence: its first letter a capital, the runs of blanks between the status
+  // line's parts as commas, and a full stop at its end.
+  function sentence(text) {
+    const plain = text.trim().replace(/\s{2,}/g, ', ');
+    if (!plain) return '';
+    const capital = plain[0].toUpperCase() + plain.slice(1);
+    return /[.!?\u2026]$/.test(capital) ? capital : capital + '.';
+  }
+
+  // The status line as it is said: without the keys' hints (in brackets) and the speed, which a
+  // reader hears enough of from the buttons.
   function sayable(text) {
-    const keys = tr('(? keys)').replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
-    return text.replace(new RegExp('\\s*' + keys, 'g'), '').replace(/(^|  )x(?:1\/)?\d+(?=  |$)/g, '$1')
-        .replace(/^  +/, '').trim();
+    return text.replace(/\([^()]*\)/g, '').replace(/(^|\s)x(?:1\/)?\d+(?=\s|$)/g, '$1');
+  }
+
+  // A step shown paused, as one sentence: the step, what it did and the stack.
+  function stepSentence(row, count) {
+    const what = row.explanation.replace(/\.$/, '');
+    const stack = stackText(row);
+    // TRANSLATORS: a step said by a screen reader: {1} the step, {2} the steps of the run,
+    // {3} the stage (validation), {4} what the step did.
+    return row.stage === 'validation' ? fill(tr('Step {1} of {2}, {3}: {4}.'), row.step, count - 1, tr(row.stage), what)
+      // TRANSLATORS: as above, and {5} the stack's entries from its bottom.
+      : stack ? fill(tr('Step {1} of {2}, {3}: {4}; the stack holds {5}.'), row.step, count - 1, tr(row.stage), what, stack)
+        // TRANSLATORS: as above, the stack being empty.
+        : fill(tr('Step {1} of {2}, {3}: {4}; the stack is empty.'), row.step, count - 1, tr(row.stage), what);
+  }
+
+  // What the live region says of the page as it is now; '' for nothing, null while the row of
+  // the step shown has not come. The end of a run is said by its stages' outcomes.
+  function spokenText(statusText) {
+    if (!answerForm.hidden) return askedText();
+    if (state === 'start') return messages.start();
+    const row = inView.paused && inView.step > 0 ? rowAt(inView.step - 1) : null;
+    if (row && row.step !== null) return stepSentence(row, table.count);
+    if (inView.paused && table && table.count > 0 && !row) return null;
+    if (row || (state === 'wait' && !(active && active.practice))) return '';
+    return sentence(sayable(statusText));
   }
 
   function announce(statusText) {
     // Until the table has come, what the steps passed did is not known: nothing is said, so that
     // an outcome is never said after what came later (a short run may end first).
     if (passed.length && table && table.count === null && !table.failed) return;
+    const text = spokenText(statusText);
+    if (text === null) return;
     let changed = false;
     if (passed.length && table) {
       for (const [i, row] of table.outcomes) {
@@ -268,16 +309,16 @@
       }
       passed = [];
     }
-    if (statusText !== spokenStatus) {
-      spokenStatus = statusText;
+    if (text !== spokenStatus) {
+      spokenStatus = text;
       changed = true;
     }
     if (!changed) return;
     clearTimeout(settleTimer);
     settleTimer = setTimeout(() => {
-      const parts = [...unsaid, sayable(spokenStatus)].filter((part) => part);
+      const parts = [...unsaid, spokenStatus].filter((part) => part);
       unsaid = [];
-      if (parts.length) spokenEl.textContent = parts.join(' ');
+      if (parts.length && readerIn) spokenEl.textContent = parts.join(' ');
     }, kSettle);
   }
 
@@ -479,7 +520,8 @@
       return;
     }
     const above = stepsBox.getBoundingClientRect().top - stepsSection.getBoundingClientRect().top;
-    stepsBox.style.maxHeight = Math.max(120, Math.floor(window.innerHeight - above - 8)) + 'px';
+    const high = sizedByHost ? stageEl.getBoundingClientRect().height : window.innerHeight;
+    stepsBox.style.maxHeight = Math.max(120, Math.floor(high - above - 8)) + 'px';
   }
 
   // Scrolls the table's own box, never the page, so that a row out of its view stands a third
@@ -519,6 +561,7 @@
       return;
     }
     if (state === 'start') sendKey('Enter');
+    goingFrom = goingTo ? goingFrom : inView.step;
     goingTo = k;
     Module._onp_show_step(k);
   }

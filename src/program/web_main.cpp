@@ -2,9 +2,11 @@
 // it the keys pressed on the page.
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -33,9 +35,26 @@ const char* handedOver(std::string text) {
   translated = std::move(text);
   return translated.c_str();
 }
+
+// An equation of a teacher's list with more after it: `n` at the end offers the next one.
+struct ListedQuiz : PracticeQuiz {
+  using PracticeQuiz::PracticeQuiz;
+  bool offersNext() const override { return true; }
+};
+
+// The answers of `quiz` that were right.
+int rightAnswers(const PracticeQuiz& quiz) {
+  int right = 0;
+  for (const PracticeQuestion& q : quiz.questions())
+    right += q.settled && q.given && answers(q, *q.given) ? 1 : 0;
+  return right;
+}
 }  // namespace
 
-EM_JS(void, pageRunDone, (int code), { Module.onpPage.done(code); });
+// The run has ended with `code`; a practice tells whether `n` asked for the next equation and
+// how many of its answers were right.
+EM_JS(void, pageRunDone, (int code, int next, int right, int asked),
+      { Module.onpPage.done(code, next != 0, right, asked); });
 // A practice's report line for the page's script: "answered" after each question settled (the
 // line so far, index the question's), "completed" at the equation's end (index -1).
 EM_JS(void, pageResult, (const char* event, const char* line, int index), {
@@ -101,27 +120,31 @@ EMSCRIPTEN_KEEPALIVE void onp_run(const char* equation, int length, const char* 
     code = runEquation(options);
   }
   running = nullptr;
-  pageRunDone(code);
+  pageRunDone(code, 0, 0, 0);
 }
 
 // Practice on the equation (`length` bytes) with the three delays, starting at `speed` as
 // onp_run does: the learner answers in the page's field (onp_answer). `level` above 0: the
-// equation was made from it and `seed`, which the report and the first line name; `retry`: a
-// wrong answer may be tried once more; `student` (the link's student=, "" for none) is named in
-// the report; `test` above 0: a test of that many equations from `level` and `seed`, feedback
-// held to its end, `n` at an equation's end starting the next.
+// equation was made from it and `seed`, the `number`-th drawn from it, which the report and the
+// first line name; `retry`: a wrong answer may be tried once more; `more`: a teacher's list
+// has equations after this one; `student` (the link's student=, "" for none) is named in the
+// report; `test` above 0: a test of that many equations from `level` and `seed`, feedback held
+// to its end, `n` at an equation's end starting the next.
 EMSCRIPTEN_KEEPALIVE void onp_practise(const char* equation, int length,
                                        const char* validationDelay, const char* conversionDelay,
                                        const char* evaluationDelay, int level, const char* seed,
-                                       int retry, const char* speed, const char* student,
-                                       int test) {
+                                       int number, int retry, int more, const char* speed,
+                                       const char* student, int test) {
   PracticeSetting setting;
   setting.equation = std::string(equation, static_cast<std::size_t>(length));
   std::optional<RandomStream> stream;
   if (level > 0) {
     setting.level = level;
     setting.seed = std::strtoull(seed, nullptr, 10);
+    setting.number = std::max(1, number);
     stream = RandomStream{*setting.seed};
+    // The stream after the page's equation, the `number`-th: a test's next ones follow it.
+    for (int i = 0; i < setting.number; ++i) generateEquation(level, *stream);
   }
   setting.retry = retry != 0;
   setting.test = level > 0 && test > 0 ? test : 0;
@@ -134,18 +157,23 @@ EMSCRIPTEN_KEEPALIVE void onp_practise(const char* equation, int length,
   options.evaluationDelay = parseDelay(std::string(evaluationDelay));
   options.syntax = pageSyntax;
   int code = 0;
-  for (;; ++setting.number) {
-    // The first equation is the page's, which it made as this does; the next ones follow it.
-    if (stream) {
-      const std::string made = generateEquation(*setting.level, *stream);
-      if (setting.number > 1) setting.equation = made;
-    }
-    PracticeQuiz quiz(setting);
+  bool next = false;
+  int right = 0;
+  int asked = 0;
+  for (;;) {
+    const auto made =
+        more != 0 ? std::make_unique<ListedQuiz>(setting) : std::make_unique<PracticeQuiz>(setting);
     options.equation = setting.equation;
-    code = practiseOnPage(quiz, options, header, speed);
-    if (!quiz.nextTaken() || setting.test == 0 || setting.number >= setting.test) break;
+    code = practiseOnPage(*made, options, header, speed);
+    next = made->nextTaken();
+    right = rightAnswers(*made);
+    asked = static_cast<int>(made->questions().size());
+    // A test goes on here; a practice's next equation is the page's to start.
+    if (!next || setting.test == 0 || setting.number >= setting.test) break;
+    ++setting.number;
+    setting.equation = generateEquation(*setting.level, *stream);
   }
-  pageRunDone(code);
+  pageRunDone(code, next && setting.test == 0 ? 1 : 0, right, asked);
 }
 
 // The answer typed in the page's field, for the practice run going on.
@@ -153,11 +181,12 @@ EMSCRIPTEN_KEEPALIVE void onp_answer(const char* answer) {
   if (running) running->giveAnswer(answer);
 }
 
-// The equation of `level` made from `seed` (decimal), as --practice and --worksheet make it, in
-// a buffer the page frees with _free.
-EMSCRIPTEN_KEEPALIVE char* onp_make_equation(int level, const char* seed) {
+// The `number`-th equation of `level` made from `seed` (decimal), as --practice and
+// --worksheet make them one after another, in a buffer the page frees with _free.
+EMSCRIPTEN_KEEPALIVE char* onp_make_equation(int level, const char* seed, int number) {
   RandomStream stream{std::strtoull(seed, nullptr, 10)};
-  const std::string made = generateEquation(level, stream);
+  std::string made;
+  for (int i = 0; i < std::max(1, number); ++i) made = generateEquation(level, stream);
   char* copy = static_cast<char*>(std::malloc(made.size() + 1));
   if (copy) std::memcpy(copy, made.c_str(), made.size() + 1);
   return copy;

@@ -10,6 +10,32 @@ import {
 before(launchBrowser);
 after(closeBrowser);
 
+describe('themes', () => {
+  // Each theme against the reader's other scheme: the link's, then the host's by its message.
+  for (const [theme, colorScheme, background] of [['light', 'dark', 'rgb(251, 251, 251)'], ['dark', 'light', 'rgb(27, 27, 27)']]) {
+    test(`theme=${theme} in a ${colorScheme} scheme passes axe-core`, async () => {
+      const record = await openPage(query('(2+3)*4=', [0, 0, 0]) + fast + '&theme=' + theme, { colorScheme });
+      const { page } = record;
+      await waitForState(page, 'start');
+      await page.keyboard.press('Enter');
+      await waitForState(page, 'wait');
+      await page.$eval('#steps-details', (details) => { details.open = true; });
+      await page.waitForSelector('#steps-rows [aria-current]', { timeout: 10000 });
+      assert.equal(await page.evaluate(() => getComputedStyle(document.body).backgroundColor), background);
+      await page.evaluate(axeSource);
+      const violations = await page.evaluate(async () =>
+        (await axe.run(document, { resultTypes: ['violations'] })).violations.map((v) => `${v.id}: ${v.nodes.length}`));
+      assert.deepEqual(violations, []);
+      assert.match(await page.getAttribute('#link', 'href'), new RegExp(`&theme=${theme}$`));
+      // A host's onp:theme turns it over.
+      const other = theme === 'light' ? 'dark' : 'light';
+      await page.evaluate((other) => window.postMessage({ type: 'onp:theme', theme: other }, '*'), other);
+      await page.waitForFunction((other) => document.documentElement.classList.contains('on-' + other), other);
+      await closePage(record);
+    });
+  }
+});
+
 describe('accessibility (axe-core)', { concurrency: 4 }, () => {
   // The moments of a run a reader stops at: before it, paused in each stage (step mode), at the
   // end of a valid run and of a failing one.

@@ -168,6 +168,8 @@ describe('the timeline, the table as one widget, and review after the end', () =
     await page.mouse.click(box.x + box.width * 0.75, box.y + box.height / 2);
     await waitForStep(page, stepAt(0.75));
     await expectMemoryScreen(page, equation, delays, stepAt(0.75));
+    // The status line of the step shown may take another line: the timeline may have moved.
+    Object.assign(box, await page.locator('#timeline .segments').boundingBox());
     await page.mouse.move(box.x + box.width * 0.75, box.y + box.height / 2);
     await page.mouse.down();
     for (const share of [0.6, 0.45, 0.25]) await page.mouse.move(box.x + box.width * share, box.y + box.height / 2);

@@ -233,7 +233,7 @@ describe('every step explained', () => {
         .catch(async () => assert.fail(`${what}: "${await page.evaluate(() => window.said.at(-1))}"`));
     for (let k = first; k <= last; ++k) {
       if (k > first) await page.keyboard.press('.');
-      await expectSaid(`step ${k}`, [`step ${k} of ${table.length - 1}`, table[k - 1].explanation]);
+      await expectSaid(`step ${k}`, [`Step ${k} of ${table.length - 1}`, table[k - 1].explanation.replace(/\.$/, '')]);
     }
     await page.keyboard.press('.');
     await expectSaid('the conversion\'s outcome', ['Conversion: ONP string complete: 2 3 + 4 *.']);
@@ -246,10 +246,10 @@ describe('every step explained', () => {
     const { page } = record;
     await waitForState(page, 'start');
     await page.keyboard.press('Enter');
-    await page.waitForFunction(() => (window.said.at(-1) ?? '').includes('step 1 of'), null, { timeout: 10000 });
+    await page.waitForFunction(() => (window.said.at(-1) ?? '').includes('Step 1 of'), null, { timeout: 10000 });
     const before = await page.evaluate(() => window.said.length);
     for (let i = 0; i < 30; ++i) await page.keyboard.press('.', { delay: 0 });
-    await page.waitForFunction(() => (window.said.at(-1) ?? '').includes('step 31 of'), null, { timeout: 10000 });
+    await page.waitForFunction(() => (window.said.at(-1) ?? '').includes('Step 31 of'), null, { timeout: 10000 });
     const burst = await page.evaluate((n) => window.said.slice(n), before);
     assert.equal(burst.length, 1, JSON.stringify(burst));
     assert.ok(!burst[0].includes('(? keys)') && !/  x1  /.test(burst[0]), burst[0]);
@@ -282,6 +282,86 @@ describe('every step explained', () => {
     assert.ok(rows.some((row) => row.includes('#')), 'the frame is copied as # cells');
     const lines = (text) => text.split('\n').map((row) => row.trimEnd()).join('\n').replace(/\n+$/, '');
     assertSameText(lines(copied), lines(rows.join('\n')), 'the copy of the screen');
+    await closePage(record);
+  });
+
+  // What the live region says, as whole sentences: an action from a page of (2+3)*4= and the
+  // texts said from then on, each of which must be said, in order, and nothing that must not.
+  const kSentences = [
+    { what: 'the end', search: '', act: async (page) => { await page.keyboard.press('Enter'); await waitForState(page, 'wait'); },
+      said: ['Validation: valid: every character passed and the last one is =.',
+        'Conversion: ONP string complete: 2 3 + 4 *.', 'Evaluation: result 20: the one value on the stack.'],
+      never: /press any key|\(|result 20.*result 20/ },
+    { what: 'a step back at the end', search: '',
+      act: async (page) => {
+        await page.keyboard.press('Enter');
+        await waitForState(page, 'wait');
+        await page.waitForFunction(() => window.said.some((text) => text.includes('Evaluation:')));
+        await page.evaluate(() => window.said.splice(0));
+        await page.keyboard.press(',');
+        await page.keyboard.press(',');
+      },
+      said: ['Step 22 of 23, evaluation: push 4; the stack holds 5 4.'] },
+    { what: 'the timeline\'s End from step 2', search: '&delays=-1,-1,-1',
+      act: async (page) => {
+        await page.keyboard.press('Enter');
+        await page.keyboard.press('.');
+        await waitForStep(page, 2);
+        await page.waitForSelector('#timeline:not([hidden])', { timeout: 10000 });
+        await page.evaluate(() => window.said.splice(0));
+        await page.focus('#timeline');
+        await page.keyboard.press('End');
+      },
+      said: ['Validation: valid', 'Conversion: ONP string complete: 2 3 + 4 *.', 'Evaluation: result 20'] },
+    { what: 'an embed before the reader is in it, then at its focus', search: '&embed=1',
+      act: async (page) => {
+        await waitForState(page, 'start');
+        await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 400)));  // past the settling time
+        assert.deepEqual(await page.evaluate(() => window.said), [], 'nothing said before');
+        await page.focus('#screen');
+      },
+      said: ['Press a key or click the screen to start.'] },
+  ];
+  for (const { what, search, act, said, never } of kSentences) {
+    test(`the live region: ${what}`, async () => {
+      const base = search.includes('delays') ? query('(2+3)*4=', [-1, -1, -1]).replace(/&delays=[^&]*/, '') : query('(2+3)*4=', [0, 0, 0]);
+      const record = await openPage(base + search, { init: listen });
+      const { page } = record;
+      await waitForState(page, 'start');
+      await act(page);
+      await page.waitForFunction((wanted) => {
+        const text = window.said.join(' ');
+        let at = 0;
+        return wanted.every((part) => (at = text.indexOf(part, at)) >= 0);
+      }, said, { timeout: 10000 }).catch(async () => assert.fail(JSON.stringify(await page.evaluate(() => window.said))));
+      if (never) {
+        const all = await page.evaluate(() => window.said.join(' '));
+        assert.doesNotMatch(all, never);
+      }
+      await closePage(record);
+    });
+  }
+
+  test('keys=none at 320 px ends with the fault in view', async () => {
+    const equation = '1+2+3+4+5+6+7+8+9+1+2+3+4+5+6+7+8+9+1+2+3+4+5+6++7=';
+    const fault = explainTable(equation).at(-1);
+    assert.equal(fault.stage, 'validation');
+    const record = await openPage(query(equation, [0, 0, 0], 'none') + fast, { viewport: { width: 320, height: 568 } });
+    const { page } = record;
+    await waitForState(page, 'ended');
+    // The faulty character's column (the equation's row starts at column 51) stands in the
+    // screen's box, right of the panel that sticks at its left.
+    await page.waitForFunction((column) => {
+      const screen = document.getElementById('screen');
+      const probe = document.createElement('span');
+      probe.style.cssText = 'position:absolute;visibility:hidden;white-space:pre';
+      probe.textContent = '0'.repeat(1000);
+      screen.append(probe);
+      const cell = probe.getBoundingClientRect().width / 1000;
+      probe.remove();
+      const x = parseFloat(getComputedStyle(screen).paddingLeft) + column * cell - screen.scrollLeft;
+      return x >= 15 * cell && x + cell <= screen.clientWidth;
+    }, 51 + fault.position - 1, { timeout: 10000 });
     await closePage(record);
   });
 });

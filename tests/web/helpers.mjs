@@ -344,13 +344,17 @@ export async function closeBrowser() {
   await browser?.close();
 }
 
-// A page of its own, which records every request, console error and uncaught error.
+// A page of its own, which records every request, console error and uncaught error. `routes`:
+// pages served at made-up addresses (a host page and the page at another origin), by URL.
 export async function openPage(search = '', options = {}) {
-  const { url = pageUrl + search, viewport = { width: 1100, height: 900 }, init, ...media } = options;
+  const { url = pageUrl + search, viewport = { width: 1100, height: 900 }, init, routes = {}, ...media } = options;
   const context = await browser.newContext({ viewport, ...media });
   if (init) await context.addInitScript(init);
+  for (const [address, body] of Object.entries(routes)) {
+    await context.route(address + '*', (route) => route.fulfill({ body, contentType: 'text/html' }));
+  }
   const page = await context.newPage();
-  const record = { page, context, requests: [], errors: [], url };
+  const record = { page, context, requests: [], errors: [], url, routed: Object.keys(routes) };
   page.on('request', (request) => record.requests.push(request.url()));
   page.on('console', (message) => {
     if (message.type() === 'error') record.errors.push(message.text());
@@ -365,7 +369,7 @@ export async function openPage(search = '', options = {}) {
 export async function closePage(record) {
   await record.context.close();
   assert.deepEqual(record.errors, []);
-  const allowed = new Set([pageUrl, record.url].map((url) => {
+  const allowed = new Set([pageUrl, record.url, ...record.routed].map((url) => {
     const u = new URL(url);
     return u.protocol + u.pathname;
   }));

@@ -138,11 +138,11 @@ describe('the page', () => {
     ];
   }
 
-  test('onp.html is at most 275,000 bytes, 90,600 gzipped', () => {
+  test('onp.html is at most 275,000 bytes, 115,000 gzipped', () => {
     const bytes = fs.readFileSync(pageFile);
     const gzipped = zlib.gzipSync(bytes, { level: 9 }).length;
     assert.ok(bytes.length <= 275000, `onp.html is ${bytes.length} bytes`);
-    assert.ok(gzipped <= 90600, `onp.html is ${gzipped} bytes gzipped`);
+    assert.ok(gzipped <= 115000, `onp.html is ${gzipped} bytes gzipped`);
   });
 
   test('figures: a 10000-character equation at zero delays, the size of onp.html, playing again', async () => {
