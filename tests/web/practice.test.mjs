@@ -111,7 +111,7 @@ describe('practice', () => {
   }
 
   test('n at the end goes on with the seed\'s next equation and counts the answers so far', async () => {
-    const record = await openPage('?practice=1&level=2&seed=7&delays=0,0,0&speed=64');
+    const record = await openPage('?practice=1&level=2&seed=190&delays=0,0,0&speed=64');
     const { page } = record;
     await waitForState(page, 'start');
     assert.equal(await page.isHidden('#total'), true);
@@ -121,7 +121,7 @@ describe('practice', () => {
     await page.keyboard.press('n');
     await waitForState(page, 'start', { run: 2 });
     // The second equation the native program draws from the seed.
-    const sheet = execFileSync(onpProgram, ['--worksheet=2', '--level=2', '--seed=7'], { encoding: 'utf8' });
+    const sheet = execFileSync(onpProgram, ['--worksheet=2', '--level=2', '--seed=190'], { encoding: 'utf8' });
     const second = /^2\. (\S+)$/m.exec(sheet)[1];
     assert.equal(await page.inputValue('#equation'), second);
     assert.equal(await page.textContent('#total'), `Before this equation, in this series: ${kAnswers.length} of ${kAnswers.length} answers right.`);

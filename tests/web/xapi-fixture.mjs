@@ -71,8 +71,9 @@ export async function answerPractice(frame) {
     await frame.waitForSelector('#answer:not([hidden])', { timeout: 30000 });
     const question = await frame.textContent('#question');
     if (i === 4) {
+      const note = await frame.textContent('#question-note');
       await frame.click('#answer button[data-answer="h"]');
-      await frame.waitForFunction((q) => document.getElementById('question').textContent !== q, question);
+      await frame.waitForFunction((n) => document.getElementById('question-note').textContent !== n, note);
     }
     if (answer === 's') {
       await frame.click('#answer button[data-answer="s"]');
