@@ -92,8 +92,8 @@ TEST(TextDevice, TheReadmePictureIsTheProgramsOutput) {
 
 TEST(TextDevice, OptionsThatDrawNothing) {
   EXPECT_EQ(runProgram("--help").rfind("Usage: onp", 0), 0u);
-  EXPECT_EQ(runProgram("--version"), "onp 1.0.0\n");
-  EXPECT_EQ(runProgram("--no-color --version"), "onp 1.0.0\n");
+  EXPECT_EQ(runProgram("--version"), "onp 1.1.0\n");
+  EXPECT_EQ(runProgram("--no-color --version"), "onp 1.1.0\n");
   // An unknown option: a message and a pointer to --help on standard error, status 2.
   EXPECT_EQ(runProgram("--frobnicate '2+3=' 2>&1; echo status $?"),
             "onp: unknown option '--frobnicate'\nTry 'onp --help' for more information.\n"
