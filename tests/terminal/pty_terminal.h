@@ -18,12 +18,15 @@
 class PtyTerminal {
  public:
   struct Options {
-    Options(std::vector<std::string> arguments = {}, int rows = 35, int columns = 100,
-            std::optional<std::string> standardInput = std::nullopt)
-        : arguments(std::move(arguments)),
-          rows(rows),
-          columns(columns),
-          standardInput(std::move(standardInput)) {}
+    // Without standard input's text the optional is left alone: GCC 12 takes an empty one moved
+    // in for uninitialized.
+    Options(std::vector<std::string> arguments = {}, int rows = 35, int columns = 100)
+        : arguments(std::move(arguments)), rows(rows), columns(columns) {}
+    Options(std::vector<std::string> arguments, int rows, int columns,
+            std::optional<std::string> standardInput)
+        : Options(std::move(arguments), rows, columns) {
+      this->standardInput = std::move(standardInput);
+    }
 
     std::vector<std::string> arguments;
     int rows;
