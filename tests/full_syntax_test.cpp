@@ -150,6 +150,11 @@ struct Rule {
   const char* explanation;
 };
 
+// A case printed by its equation and step: gtest would print its bytes, padding and all.
+void PrintTo(const Rule& r, std::ostream* out) {
+  *out << r.equation << " " << r.stage << " " << r.position;
+}
+
 class FullSyntaxSentence : public ::testing::TestWithParam<Rule> {};
 
 TEST_P(FullSyntaxSentence, SaysTheRule) {

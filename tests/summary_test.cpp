@@ -19,6 +19,11 @@ struct RuleCase {
   std::string rule;
 };
 
+// A case printed by its equation and position: gtest would print its bytes, padding and all.
+void PrintTo(const RuleCase& c, std::ostream* out) {
+  *out << c.equation << " at " << c.position;
+}
+
 class StepRuleTest : public testing::TestWithParam<RuleCase> {};
 
 TEST_P(StepRuleTest, NamesTheRuleTheStepApplies) {
