@@ -95,20 +95,7 @@ struct Evaluation {
   }
 
   // "RESULT: " and the top value, in the colour in force.
-  int printResult() const {
-    gotoxy(kLabelColumn, kResultRow);
-    print("RESULT: ");
-    if (stack.empty()) {
-      print("(no value)");
-      report(Finished{});
-      nameStep(Stage::Evaluation, 0, 0);
-      return 0;
-    }
-    print(stack.back());
-    report(Finished{stack.back(), std::span(stack).first(stack.size() - 1)});
-    nameStep(Stage::Evaluation, 0, 0);
-    return stack.back();
-  }
+  int printResult() const { return printEvaluationResult(stack); }
 };
 }  // namespace
 
@@ -129,6 +116,21 @@ std::int64_t exactResult(char op, int left, int right) {
 
 int applyOperator(char op, int left, int right) {
   return wrap(exactResult(op, left, right));
+}
+
+int printEvaluationResult(const std::vector<int>& stack) {
+  gotoxy(kLabelColumn, kResultRow);
+  print("RESULT: ");
+  if (stack.empty()) {
+    print("(no value)");
+    report(Finished{});
+    nameStep(Stage::Evaluation, 0, 0);
+    return 0;
+  }
+  print(stack.back());
+  report(Finished{stack.back(), std::span(stack).first(stack.size() - 1)});
+  nameStep(Stage::Evaluation, 0, 0);
+  return stack.back();
 }
 
 int calculateONP(std::string_view onp, int evaluationDelay) {

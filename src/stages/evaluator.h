@@ -4,10 +4,15 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 // The top value once the whole string is processed. 0 when the evaluation fails (a division by
 // zero, an operator with fewer than two values) or ends with no value on the stack.
 int calculateONP(std::string_view onp, int evaluationDelay);
+
+// "RESULT: " at row 5 and the top value of `stack` (or "(no value)"), in the colour in force,
+// the run's end reported and named; the value returned (0 for none). Both syntaxes end so.
+int printEvaluationResult(const std::vector<int>& stack);
 
 // One operator step in 32-bit two's-complement arithmetic: sums, differences and products wrap
 // around, the quotient is truncated toward zero, and the most negative int divided by -1 gives

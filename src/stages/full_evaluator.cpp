@@ -128,20 +128,7 @@ struct FullEvaluation {
     return false;
   }
 
-  int printResult() const {
-    gotoxy(kLabelColumn, kResultRow);
-    print("RESULT: ");
-    if (stack.empty()) {
-      print("(no value)");
-      report(Finished{});
-      nameStep(Stage::Evaluation, 0, 0);
-      return 0;
-    }
-    print(stack.back());
-    report(Finished{stack.back(), std::span(stack).first(stack.size() - 1)});
-    nameStep(Stage::Evaluation, 0, 0);
-    return stack.back();
-  }
+  int printResult() const { return printEvaluationResult(stack); }
 
   // The symbol at j; false when the evaluation fails there.
   bool step(int j, std::string_view symbol) {
