@@ -8,14 +8,11 @@
 #include <string_view>
 #include <vector>
 
+#include "explain/explain_format.h"
 #include "explain/explained_run.h"
 
 // The most characters of a stack or an ONP string a row shows, where it is not whole.
 inline constexpr std::size_t kLongestCell = 40;
-
-// How --explain prints the run's table: aligned plain text, a Markdown table, or JSON for a
-// program (the web page reads it so).
-enum class ExplainFormat { Text, Markdown, Json };
 
 // How the table is laid out: the text table fits `width` columns (a long cell wraps inside its
 // column). A text or Markdown cell of the stack or the ONP string longer than `longest`

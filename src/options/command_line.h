@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "explain/explain_table.h"
-#include "practice/worksheet.h"
+#include "explain/explain_format.h"
+#include "practice/worksheet_format.h"
 #include "run/driver.h"
 
 // A delay argument: blanks, an optional sign and decimal digits, read up to the first other

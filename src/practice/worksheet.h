@@ -6,12 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "practice/worksheet_format.h"
 #include "steps/full_syntax.h"
-
-// What --format asks: how --worksheet prints the sheet (text, Markdown, or a standalone HTML
-// page) and --summary the summary (text, Markdown, or CSV); Html is the sheet's, Csv the
-// summary's alone.
-enum class WorksheetFormat { Text, Markdown, Html, Csv };
 
 struct WorksheetRequest {
   int count = 1;
