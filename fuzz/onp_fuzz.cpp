@@ -11,6 +11,7 @@
 #include "console/console.h"
 #include "devices/memory/memory_device.h"
 #include "explain/explained_run.h"
+#include "options/command_line.h"
 #include "run/driver.h"
 #include "stages/converter.h"
 #include "steps/characters.h"

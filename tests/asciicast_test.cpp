@@ -12,6 +12,7 @@
 #include "devices/recording/recorder.h"
 #include "devices/recording/recording_device.h"
 #include "json_value.h"
+#include "options/command_line.h"
 #include "run/driver.h"
 
 TEST(Asciicast, JsonStrings) {

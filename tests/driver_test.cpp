@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "memory_screen.h"
+#include "options/command_line.h"
 #include "step_screens.h"
 
 TEST(CommandLine, ArgumentsAndDelays) {

@@ -9,10 +9,10 @@
 
 #include "explain/explained_run.h"
 #include "memory_screen.h"
+#include "options/command_line.h"
 #include "practice/equation_generator.h"
 #include "practice/full_syntax_generator.h"
 #include "practice/practice_quiz.h"
-#include "run/command_line.h"
 #include "stages/full_converter.h"
 #include "stages/full_evaluator.h"
 #include "stages/full_validator.h"

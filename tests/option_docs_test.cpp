@@ -1,6 +1,6 @@
 // The option table against what is made from it: the parser takes each option in both its
 // spellings, and the manual page and the guide hold exactly the table's texts.
-#include "run/option_docs.h"
+#include "options/option_docs.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "run/command_line.h"
+#include "options/command_line.h"
 
 namespace {
 std::string fileText(const std::string& path) {

@@ -13,6 +13,7 @@
 
 #include "console/console.h"
 #include "devices/memory/memory_device.h"
+#include "options/command_line.h"
 #include "run/driver.h"
 
 // Runs the run of `options` on `device`, at their speed, as the program chooses a device.

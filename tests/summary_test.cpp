@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "explain/explained_run.h"
-#include "run/command_line.h"
+#include "options/command_line.h"
 #include "summary/report_line.h"
 #include "summary/step_rule.h"
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "explain/explained_run.h"
+#include "options/command_line.h"
 #include "practice/equation_generator.h"
 #include "program_output.h"
 

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "explain/explain_format.h"
 #include "explain/explained_run.h"
-#include "run/command_line.h"
 
 // The most characters of a stack or an ONP string a row shows, where it is not whole.
 inline constexpr std::size_t kLongestCell = 40;

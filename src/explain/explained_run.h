@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "run/command_line.h"
+#include "run/driver.h"
 #include "steps/step_actions.h"
 
 struct ExplainedStep {

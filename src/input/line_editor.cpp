@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "input/word_space.h"
+#include "text/word_space.h"
 
 EditKey editKeyForByte(char c) {
   switch (c) {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "input/word_space.h"
+#include "text/word_space.h"
 
 TypedField layOutField(TypedLine& line, int columns) {
   const std::string& text = line.editor.line();

@@ -20,10 +20,10 @@
 #include <string_view>
 #include <vector>
 
-#include "console/device.h"
 #include "log/step_focus.h"
 #include "screen/screen_model.h"
 #include "screen/view_window.h"
+#include "steps/step_label.h"
 
 // One step as the log gives it back.
 struct LoggedStep {

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "input/word_space.h"
+#include "text/word_space.h"
 
 // The first word of `fd`, empty at the end of input. Signals that arrive meanwhile are handed
 // to `onSignal` (which either ends the program or returns), and the read goes on where it was.

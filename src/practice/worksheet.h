@@ -6,7 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "run/command_line.h"
+#include "practice/worksheet_format.h"
+#include "steps/full_syntax.h"
 
 struct WorksheetRequest {
   int count = 1;

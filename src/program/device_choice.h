@@ -9,7 +9,7 @@
 #include <string>
 
 #include "console/device.h"
-#include "run/command_line.h"
+#include "options/command_line.h"
 
 struct StandardStreams {
   bool outputIsTerminal = false;  // a terminal, or on Windows a console

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "run/option_docs.h"
+#include "options/option_docs.h"
 
 int main(int argc, char** argv) {
   const std::string which = argc == 2 ? argv[1] : "";

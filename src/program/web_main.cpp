@@ -18,10 +18,10 @@
 #include "explain/explained_run.h"
 #include "language/language_choice.h"
 #include "language/messages.h"
+#include "options/command_line.h"
 #include "practice/equation_generator.h"
 #include "practice/practice_quiz.h"
 #include "practice/report_line.h"
-#include "run/command_line.h"
 #include "run/driver.h"
 
 namespace {
@@ -63,9 +63,36 @@ EM_JS(void, pageResult, (const char* event, const char* line, int index), {
 });
 
 namespace {
+// A run of `equation` as the page asks for it: in the link's syntax, with the delays and the
+// speed read as the command line reads them (none given: the default delays, x1).
+RunOptions pageOptions(std::string equation, const char* validationDelay = "",
+                       const char* conversionDelay = "", const char* evaluationDelay = "",
+                       const char* speed = "") {
+  RunOptions options;
+  options.equation = std::move(equation);
+  options.validationDelay = parseDelay(std::string(validationDelay));
+  options.conversionDelay = parseDelay(std::string(conversionDelay));
+  options.evaluationDelay = parseDelay(std::string(evaluationDelay));
+  options.speed = parseSpeed(speed).value_or(0);
+  options.syntax = pageSyntax;
+  return options;
+}
+
+// Runs `options` on `device` from their speed, as the run going on that the page's calls reach.
+int runOnPage(WebDevice& device, const RunOptions& options) {
+  device.startAtSpeed(options.speed);
+  running = &device;
+  int code = 0;
+  {
+    UseDevice use(device);
+    code = runEquation(options);
+  }
+  running = nullptr;
+  return code;
+}
+
 // One equation of a practice on the page, its report lines handed to the page as it goes.
-int practiseOnPage(PracticeQuiz& quiz, const RunOptions& options, const ReportHeader& header,
-                   const char* speed) {
+int practiseOnPage(PracticeQuiz& quiz, const RunOptions& options, const ReportHeader& header) {
   bool completed = false;
   // The equation's last line, once: as its last question settles, or when the run ends first.
   const auto complete = [&] {
@@ -80,17 +107,10 @@ int practiseOnPage(PracticeQuiz& quiz, const RunOptions& options, const ReportHe
     if (quiz.finished()) complete();
   });
   WebDevice device(true);
-  device.startAtSpeed(parseSpeed(speed).value_or(0));
   device.setQuiz(&quiz);
   device.whenQuitting([&] { quiz.leave(); });
-  running = &device;
   practising = &quiz;
-  int code = 0;
-  {
-    UseDevice use(device);
-    code = runEquation(options);
-  }
-  running = nullptr;
+  const int code = runOnPage(device, options);
   practising = nullptr;
   complete();
   return code;
@@ -105,21 +125,10 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void onp_run(const char* equation, int length, const char* validationDelay,
                                   const char* conversionDelay, const char* evaluationDelay,
                                   int keysPressed, const char* speed) {
-  RunOptions options;
-  options.equation = std::string(equation, static_cast<std::size_t>(length));
-  options.validationDelay = parseDelay(std::string(validationDelay));
-  options.conversionDelay = parseDelay(std::string(conversionDelay));
-  options.evaluationDelay = parseDelay(std::string(evaluationDelay));
-  options.syntax = pageSyntax;
   WebDevice device(keysPressed != 0);
-  device.startAtSpeed(parseSpeed(speed).value_or(0));
-  running = &device;
-  int code = 0;
-  {
-    UseDevice use(device);
-    code = runEquation(options);
-  }
-  running = nullptr;
+  const int code =
+      runOnPage(device, pageOptions(std::string(equation, static_cast<std::size_t>(length)),
+                                    validationDelay, conversionDelay, evaluationDelay, speed));
   pageRunDone(code, 0, 0, 0);
 }
 
@@ -151,11 +160,8 @@ EMSCRIPTEN_KEEPALIVE void onp_practise(const char* equation, int length,
   ReportHeader header{std::string(programVersion()), std::nullopt, std::string(languageInUse())};
   if (*student) header.student = setting.student = student;
   setting.syntax = pageSyntax;
-  RunOptions options;
-  options.validationDelay = parseDelay(std::string(validationDelay));
-  options.conversionDelay = parseDelay(std::string(conversionDelay));
-  options.evaluationDelay = parseDelay(std::string(evaluationDelay));
-  options.syntax = pageSyntax;
+  RunOptions options =
+      pageOptions(setting.equation, validationDelay, conversionDelay, evaluationDelay, speed);
   int code = 0;
   bool next = false;
   int right = 0;
@@ -164,7 +170,7 @@ EMSCRIPTEN_KEEPALIVE void onp_practise(const char* equation, int length,
     const auto made =
         more != 0 ? std::make_unique<ListedQuiz>(setting) : std::make_unique<PracticeQuiz>(setting);
     options.equation = setting.equation;
-    code = practiseOnPage(*made, options, header, speed);
+    code = practiseOnPage(*made, options, header);
     next = made->nextTaken();
     right = rightAnswers(*made);
     asked = static_cast<int>(made->questions().size());
@@ -248,9 +254,7 @@ EMSCRIPTEN_KEEPALIVE const char* onp_translate_plural(const char* singular, cons
 // The table of every step of the equation (`length` bytes), as --explain=json prints it, in a
 // buffer the page frees with _free.
 EMSCRIPTEN_KEEPALIVE char* onp_explain(const char* equation, int length) {
-  RunOptions options;
-  options.equation = std::string(equation, static_cast<std::size_t>(length));
-  options.syntax = pageSyntax;
+  const RunOptions options = pageOptions(std::string(equation, static_cast<std::size_t>(length)));
   // Written a row at a time, each with what its step changed: the page rebuilds its cells.
   std::string table;
   writeJsonExplanation(options, [&](std::string_view piece) { table += piece; });

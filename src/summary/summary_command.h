@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "run/command_line.h"
+#include "practice/worksheet_format.h"
 
 // Reads every file of `files` (`-`: standard input), going on past one that cannot be read, and
 // prints the summary of what was read in `format`. 0; 2 when a file could not be read (it is

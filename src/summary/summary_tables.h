@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "run/command_line.h"
+#include "practice/worksheet_format.h"
 #include "summary/class_summary.h"
 
 // How many of the steps answered wrong most often the summary names.

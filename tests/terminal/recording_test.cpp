@@ -23,6 +23,7 @@
 #include "devices/text/text_device.h"
 #include "emulator.h"
 #include "explain/explained_run.h"
+#include "options/command_line.h"
 #include "pty_terminal.h"
 #include "run_cases.h"
 #include "screen_compare.h"

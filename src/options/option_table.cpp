@@ -1,4 +1,4 @@
-#include "run/option_table.h"
+#include "options/option_table.h"
 
 #include <charconv>
 #include <climits>
@@ -7,7 +7,7 @@
 
 #include "language/language_choice.h"
 #include "language/messages.h"
-#include "run/command_line.h"
+#include "options/command_line.h"
 #include "text/shown_text.h"
 
 OptionRead failOption(CommandLine& line, std::string message) {

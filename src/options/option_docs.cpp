@@ -1,4 +1,4 @@
-#include "run/option_docs.h"
+#include "options/option_docs.h"
 
 #include "language/messages.h"
 #include "text/wrap_words.h"

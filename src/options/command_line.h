@@ -7,10 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "steps/full_syntax.h"
-
-// The delay a stage gets when its argument is missing or does not begin with a number.
-inline constexpr int kDefaultDelay = 250;
+#include "explain/explain_format.h"
+#include "practice/worksheet_format.h"
+#include "run/driver.h"
 
 // A delay argument: blanks, an optional sign and decimal digits, read up to the first other
 // character ("250ms" gives 250); clamped to the int range; kDefaultDelay when there is no
@@ -21,26 +20,7 @@ int parseDelay(const std::optional<std::string>& text);
 // x1 that the devices take (viewer/pace.h); none for any other text.
 std::optional<int> parseSpeed(std::string_view text);
 
-// What one run needs: the equation and the delays for the driver, the speed for the device.
-struct RunOptions {
-  std::optional<std::string> equation;  // none: read it from standard input
-  int validationDelay = kDefaultDelay;
-  int conversionDelay = kDefaultDelay;
-  int evaluationDelay = kDefaultDelay;
-  int speed = 0;  // --speed: the doublings of x1 the run starts at; the device plays it so
-  Syntax syntax = Syntax::Digits;  // --syntax: the language the equation is read in
-};
-
 enum class Command { Run, Help, Version, Worksheet, Error };
-
-// How --explain prints the run's table: aligned plain text, a Markdown table, or JSON for a
-// program (the web page reads it so).
-enum class ExplainFormat { Text, Markdown, Json };
-
-// What --format asks: how --worksheet prints the sheet (text, Markdown, or a standalone HTML
-// page) and --summary the summary (text, Markdown, or CSV); Html is the sheet's, Csv the
-// summary's alone.
-enum class WorksheetFormat { Text, Markdown, Html, Csv };
 
 struct CommandLine {
   Command command = Command::Run;

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "run/option_table.h"
+#include "options/option_table.h"
 
 // How the documents write the option: "-h, --help", "--seed=S", "--explain[=FORMAT]".
 std::string optionSynopsis(const OptionSpec& option, bool translated = false);

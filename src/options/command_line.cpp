@@ -1,4 +1,4 @@
-#include "run/command_line.h"
+#include "options/command_line.h"
 
 #include <charconv>
 #include <climits>
@@ -9,8 +9,8 @@
 #include "input/key_table.h"
 #include "language/language_choice.h"
 #include "language/messages.h"
-#include "run/option_docs.h"
-#include "run/option_table.h"
+#include "options/option_docs.h"
+#include "options/option_table.h"
 #include "text/shown_text.h"
 #include "text/wrap_words.h"
 #include "version.h"
