@@ -90,6 +90,12 @@ void ViewedDevice::keepCheckpoint(const StepLabel& label, bool end) {
   changesSinceCheckpoint_ = 0;
 }
 
+std::size_t ViewedDevice::stepLogBytes() const {
+  std::size_t bytes = stepLog_.memoryBytes() + checkpoints_.capacity() * sizeof(Checkpoint);
+  for (const Checkpoint& checkpoint : checkpoints_) bytes += checkpoint.bytes.capacity();
+  return bytes;
+}
+
 std::string ViewedDevice::stackOfStep(int k) {
   if (k != shown_) return {};  // the panel is read as the model shows it
   return stackSentence(stepLog_.step(k), screen_);

@@ -35,8 +35,8 @@ class ViewedDevice : public ScreenDevice, private ViewerDevice {
   // scores of practice so far).
   void whenQuitting(std::function<void()> say) { whenQuitting_ = std::move(say); }
 
-  // The memory the steps kept take, in bytes.
-  std::size_t stepLogBytes() const { return stepLog_.memoryBytes(); }
+  // The memory the steps kept take, the screens kept among them, in bytes.
+  std::size_t stepLogBytes() const;
 
  protected:
   // The log's entry the model shows: a step, or the end of the run.
