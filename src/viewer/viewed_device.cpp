@@ -110,8 +110,15 @@ const ViewedDevice::Checkpoint* ViewedDevice::nearestCheckpoint(int k) const {
   const auto walk = [&](int from) {
     return stepLog_.changesBetween(std::min(from, k), std::max(from, k));
   };
+  // One step changes no more cells than a screen holds: the next or the last one is walked to.
+  if (k == shown_ + 1 || k == shown_ - 1 || checkpoints_.empty()) return nullptr;
   const Checkpoint* nearest = nullptr;
   std::size_t least = walk(shown_);
+  // Each checkpoint costs its cells at least.
+  const auto fewest =
+      std::min_element(checkpoints_.begin(), checkpoints_.end(),
+                       [](const Checkpoint& a, const Checkpoint& b) { return a.cells < b.cells; });
+  if (least <= fewest->cells) return nullptr;
   for (const Checkpoint& checkpoint : checkpoints_) {
     const std::size_t cost = checkpoint.cells + walk(checkpoint.step);
     if (cost < least) {
