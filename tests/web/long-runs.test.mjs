@@ -142,8 +142,7 @@ describe('the page', () => {
   // 100000-character run at its final wait, the table open: End on the timeline from step 2,
   // Step back at the final wait, and a click on the timeline at a third and at two thirds.
   const moveTasks = [];
-  test('figures: End, Step back and a click on the timeline of a 100000-character run', async () => {
-    const equation = kLong[0][1];
+  for (const [shape, equation] of kLong) test(`figures: End, Step back and a timeline click, 100000 characters (${shape})`, async () => {
     const record = await openPage(query(equation, [0, 0, 0]));
     const { page } = record;
     await waitForState(page, 'start');
@@ -173,7 +172,7 @@ describe('the page', () => {
       await shown();
       // Settled: neither the screen nor the status line changes for 300 ms.
       for (let tries = 0; tries < 40 && !await holdsStill(page, 300); ++tries);
-      moveTasks.push([what, ...await page.evaluate(() => [window.longestTask, window.longestGap].map(Math.round))]);
+      moveTasks.push([shape, what, ...await page.evaluate(() => [window.longestTask, window.longestGap].map(Math.round))]);
     };
     const atEnd = () => waitForStatus(page, /^press any key to end/, 60000);
     await measured('Step back at the final wait', () => page.keyboard.press('ArrowLeft'), () => waitForStep(page, 0));
@@ -220,8 +219,8 @@ describe('the page', () => {
       ...Object.entries(longestTasks).map(([shape, ms]) =>
         `100000-character equation (${shape}) at zero delays, the table open: the longest task ` +
           (ms ? `${ms} ms` : 'under 50 ms (none reported)')),
-      ...moveTasks.map(([what, ms, gap]) =>
-        `100000-character equation (wide) at its final wait, the table open, ${what}: the longest task ` +
+      ...moveTasks.map(([shape, what, ms, gap]) =>
+        `100000-character equation (${shape}) at its final wait, the table open, ${what}: the longest task ` +
           (ms ? `${ms} ms` : 'under 50 ms (none reported)') + `, the page kept from a 5 ms timer for ${gap} ms at most`),
       ...Object.entries(tableTimes).map(([shape, ms]) =>
         `100000-character equation (${shape}) at zero delays: its table's end row marked ${ms} ms after the key that starts the run`),
