@@ -1,8 +1,16 @@
 #include "viewer/viewed_device.h"
 
+#include <algorithm>
+
 #include "log/block_codec.h"
 #include "log/stack_sentence.h"
 #include "log/step_focus.h"
+
+namespace {
+// The changes between two checkpoints at least: about sixteen of the log's blocks, so that a
+// step is at most eight blocks' walk from one.
+constexpr std::size_t kCheckpointChanges = std::size_t{1} << 17;
+}  // namespace
 
 void ViewedDevice::beginRun(const RunReplay& replay) {
   viewer_.setReplay(replay);
@@ -53,21 +61,39 @@ void ViewedDevice::closeStep(const StepLabel& label, int milliseconds, bool end)
       first ? std::optional(firstStepFocus(screen_, label.stack.size())) : std::nullopt);
   shown_ = stepLog_.count();
   focusKept_.reset();
+  changesSinceCheckpoint_ += stepChanges_.size();
+  keepCheckpoint(label, end);
   label_ = {};
-  if (shown_ == 1) {
-    // The first step is kept as its screen, which the steps after it change: its own changes
-    // (the whole drawing so far, the equation among it) are never listed. It is kept packed:
-    // a long equation's row is millions of cells that repeat each other.
-    std::string cells = screen_.cellBytes();
-    const std::size_t rawSize = cells.size();
-    std::optional<std::string> packed = packBlock(cells);
-    firstStep_ = {packed ? std::move(*packed) : std::move(cells), rawSize, packed.has_value(),
-                  true};
-    firstStepCells_ = 0;
-    for (int y = 0; y < screen_.rowCount(); ++y)
-      firstStepCells_ += static_cast<std::size_t>(screen_.rowWidth(y));
-    screen_.logSteps(true);
-  }
+  // The first step's own changes (the whole drawing so far) are never listed: it is a
+  // checkpoint, which the steps after it change.
+  if (shown_ == 1) screen_.logSteps(true);
+}
+
+void ViewedDevice::keepCheckpoint(const StepLabel& label, bool end) {
+  std::string stage = label.stage ? label.stage : "";
+  const bool newStage = stage != lastStage_;
+  lastStage_ = std::move(stage);
+  // Far from the last one: each costs a screen's cells to keep, so they come no more often
+  // than every screen's worth of changes.
+  const bool far =
+      !checkpoints_.empty() &&
+      changesSinceCheckpoint_ >= std::max(kCheckpointChanges, checkpoints_.back().cells);
+  if (shown_ != 1 && !end && !newStage && !far) return;
+  std::size_t cells = 0;
+  for (int y = 0; y < screen_.rowCount(); ++y)
+    cells += static_cast<std::size_t>(screen_.rowWidth(y));
+  std::string bytes = screen_.cellBytes();
+  const std::size_t rawSize = bytes.size();
+  std::optional<std::string> packed = packBlock(bytes);
+  checkpoints_.push_back(
+      {shown_, packed ? std::move(*packed) : std::move(bytes), rawSize, packed.has_value(), cells});
+  changesSinceCheckpoint_ = 0;
+}
+
+std::size_t ViewedDevice::stepLogBytes() const {
+  std::size_t bytes = stepLog_.memoryBytes() + checkpoints_.capacity() * sizeof(Checkpoint);
+  for (const Checkpoint& checkpoint : checkpoints_) bytes += checkpoint.bytes.capacity();
+  return bytes;
 }
 
 std::string ViewedDevice::stackOfStep(int k) {
@@ -80,25 +106,49 @@ StepFocus ViewedDevice::shownFocus() {
   return focusKept_->second;
 }
 
+const ViewedDevice::Checkpoint* ViewedDevice::nearestCheckpoint(int k) const {
+  const auto walk = [&](int from) {
+    return stepLog_.changesBetween(std::min(from, k), std::max(from, k));
+  };
+  // One step changes no more cells than a screen holds: the next or the last one is walked to.
+  if (k == shown_ + 1 || k == shown_ - 1 || checkpoints_.empty()) return nullptr;
+  const Checkpoint* nearest = nullptr;
+  std::size_t least = walk(shown_);
+  // Each checkpoint costs its cells at least.
+  const auto fewest =
+      std::min_element(checkpoints_.begin(), checkpoints_.end(),
+                       [](const Checkpoint& a, const Checkpoint& b) { return a.cells < b.cells; });
+  if (least <= fewest->cells) return nullptr;
+  for (const Checkpoint& checkpoint : checkpoints_) {
+    const std::size_t cost = checkpoint.cells + walk(checkpoint.step);
+    if (cost < least) {
+      least = cost;
+      nearest = &checkpoint;
+    }
+  }
+  return nearest;
+}
+
+void ViewedDevice::restoreCheckpoint(const Checkpoint& checkpoint) {
+  // The model's cursor and colour are kept as they are.
+  showChangedCells();
+  ScreenModel before = std::move(screen_);
+  screen_ = ScreenModel{};
+  screen_.moveCursor(before.cursorX(), before.cursorY());
+  screen_.setAttribute(before.attribute());
+  screen_.setCursorVisible(before.cursorVisible());
+  if (before.keepsFigures()) screen_.keepFigures();
+  screen_.trackChanges(before.tracksChanges());
+  screen_.setCells(checkpoint.compressed ? unpackBlock(checkpoint.bytes, checkpoint.rawSize)
+                                         : checkpoint.bytes);
+  screen_.logSteps(true);
+  shown_ = checkpoint.step;
+  showScreenInstead(before, screen_);
+}
+
 void ViewedDevice::showStep(int k) {
   if (k < 1 || k > stepLog_.count() || k == shown_) return;
-  if (k < shown_ && firstStep_.kept &&
-      firstStepCells_ + stepLog_.changesBetween(1, k) < stepLog_.changesBetween(k, shown_)) {
-    // Far back: from the first step's screen, the model's cursor and colour kept as they are.
-    showChangedCells();
-    ScreenModel before = std::move(screen_);
-    screen_ = ScreenModel{};
-    screen_.moveCursor(before.cursorX(), before.cursorY());
-    screen_.setAttribute(before.attribute());
-    screen_.setCursorVisible(before.cursorVisible());
-    if (before.keepsFigures()) screen_.keepFigures();
-    screen_.trackChanges(before.tracksChanges());
-    screen_.setCells(firstStep_.compressed ? unpackBlock(firstStep_.bytes, firstStep_.rawSize)
-                                           : firstStep_.bytes);
-    screen_.logSteps(true);
-    shown_ = 1;
-    showScreenInstead(before, screen_);
-  }
+  if (const Checkpoint* checkpoint = nearestCheckpoint(k)) restoreCheckpoint(*checkpoint);
   for (; shown_ > k; --shown_) stepLog_.undo(shown_, screen_);
   while (shown_ < k) stepLog_.redo(++shown_, screen_);
   showChangedCells();

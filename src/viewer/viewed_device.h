@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "console/screen_device.h"
 #include "log/step_log.h"
@@ -34,8 +35,8 @@ class ViewedDevice : public ScreenDevice, private ViewerDevice {
   // scores of practice so far).
   void whenQuitting(std::function<void()> say) { whenQuitting_ = std::move(say); }
 
-  // The memory the steps kept take, in bytes.
-  std::size_t stepLogBytes() const { return stepLog_.memoryBytes(); }
+  // The memory the steps kept take, the screens kept among them, in bytes.
+  std::size_t stepLogBytes() const;
 
  protected:
   // The log's entry the model shows: a step, or the end of the run.
@@ -108,14 +109,24 @@ class ViewedDevice : public ScreenDevice, private ViewerDevice {
 
   StepLog stepLog_;
   std::vector<ScreenModel::Change> stepChanges_;  // the last step's, its room kept for the next
-  // The screen of the first step, its cells packed: a restart from far on is reached from it.
-  struct PackedScreen {
+  // A screen kept whole, its cells packed (a long equation's rows repeat each other): the first
+  // step's, the first of each stage's, the end's and one every so many changes, so that any step
+  // is a short walk through the log from one of them or from the step shown.
+  struct Checkpoint {
+    int step = 0;
     std::string bytes;
     std::size_t rawSize = 0;
     bool compressed = false;
-    bool kept = false;  // false before the first step
-  } firstStep_;
-  std::size_t firstStepCells_ = 0;
+    std::size_t cells = 0;  // the cells it holds: what putting it back costs
+  };
+  // Keeps the screen as the checkpoint of the step just logged, when it is one.
+  void keepCheckpoint(const StepLabel& label, bool end);
+  // The checkpoint from which step k costs least, or none when the step shown is nearer.
+  const Checkpoint* nearestCheckpoint(int k) const;
+  void restoreCheckpoint(const Checkpoint& checkpoint);
+  std::vector<Checkpoint> checkpoints_;  // by step
+  std::size_t changesSinceCheckpoint_ = 0;
+  std::string lastStage_;  // the stage of the step logged last
   int shown_ = 0;
   // The focus last asked for and its step: asked at every frame.
   std::optional<std::pair<int, StepFocus>> focusKept_;

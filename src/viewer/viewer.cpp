@@ -252,6 +252,8 @@ void Viewer::finalKeyWait() {
   target_ = 0;
   pending_.clear();  // keys pressed during the animation never end the final wait
   position_ = log_.count();
+  // The log holds the whole run now: its steps need no count of their own.
+  if (!stepCount_) stepCount_ = steps();
   paused_ = false;
   flashUntil_.reset();
   view(true);

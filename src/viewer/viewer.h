@@ -4,9 +4,9 @@
 // device).
 //
 // A step is what lies between two pauses; step k is shown during the k-th pause of the run.
-// The run is drawn once: its steps are kept in a step log as it plays, and an earlier step is
-// shown by undoing the later ones on the screen model (or redoing from a copy of the first),
-// so that any move costs what changes on the screen, not the length of the run.
+// The run is drawn once: its steps are kept in a step log as it plays, and any step is shown
+// by undoing or redoing the steps between it and the step shown, or a screen kept nearer to
+// it, so that any move costs what changes on the screen, not the length of the run.
 #pragma once
 
 #include <functional>

@@ -7,7 +7,7 @@ import fs from 'node:fs';
 import zlib from 'node:zlib';
 import {
   pageFile, onpProgram, figuresFile, wide, query, openPage, closePage, waitForState,
-  waitForStatus, expectMemoryScreen, waitForStep, launchBrowser, closeBrowser
+  waitForStatus, expectMemoryScreen, waitForStep, holdsStill, launchBrowser, closeBrowser
 } from './helpers.mjs';
 
 before(launchBrowser);
@@ -138,6 +138,61 @@ describe('the page', () => {
     ];
   }
 
+  // The longest task (of those the browser reports, 50 ms and longer) of each move over a
+  // 100000-character run at its final wait, the table open: End on the timeline from step 2,
+  // Step back at the final wait, and a click on the timeline at a third and at two thirds.
+  const moveTasks = [];
+  for (const [shape, equation] of kLong) test(`figures: End, Step back and a timeline click, 100000 characters (${shape})`, async () => {
+    const record = await openPage(query(equation, [0, 0, 0]));
+    const { page } = record;
+    await waitForState(page, 'start');
+    await page.$eval('#steps-details', (details) => { details.open = true; });
+    await page.keyboard.press('Enter');
+    await waitForState(page, 'wait', { timeout: 120000 });
+    await waitForStatus(page, /^press any key to end/, 60000);
+    await page.waitForFunction(() => document.querySelector('#steps-rows [aria-current]'), null, { timeout: 60000 });
+    await page.evaluate(() => {
+      window.longestTask = 0;
+      new PerformanceObserver((list) => {
+        for (const entry of list.getEntries()) window.longestTask = Math.max(window.longestTask, entry.duration);
+      }).observe({ type: 'longtask' });
+      // Below 50 ms, the longest time the page was kept from a 5 ms timer tells the task's length.
+      window.longestGap = 0;
+      let last = performance.now();
+      setInterval(() => {
+        const now = performance.now();
+        window.longestGap = Math.max(window.longestGap, now - last);
+        last = now;
+      }, 5);
+    });
+    // The longest task from the move until the page has shown its step and settled.
+    const measured = async (what, move, shown) => {
+      await page.evaluate(() => { window.longestTask = window.longestGap = 0; });
+      await move();
+      await shown();
+      // Settled: neither the screen nor the status line changes for 300 ms.
+      for (let tries = 0; tries < 40 && !await holdsStill(page, 300); ++tries);
+      moveTasks.push([shape, what, ...await page.evaluate(() => [window.longestTask, window.longestGap].map(Math.round))]);
+    };
+    const atEnd = () => waitForStatus(page, /^press any key to end/, 60000);
+    await measured('Step back at the final wait', () => page.keyboard.press('ArrowLeft'), () => waitForStep(page, 0));
+    await page.focus('#timeline');
+    for (const [key, step] of [['Home', 1], ['ArrowRight', 2]]) {
+      await page.keyboard.press(key);
+      await waitForStep(page, step);
+    }
+    await measured('End on the timeline from step 2', () => page.keyboard.press('End'), atEnd);
+    const box = await page.locator('#timeline .segments').boundingBox();
+    for (const share of [1 / 3, 2 / 3]) {
+      await measured(`a click on the timeline at ${share < 0.5 ? 'a third' : 'two thirds'} of it`,
+          () => page.mouse.click(box.x + box.width * share, box.y + box.height / 2), () => waitForStep(page, 0));
+    }
+    await page.keyboard.press('End');
+    await atEnd();
+    await expectMemoryScreen(page, equation, ['0', '0', '0']);
+    await closePage(record);
+  });
+
   test('onp.html is at most 275,000 bytes, 115,000 gzipped', () => {
     const bytes = fs.readFileSync(pageFile);
     const gzipped = zlib.gzipSync(bytes, { level: 9 }).length;
@@ -164,6 +219,9 @@ describe('the page', () => {
       ...Object.entries(longestTasks).map(([shape, ms]) =>
         `100000-character equation (${shape}) at zero delays, the table open: the longest task ` +
           (ms ? `${ms} ms` : 'under 50 ms (none reported)')),
+      ...moveTasks.map(([shape, what, ms, gap]) =>
+        `100000-character equation (${shape}) at its final wait, the table open, ${what}: the longest task ` +
+          (ms ? `${ms} ms` : 'under 50 ms (none reported)') + `, the page kept from a 5 ms timer for ${gap} ms at most`),
       ...Object.entries(tableTimes).map(([shape, ms]) =>
         `100000-character equation (${shape}) at zero delays: its table's end row marked ${ms} ms after the key that starts the run`),
     ].join('\n') + '\n';

@@ -15,6 +15,8 @@
 namespace {
 // The longest timer a browser keeps (a longer one fires at once); a longer wait takes several.
 constexpr double kLongestTimer = 2147483647;
+// The cells shown at once that take the page a task of their own.
+constexpr std::size_t kManyCells = 16384;
 
 void addCell(std::vector<std::int32_t>& cells, int x, int y, const Cell& cell) {
   cells.insert(cells.end(), {x, y, cell.written ? displayByte(cell.ch) : ' ',
@@ -129,8 +131,14 @@ void WebDevice::showScreenInstead(const ScreenModel& from, const ScreenModel& to
   std::vector<std::int32_t> cells;
   forEachDifference(from, to, INT_MAX, INT_MAX,
                     [&](int x, int y) { addCell(cells, x, y, to.cell(x, y)); });
-  if (!cells.empty() && !frozen_)
-    pageShow(cells.data(), static_cast<int>(cells.size() / 4), 0, shownFocus().x);
+  if (cells.empty() || frozen_) return;
+  // Many cells: the page takes them in a task of its own, after the browser's turn, so that
+  // putting a whole screen back and drawing it never make one long task.
+  if (cells.size() / 4 >= kManyCells) {
+    pageWait(0);
+    lastYield_ = Clock::now();
+  }
+  pageShow(cells.data(), static_cast<int>(cells.size() / 4), 0, shownFocus().x);
 }
 
 void WebDevice::showStatus(const StatusArea& area) {
