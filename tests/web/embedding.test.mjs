@@ -84,6 +84,9 @@ describe('a good guest in a host page', () => {
     await page.fill('#vdelay', '1,2');
     await page.fill('#cdelay', '3');
     await page.fill('#edelay', '4');
+    // The link follows the fields as they change: waited for, not read at once.
+    await page.waitForFunction(() => /delays=1%2C2,3,4/.test(document.getElementById('link').getAttribute('href')) ||
+        /delays=1,2,3,4/.test(document.getElementById('link').getAttribute('href')), null, { timeout: 10000 });
     const href = await page.getAttribute('#link', 'href');
     await closePage(record);
     const again = await openPage(href.replace(/^\?eq=[^&]*/, '?'));
