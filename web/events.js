@@ -19,7 +19,7 @@
   }
 
   function ready() {
-    const query = queryParameters();
+    const query = queryParameters(location.search);
     const text = (name) => new TextDecoder().decode(query.get(name));
     choosePageLanguage(query.has('lang') ? text('lang') : '');
     linkKeysNone = query.has('keys') && text('keys') === 'none';
