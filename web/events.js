@@ -44,7 +44,7 @@
       fields[0].value = fieldText(linkEquation);
     }
     wirePractice();
-    wireCourse();
+    wireCourse(() => practice.test);
     wireTimeline();
     // An edit makes the fields the run: the link's own bytes and its keys=none go.
     for (const field of fields) {
