@@ -1,7 +1,8 @@
 # Joins the page's parts into the one page emscripten takes as its shell: each line
 # "@@part@@" of the template becomes the file of that name beside it (its CSS, its scripts);
 # the CSS without its comments and indentation, the page's script (the first <script>, made of
-# the .js parts) minified by esbuild, which the page would otherwise carry to every reader.
+# the .js parts) bundled with the modules it imports (web/*.js beside the template) and minified
+# by esbuild into one script, so that the page loads nothing else.
 #   cmake -DTEMPLATE=web/shell.html -DOUTPUT=shell.html -DESBUILD=esbuild -P join_page.cmake
 file(READ ${TEMPLATE} page)
 # The notes for translators stay in the template: no reader needs them.
@@ -29,10 +30,11 @@ math(EXPR from "${start} + 10")
 math(EXPR length "${end} - ${from}")
 string(SUBSTRING "${page}" ${from} ${length} script)
 file(WRITE ${OUTPUT}.js "${script}")
-execute_process(COMMAND ${ESBUILD} --minify --log-level=warning ${OUTPUT}.js
+execute_process(COMMAND ${ESBUILD} --bundle --format=iife --minify --log-level=warning
+                INPUT_FILE ${OUTPUT}.js WORKING_DIRECTORY ${folder}
                 OUTPUT_VARIABLE minified RESULT_VARIABLE failed)
 if(failed)
-  message(FATAL_ERROR "esbuild could not minify the page's script")
+  message(FATAL_ERROR "esbuild could not bundle the page's script")
 endif()
 string(SUBSTRING "${page}" 0 ${from} before)
 string(SUBSTRING "${page}" ${end} -1 after)

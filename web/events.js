@@ -19,7 +19,7 @@
   }
 
   function ready() {
-    const query = queryParameters();
+    const query = queryParameters(location.search);
     const text = (name) => new TextDecoder().decode(query.get(name));
     choosePageLanguage(query.has('lang') ? text('lang') : '');
     linkKeysNone = query.has('keys') && text('keys') === 'none';
@@ -44,7 +44,7 @@
       fields[0].value = fieldText(linkEquation);
     }
     wirePractice();
-    wireCourse();
+    wireCourse(() => practice.test);
     wireTimeline();
     // An edit makes the fields the run: the link's own bytes and its keys=none go.
     for (const field of fields) {

@@ -98,7 +98,7 @@
       : String(Math.floor(Math.random() * 1000000));
     // student= names the learner in the report; test=N asks N made equations, feedback held.
     const test = query.has('test') && /^[1-9][0-9]{0,2}$/.test(text('test')) ? Number(text('test')) : 0;
-    const list = query.has('eq') ? null : linkList('eqs');
+    const list = query.has('eq') ? null : linkList(location.search, 'eqs');
     return { level, seed, number: 1, retry: query.has('retry') && text('retry') === '1',
       made: !query.has('eq') && !list, list, at: 0, student: query.has('student') ? text('student') : '', test };
   }

@@ -1,6 +1,8 @@
 // The runs the terminal tests check, one of each outcome and of each awkward size.
 #pragma once
 
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -19,50 +21,30 @@ struct RunCase {
   std::optional<std::string> standardInput = std::nullopt;
 };
 
-inline std::string nested(int depth) {
-  std::string equation;
-  for (int i = 0; i < depth; ++i) equation += "1+(";
-  equation += "1";
-  equation += std::string(depth, ')');
-  return equation + "=";
+// The runs of tests/terminal/runs.json (runs.schema.json), which the page's tests read too.
+inline std::vector<RunCase> loadRuns(const std::string& path) {
+  std::ifstream file(path);
+  const nlohmann::json document = nlohmann::json::parse(file);
+  std::vector<RunCase> runs;
+  for (const nlohmann::json& entry : document.at("runs")) {
+    RunCase run{entry.at("name"), entry.at("arguments")};
+    run.rows = entry.value("rows", run.rows);
+    run.columns = entry.value("columns", run.columns);
+    for (const nlohmann::json& variable : entry.value("environment", nlohmann::json::array())) {
+      const nlohmann::json& value = variable.at(1);
+      run.environment.emplace_back(
+          variable.at(0), value.is_null() ? std::nullopt : std::optional<std::string>(value));
+    }
+    if (entry.value("look", "colour") == "attributes") run.look = Look::Attributes;
+    if (entry.contains("standardInput") && !entry["standardInput"].is_null()) {
+      run.standardInput = entry["standardInput"].get<std::string>();
+    }
+    runs.push_back(std::move(run));
+  }
+  return runs;
 }
 
-inline std::string wide(int terms) {
-  std::string equation = "1";
-  for (int i = 1; i < terms; ++i) equation += "+1";
-  return equation + "=";
-}
-
-inline const RunCase kRuns[] = {
-    {"TooShort", {"", "0", "0", "0"}},
-    {"OperatorAfterOperator", {"2++3=", "0", "0", "0"}},
-    {"BracketsDoNotMatch", {")(", "0", "0", "0"}},
-    {"NotInCharset", {"2 + \x1b[31m3=", "0", "0", "0"}},
-    {"MissingEquationMark", {"2+3", "0", "0", "0"}},
-    {"Result", {"(2+3)*4=", "0", "0", "0"}},
-    {"DivisionByZero", {"8/(2-2)=", "0", "0", "0"}},
-    {"MissingOperand", {"2+=", "0", "0", "0"}},
-    {"NoValue", {"==", "0", "0", "0"}},
-    {"StackDeeperThanThePanel", {nested(30), "0", "0", "0"}},
-    {"EquationWiderThanTheTerminal", {wide(40), "0", "0", "0"}},
-    {"TerminalSmallerThanTheLayout", {"(2+3)*4=", "0", "0", "0"}, 12, 40},
-    {"OneByOneTerminal", {"(2+3)*4=", "0", "0", "0"}, 1, 1},
-    {"NoColourByOption", {"--no-color", "8/(2-2)=", "0", "0", "0"}, 35, 100, {}, Look::Attributes},
-    {"NoColourByTheEnvironment",
-     {"2++3=", "0", "0", "0"},
-     35,
-     100,
-     {{"NO_COLOR", "1"}},
-     Look::Attributes},
-    {"AnEmptyNoColourKeepsColour", {"(2+3)*4=", "0", "0", "0"}, 35, 100, {{"NO_COLOR", ""}}},
-    {"EquationFromStandardInputByDash",
-     {"-", "0", "0", "0"},
-     35,
-     100,
-     {},
-     Look::Colour,
-     "(2+3)*4=\n"},
-};
+inline const std::vector<RunCase> kRuns = loadRuns(ONP_RUNS_FILE);
 
 inline void PrintTo(const RunCase& run, std::ostream* out) {
   *out << run.name;

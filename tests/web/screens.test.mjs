@@ -2,28 +2,22 @@
 // equations of the terminal tests, in both palettes.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
 import {
-  fast, nested, wide, allMemoryScreens, query, checkClearColours, openPage, closePage, waitForState,
+  fast, root, allMemoryScreens, query, checkClearColours, openPage, closePage, waitForState,
   expectMemoryScreen, launchBrowser, closeBrowser
 } from './helpers.mjs';
 
 before(launchBrowser);
 after(closeBrowser);
 
-// The equations of the terminal tests.
-const kRuns = [
-  ['TooShort', ''],
-  ['OperatorAfterOperator', '2++3='],
-  ['BracketsDoNotMatch', ')('],
-  ['NotInCharset', '2 + \x1b[31m3='],
-  ['MissingEquationMark', '2+3'],
-  ['Result', '(2+3)*4='],
-  ['DivisionByZero', '8/(2-2)='],
-  ['MissingOperand', '2+='],
-  ['NoValue', '=='],
-  ['StackDeeperThanThePanel', nested(30)],
-  ['EquationWiderThanTheTerminal', wide(40)],
-];
+// The equations of the terminal tests (tests/terminal/runs.json): those run at the terminal's
+// size with no option, no environment and no standard input, as the page runs them.
+const kRuns = JSON.parse(fs.readFileSync(path.join(root, 'tests/terminal/runs.json'), 'utf8')).runs
+  .filter((run) => run.arguments.length === 4 && (run.rows ?? 35) === 35 && (run.columns ?? 100) === 100 &&
+      !run.environment && !run.standardInput && (run.look ?? 'colour') === 'colour')
+  .map((run) => [run.name, run.arguments[0]]);
 
 // The tables whose runs only read the screen at the end run four at a time.
 describe('the page shows the memory screen of the same run', { concurrency: 4 }, () => {

@@ -2,14 +2,10 @@
 // checked by the xAPI validator of xapi-validation.
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import fs from 'node:fs';
-import path from 'node:path';
 import xapiValidation from 'xapi-validation';
-import { reportLine, root } from './xapi-fixture.mjs';
+import * as xapi from '../../web/xapi.js';
+import { reportLine } from './xapi-fixture.mjs';
 
-// web/xapi.js is a part of the page's one script function: its functions, as the page has them.
-const source = fs.readFileSync(path.join(root, 'web/xapi.js'), 'utf8');
-const xapi = new Function(`${source}\nreturn { parseLine, statements };`)();
 const validate = xapiValidation.default;
 const kHome = 'https://school.example/onp.html';
 const kEquation = 'urn:onp:level:2:seed:7:equation:(2%2B3)*4%3D';
