@@ -14,7 +14,7 @@ folder=$(realpath "$2")
 launch=${3:-practice=1&level=2&test=5}
 # Link parameters only: names, values, '&', '=' and ',' (no character that XML or sed would take).
 [[ $launch =~ ^[A-Za-z0-9=\&%.,_-]+$ ]] || { echo "$0: the launch parameters '$launch' hold more than letters, digits, = & % . , _ -" >&2; exit 2; }
-ensure_packages zip libxml2-utils
+ensure_packages zip unzip libxml2-utils
 version=$(sed -n 's/^project(onp VERSION \([0-9.]*\).*/\1/p' "$here/../../CMakeLists.txt")
 escaped=${launch//&/\\&amp;}
 work=$(mktemp -d)

@@ -9,7 +9,7 @@ cd "$(dirname "$0")/../.."
 . scripts/lib/ensure-packages.sh
 . scripts/lib/builds.sh
 . scripts/lib/pieces.sh
-ensure_packages chromium emscripten cmake make g++ libgtest-dev poppler-utils
+ensure_packages chromium emscripten cmake make g++ libgtest-dev poppler-utils zip unzip libxml2-utils
 # Node.js and npm from Debian's packages only when there are none on PATH already.
 command -v node >/dev/null || ensure_packages nodejs
 command -v npm >/dev/null || ensure_packages npm
