@@ -83,8 +83,10 @@ describe('a course page never moves', () => {
         await scrollHost(page, y + 1500);
         const text = await away();
         // A frame of another origin out of view is not drawn: its screen model tells of the end.
+        // Chromium runs such a frame's timers about once a second, so its pauses take a second
+        // each: the wait allows for that on a busy machine.
         await inner.waitForFunction(() => Module.onpScreen().some((row) =>
-          row.map(([ch]) => String.fromCharCode(ch)).join('').includes('RESULT')), null, { timeout: 30000, polling: 100 });
+          row.map(([ch]) => String.fromCharCode(ch)).join('').includes('RESULT')), null, { timeout: 120000, polling: 100 });
         if (origin === 'http://lesson.test') await frameState(frame, 'wait');
         await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
         assert.equal(await away(), text, 'the lesson in view after the end');
