@@ -81,14 +81,7 @@ struct Evaluation {
     print("(failure)");
     color(kLightRed, kBlack);
     markConsumed(j);
-    gotoxy(kLabelColumn, kResultRow);
-    color(kRed, kBlack);
-    print("Invalid operation at position ");
-    color(kLightRed, kBlack);
-    print(j + 1);
-    color(kRed, kBlack);
-    print(reason);
-    color(kWhite, kBlack);
+    printFailureLabel(j + 1, reason);
     report(OperationFailed{failure, onp[j], j + 1, left, depth()});
     nameStep(Stage::Evaluation, j + 1, onp[j]);
     return false;
@@ -116,6 +109,17 @@ std::int64_t exactResult(char op, int left, int right) {
 
 int applyOperator(char op, int left, int right) {
   return wrap(exactResult(op, left, right));
+}
+
+void printFailureLabel(int position, const char* reason) {
+  gotoxy(kLabelColumn, kResultRow);
+  color(kRed, kBlack);
+  print("Invalid operation at position ");
+  color(kLightRed, kBlack);
+  print(position);
+  color(kRed, kBlack);
+  print(reason);
+  color(kWhite, kBlack);
 }
 
 int printEvaluationResult(const std::vector<int>& stack) {

@@ -10,6 +10,10 @@
 // zero, an operator with fewer than two values) or ends with no value on the stack.
 int calculateONP(std::string_view onp, int evaluationDelay);
 
+// "Invalid operation at position " with `position` and `reason` (" (division by zero)") on row
+// 5, where a failed evaluation says why; both syntaxes fail so.
+void printFailureLabel(int position, const char* reason);
+
 // "RESULT: " at row 5 and the top value of `stack` (or "(no value)"), in the colour in force,
 // the run's end reported and named; the value returned (0 for none). Both syntaxes end so.
 int printEvaluationResult(const std::vector<int>& stack);

@@ -115,14 +115,7 @@ struct FullEvaluation {
     print("(failure)");
     color(kLightRed, kBlack);
     markConsumed(j, onp.substr(j, 1));
-    gotoxy(kLabelColumn, kResultRow);
-    color(kRed, kBlack);
-    print("Invalid operation at position ");
-    color(kLightRed, kBlack);
-    print(j + 1);
-    color(kRed, kBlack);
-    print(reason);
-    color(kWhite, kBlack);
+    printFailureLabel(j + 1, reason);
     report(OperationFailed{failure, onp[j], j + 1, left, depth(), right});
     nameStep(Stage::Evaluation, j + 1, onp[j]);
     return false;
